@@ -1,0 +1,120 @@
+// Engine throughput: steps of a busy room, and drawing one frame of it, beside
+// SDL2's own software renderer drawing the same sprites.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include "engine/assets.h"
+#include "engine/world.h"
+
+namespace {
+
+const eng::Sprite* block() {
+    static const eng::Sprite* s = [] {
+        eng::Sprite sp;
+        sp.name = "bench_block";
+        sp.w = sp.h = 12;
+        sp.mask_right = sp.mask_bottom = 12;
+        eng::Image img;
+        img.w = img.h = 12;
+        img.px.assign(144, 0xFF3060C0);
+        for (int i = 0; i < 12; ++i) img.px[i] = img.px[i * 12] = 0xFF102040;
+        sp.frames.push_back(img);
+        return eng::assets::add_sprite(sp);
+    }();
+    return s;
+}
+
+class bench_wall : public eng::Instance {
+    ENGINE_KIND_DECL(bench_wall)
+public:
+    bench_wall() { sprite = block(); solid = true; }
+};
+
+class bench_slider : public eng::Instance {
+    ENGINE_KIND_DECL(bench_slider)
+public:
+    bench_slider() { sprite = block(); }
+    void on_collision(eng::Instance&) override {
+        hspeed = -hspeed;
+        vspeed = -vspeed;
+    }
+};
+ENGINE_KIND(bench_wall, eng::Instance)
+ENGINE_KIND(bench_slider, eng::Instance, &bench_wall::kind)
+
+// 300 walls on the rim and in rows, 10 sliders bouncing between them.
+void build_room(double scale) {
+    eng::reset_world();
+    eng::RoomDef r;
+    r.name = "Bench";
+    r.width = 384;
+    r.height = 216;
+    r.view.w = 320;
+    r.view.h = 180;
+    eng::world().add_room(r);
+    eng::world().set_render_scale(scale);
+    eng::world().start();
+    int walls = 0;
+    for (int row = 0; row < 18 && walls < 300; ++row)
+        for (int col = 0; col < 32 && walls < 300; ++col)
+            if (row % 3 == 0 || col == 0 || col == 31) {
+                eng::create<bench_wall>(col * 12, row * 12);
+                ++walls;
+            }
+    for (int i = 0; i < 10; ++i) {
+        auto* s = eng::create<bench_slider>(24 + i * 24, 12 + 36 * (i % 4));
+        s->hspeed = (i % 2) ? 6 : -6;
+    }
+}
+
+void BM_StepBusyRoom(benchmark::State& st) {
+    build_room(2);
+    for (auto _ : st) eng::world().step();
+    st.SetItemsProcessed(st.iterations());
+    st.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(st.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StepBusyRoom);
+
+void BM_DrawFrame(benchmark::State& st) {
+    build_room(static_cast<double>(st.range(0)));
+    for (auto _ : st) eng::world().draw_frame();
+    st.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(st.iterations()),
+                                                      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrawFrame)->Arg(2)->Arg(6);
+
+// The same 310 sprites through SDL2's software renderer into a surface.
+void BM_SdlSoftwareFrame(benchmark::State& st) {
+    int scale = static_cast<int>(st.range(0));
+    build_room(scale);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 320 * scale, 180 * scale, 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* ren = SDL_CreateSoftwareRenderer(target);
+    const eng::Image& img = block()->frames[0];
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(img.px.data()), img.w, img.h, 32, img.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, src);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    for (auto _ : st) {
+        SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+        SDL_RenderClear(ren);
+        for (eng::Instance* p : eng::world().list()) {
+            SDL_Rect d{static_cast<int>(p->x * scale), static_cast<int>(p->y * scale), 12 * scale,
+                       12 * scale};
+            SDL_RenderCopy(ren, tex, nullptr, &d);
+        }
+        SDL_RenderFlush(ren);
+    }
+    st.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(st.iterations()),
+                                                      benchmark::Counter::kIsRate);
+    SDL_DestroyTexture(tex);
+    SDL_FreeSurface(src);
+    SDL_DestroyRenderer(ren);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_SdlSoftwareFrame)->Arg(2)->Arg(6);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,90 @@
+#pragma once
+// The drawing calls the game's draw handlers use. They draw into the current
+// target: the frame (room coordinates, shifted by the view), the view layer
+// during "draw over the view" (view coordinates), or a surface.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/assets.h"
+#include "engine/canvas.h"
+
+namespace eng {
+class Instance;
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+namespace draw {
+
+// Global drawing state, shared by everything that draws.
+void set_colour(uint32_t rgb);
+uint32_t colour();
+void set_alpha(double a);
+double alpha();
+void set_font(int slot);
+int font();
+void set_halign(HAlign h);
+void set_valign(VAlign v);
+HAlign halign();
+VAlign valign();
+void set_blend(Blend b);
+Blend blend();
+// Resets colour, alpha, font, alignment and blend to their start values.
+void reset_state();
+
+void sprite(const Sprite* s, double frame, double x, double y);
+void sprite_ext(const Sprite* s, double frame, double x, double y, double xs, double ys,
+                double angle, uint32_t tint, double alpha);
+// The ordinary drawing of an instance: its sprite, frame, scale, angle, tint, alpha.
+void self(const Instance& inst);
+
+void rectangle(double x1, double y1, double x2, double y2, bool outline);
+void ellipse(double x1, double y1, double x2, double y2, bool outline);
+void gradient_ellipse(double x1, double y1, double x2, double y2, uint32_t centre, uint32_t rim);
+
+// Text. "#" is a line break; `sep` < 0 uses the font's own line height;
+// `wrap` < 0 means no wrapping (wrap at spaces when the line passes `wrap`).
+void text(double x, double y, std::string_view s);
+void text_ext(double x, double y, std::string_view s, double sep, double wrap);
+void text_transformed(double x, double y, std::string_view s, double xs, double ys, double angle);
+void text_ext_transformed(double x, double y, std::string_view s, double sep, double wrap,
+                          double xs, double ys, double angle);
+double text_width(std::string_view s);
+double text_height(std::string_view s);
+double text_width_ext(std::string_view s, double sep, double wrap);
+double text_height_ext(std::string_view s, double sep, double wrap);
+
+// Surfaces: canvases at logical size w x h (times the render scale), addressed by id.
+int surface_create(int w, int h);
+bool surface_exists(int id);
+void surface_free(int id);
+void surface_set_target(int id);  // nests: reset returns to the previous target
+void surface_reset_target();
+void clear(uint32_t rgb, double alpha);
+void surface_draw(int id, double x, double y);
+void surface_draw_ext(int id, double x, double y, double xs, double ys, uint32_t tint, double alpha);
+// Copies the last finished frame into a surface (pause snapshot).
+void surface_copy_frame(int id);
+int surface_width(int id);
+int surface_height(int id);
+Canvas* surface_canvas(int id);
+// Loses every surface (as a display change would); owners rebuild them.
+void surfaces_lose_all();
+
+// The current target (engine use and tests).
+Canvas& target();
+
+}  // namespace draw
+
+// Text helpers used by the game for lengths and cuts, in code points.
+namespace text {
+size_t length(std::string_view utf8);                       // code points
+std::string copy(std::string_view utf8, size_t first, size_t count);  // by code points
+std::string char_at(std::string_view utf8, size_t index);   // one code point, 0-based
+std::u32string decode(std::string_view utf8);
+std::string encode(std::u32string_view s);
+std::string number(double v);  // whole numbers without a fraction, "-993"
+}  // namespace text
+
+}  // namespace eng

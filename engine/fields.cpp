@@ -1,0 +1,214 @@
+// Reading and writing instance fields by name: room settings and the JSON dump.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/fields.h"
+#include "engine/room_parse.h"
+
+namespace eng {
+
+namespace {
+
+bool to_number(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0';
+}
+
+// Sets the one field whose name matches; the rest are passed over.
+class Setter : public FieldVisitor {
+public:
+    Setter(const std::string& n, const std::string& v) : name_(n), value_(v) {}
+    bool found = false;
+    std::string err;
+
+    void field(std::string_view n, double& v) override {
+        if (n != name_) return;
+        found = true;
+        if (!to_number(value_, v)) err = "field '" + name_ + "' wants a number";
+    }
+    void field(std::string_view n, int& v) override {
+        if (n != name_) return;
+        found = true;
+        double d;
+        if (!to_number(value_, d)) err = "field '" + name_ + "' wants a number";
+        else v = static_cast<int>(d);
+    }
+    void field(std::string_view n, bool& v) override {
+        if (n != name_) return;
+        found = true;
+        if (value_ == "1" || value_ == "true") v = true;
+        else if (value_ == "0" || value_ == "false") v = false;
+        else err = "field '" + name_ + "' wants 0 or 1";
+    }
+    void field(std::string_view n, std::string& v) override {
+        if (n != name_) return;
+        found = true;
+        v = value_;
+    }
+    void field(std::string_view n, std::vector<double>&) override { list(n); }
+    void field(std::string_view n, std::vector<int>&) override { list(n); }
+    void field(std::string_view n, std::vector<std::string>&) override { list(n); }
+    void field(std::string_view n, std::vector<std::vector<double>>&) override { list(n); }
+
+private:
+    void list(std::string_view n) {
+        if (n != name_) return;
+        found = true;
+        err = "field '" + name_ + "' is a list and cannot be set from a room";
+    }
+    std::string name_, value_;
+};
+
+void json_string(std::ostringstream& o, std::string_view s) {
+    o << '"';
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': o << "\\\""; break;
+        case '\\': o << "\\\\"; break;
+        case '\n': o << "\\n"; break;
+        case '\r': o << "\\r"; break;
+        case '\t': o << "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char b[8];
+                std::snprintf(b, sizeof b, "\\u%04x", c);
+                o << b;
+            } else {
+                o << c;
+            }
+        }
+    }
+    o << '"';
+}
+
+void json_number(std::ostringstream& o, double v) {
+    if (!std::isfinite(v)) { o << "null"; return; }
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.0f", v);
+        o << b;
+        return;
+    }
+    char b[32];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    o << b;
+}
+
+class Json : public FieldVisitor {
+public:
+    std::ostringstream o;
+    bool first = true;
+    void key(std::string_view n) {
+        if (!first) o << ", ";
+        first = false;
+        json_string(o, n);
+        o << ": ";
+    }
+    void field(std::string_view n, double& v) override { key(n); json_number(o, v); }
+    void field(std::string_view n, int& v) override { key(n); o << v; }
+    void field(std::string_view n, bool& v) override { key(n); o << (v ? "true" : "false"); }
+    void field(std::string_view n, std::string& v) override { key(n); json_string(o, v); }
+    void field(std::string_view n, std::vector<double>& v) override {
+        key(n);
+        list(v, [&](double d) { json_number(o, d); });
+    }
+    void field(std::string_view n, std::vector<int>& v) override {
+        key(n);
+        list(v, [&](int d) { o << d; });
+    }
+    void field(std::string_view n, std::vector<std::string>& v) override {
+        key(n);
+        list(v, [&](const std::string& s) { json_string(o, s); });
+    }
+    void field(std::string_view n, std::vector<std::vector<double>>& v) override {
+        key(n);
+        list(v, [&](const std::vector<double>& row) { list(row, [&](double d) { json_number(o, d); }); });
+    }
+
+private:
+    template <class V, class F>
+    void list(const V& v, F&& f) {
+        o << '[';
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) o << ", ";
+            f(v[i]);
+        }
+        o << ']';
+    }
+};
+
+// The built-in fields every instance has.
+void builtins(Instance& i, FieldVisitor& f) {
+    f("x", i.x);
+    f("y", i.y);
+    f("xstart", i.xstart);
+    f("ystart", i.ystart);
+    f("xprevious", i.xprevious);
+    f("yprevious", i.yprevious);
+    f("hspeed", i.hspeed);
+    f("vspeed", i.vspeed);
+    f("gravity", i.gravity);
+    f("gravity_direction", i.gravity_direction);
+    f("depth", i.depth);
+    f("visible", i.visible);
+    f("solid", i.solid);
+    f("persistent", i.persistent);
+    f("frame", i.frame);
+    f("frame_speed", i.frame_speed);
+    f("xscale", i.xscale);
+    f("yscale", i.yscale);
+    f("angle", i.angle);
+    f("alpha", i.alpha);
+}
+
+}  // namespace
+
+bool set_field(Instance& inst, const std::string& name, const std::string& value, std::string& err) {
+    Setter s(name, value);
+    builtins(inst, s);
+    if (!s.found) inst.describe(s);
+    if (!s.found && name == "sprite") {
+        inst.sprite = value.empty() ? nullptr : assets::sprite(value);
+        return true;
+    }
+    if (!s.found) {
+        err = "kind " + inst.kind_of().name + " has no field '" + name + "'";
+        return false;
+    }
+    err = s.err;
+    return err.empty();
+}
+
+std::string instance_json(Instance& inst) {
+    std::ostringstream o;
+    o << "\"kind\": ";
+    json_string(o, inst.kind_of().name);
+    o << ", \"id\": " << inst.id << ", \"x\": ";
+    json_number(o, inst.x);
+    o << ", \"y\": ";
+    json_number(o, inst.y);
+    Json b;
+    builtins(inst, b);
+    double spd = inst.speed(), dir = inst.direction();
+    b.field("speed", spd);
+    b.field("direction", dir);
+    std::string spr = inst.sprite ? inst.sprite->name : "";
+    b.field("sprite", spr);
+    std::string msk = inst.mask ? inst.mask->name : "";
+    b.field("mask", msk);
+    std::vector<int> alarms(inst.alarm.begin(), inst.alarm.end());
+    b.field("alarm", alarms);
+    bool act = inst.active();
+    b.field("active", act);
+    o << ", \"builtin\": {" << b.o.str() << "}";
+    Json f;
+    inst.describe(f);
+    o << ", \"fields\": {" << f.o.str() << "}";
+    return o.str();
+}
+
+}  // namespace eng

@@ -1,0 +1,370 @@
+#include "engine/runner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/files.h"
+#include "engine/input.h"
+#include "engine/room_parse.h"
+#include "engine/window.h"
+#include "engine/world.h"
+
+namespace eng {
+
+namespace {
+
+struct FlagInfo {
+    std::string name, arg, help;
+};
+std::vector<FlagInfo>& flags() {
+    static std::vector<FlagInfo> f;
+    return f;
+}
+std::map<std::string, std::string>& flag_values() {
+    static std::map<std::string, std::string> v;
+    return v;
+}
+std::vector<std::function<void()>>& boot_hooks() {
+    static std::vector<std::function<void()>> h;
+    return h;
+}
+bool g_headless = true;
+
+bool parse_long(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+
+bool parse_at(const std::string& s, std::pair<long, std::string>& out) {
+    size_t c = s.find(':');
+    if (c == std::string::npos) return false;
+    long step;
+    if (!parse_long(s.substr(0, c), step) || step < 0 || c + 1 >= s.size()) return false;
+    out = {step, s.substr(c + 1)};
+    return true;
+}
+
+void print_help() {
+    std::printf(
+        "usage: cubo [options]\n"
+        "  --headless             run with no window and no audio device, as fast as possible\n"
+        "  --room NAME            start the game as usual, then go to room NAME\n"
+        "  --steps N              headless: stop after N steps\n"
+        "  --input FILE           input script: one event a line, 'STEP EVENT ARGS'\n"
+        "                         (key_down K, key_up K, key K, mouse_move X Y, mouse_down,\n"
+        "                          mouse_up, click X Y, wheel up|down, touch X Y,\n"
+        "                          pad_connect N, pad_disconnect N, pad_down N BUTTON,\n"
+        "                          pad_up N BUTTON, pad_axis N AXIS VALUE)\n"
+        "  --save-dir DIR         the game's storage folder for this run\n"
+        "  --screenshot STEP:FILE write the frame after STEP as a PNG (repeatable)\n"
+        "  --dump STEP:FILE       write the world after STEP as JSON (repeatable)\n"
+        "  --log FILE             write the debug log to FILE instead of stderr\n"
+        "  --scale N              render scale (default 2)\n"
+        "  --assets DIR           asset folder (default assets)\n"
+        "  --rooms DIR            room folder (default rooms)\n");
+    for (const FlagInfo& f : flags())
+        std::printf("  %-22s %s\n", (f.name + " " + f.arg).c_str(), f.help.c_str());
+    std::printf("  --help                 this list\n");
+}
+
+// Finds the data folders from the working directory or the source tree.
+std::string data_dir(const std::string& want) {
+    std::ifstream probe(want + (want.find("rooms") != std::string::npos ? "/order.txt" : "/manifest.txt"));
+    if (probe || want.empty() || want[0] == '/') return want;
+    return std::string(CUBO_SOURCE_DIR) + "/" + want;
+}
+
+}  // namespace
+
+void register_flag(const std::string& name, const std::string& arg, const std::string& help) {
+    for (const FlagInfo& f : flags())
+        if (f.name == name) return;
+    flags().push_back({name, arg, help});
+}
+
+std::string run_flag(const std::string& name) {
+    auto it = flag_values().find(name);
+    return it == flag_values().end() ? "" : it->second;
+}
+
+bool headless() { return g_headless; }
+
+void on_boot(std::function<void()> fn) { boot_hooks().push_back(std::move(fn)); }
+
+bool parse_args(int argc, char** argv, RunOptions& o, int& exit_code) {
+    exit_code = 0;
+    auto need = [&](int& i, std::string& out) {
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "cubo: %s needs a value (see --help)\n", argv[i]);
+            exit_code = 2;
+            return false;
+        }
+        out = argv[++i];
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], v;
+        if (a == "--help" || a == "-h") { print_help(); return false; }
+        if (a == "--headless") { o.headless = true; continue; }
+        bool known = true;
+        if (a == "--room") { if (!need(i, o.room)) return false; }
+        else if (a == "--steps") {
+            if (!need(i, v)) return false;
+            if (!parse_long(v, o.steps) || o.steps < 0) {
+                std::fprintf(stderr, "cubo: --steps wants a whole number, not '%s'\n", v.c_str());
+                exit_code = 2;
+                return false;
+            }
+        } else if (a == "--input") { if (!need(i, o.input_file)) return false; }
+        else if (a == "--save-dir") { if (!need(i, o.save_dir)) return false; }
+        else if (a == "--log") { if (!need(i, o.log_file)) return false; }
+        else if (a == "--assets") { if (!need(i, o.asset_dir)) return false; }
+        else if (a == "--rooms") { if (!need(i, o.rooms_dir)) return false; }
+        else if (a == "--scale") {
+            if (!need(i, v)) return false;
+            o.render_scale = std::atof(v.c_str());
+            if (o.render_scale <= 0 || o.render_scale > 8) {
+                std::fprintf(stderr, "cubo: --scale wants a number from 1 to 8\n");
+                exit_code = 2;
+                return false;
+            }
+        } else if (a == "--screenshot" || a == "--dump") {
+            if (!need(i, v)) return false;
+            std::pair<long, std::string> at;
+            if (!parse_at(v, at)) {
+                std::fprintf(stderr, "cubo: %s wants STEP:FILE, not '%s'\n", a.c_str(), v.c_str());
+                exit_code = 2;
+                return false;
+            }
+            (a == "--dump" ? o.dumps : o.screenshots).push_back(at);
+        } else {
+            known = false;
+        }
+        if (known) continue;
+        bool game_flag = false;
+        for (const FlagInfo& f : flags()) {
+            if (f.name != a) continue;
+            game_flag = true;
+            if (f.arg.empty()) o.game_flags[a] = "1";
+            else if (!need(i, o.game_flags[a])) return false;
+        }
+        if (!game_flag) {
+            std::fprintf(stderr, "cubo: unknown option '%s' (see --help)\n", a.c_str());
+            exit_code = 2;
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- scripts
+
+std::vector<ScriptEvent> parse_script(const std::string& text, const std::string& name) {
+    std::vector<ScriptEvent> out;
+    std::istringstream in(text);
+    std::string line;
+    int ln = 0;
+    while (std::getline(in, line)) {
+        ++ln;
+        std::vector<std::string> w;
+        std::string err;
+        if (!split_words(line, w, err)) {
+            std::fprintf(stderr, "%s:%d: %s; line skipped\n", name.c_str(), ln, err.c_str());
+            continue;
+        }
+        if (w.empty()) continue;
+        long step;
+        if (w.size() < 2 || !parse_long(w[0], step) || step < 1) {
+            std::fprintf(stderr, "%s:%d: a line is 'STEP EVENT ARGS' with STEP from 1; skipped\n",
+                         name.c_str(), ln);
+            continue;
+        }
+        const std::string& ev = w[1];
+        size_t args = w.size() - 2;
+        auto want = [&](size_t n) {
+            if (args == n) return true;
+            std::fprintf(stderr, "%s:%d: '%s' takes %zu argument%s; skipped\n", name.c_str(), ln,
+                         ev.c_str(), n, n == 1 ? "" : "s");
+            return false;
+        };
+        bool ok = false;
+        if (ev == "key_down" || ev == "key_up" || ev == "key") {
+            ok = want(1);
+            if (ok && key_from_name(w[2]) == Key::None) {
+                std::fprintf(stderr, "%s:%d: unknown key '%s'; skipped\n", name.c_str(), ln, w[2].c_str());
+                ok = false;
+            }
+        } else if (ev == "mouse_move" || ev == "click" || ev == "touch") ok = want(2);
+        else if (ev == "mouse_down" || ev == "mouse_up") ok = want(0);
+        else if (ev == "wheel") ok = want(1) && (w[2] == "up" || w[2] == "down");
+        else if (ev == "pad_connect") ok = args == 1 || args == 2;
+        else if (ev == "pad_disconnect") ok = want(1);
+        else if (ev == "pad_down" || ev == "pad_up") ok = want(2);
+        else if (ev == "pad_axis") ok = want(3);
+        else std::fprintf(stderr, "%s:%d: unknown event '%s'; skipped\n", name.c_str(), ln, ev.c_str());
+        if (ok) out.push_back({step, w, ln});
+    }
+    return out;
+}
+
+std::vector<ScriptEvent> read_script(const std::string& path) {
+    std::string text;
+    if (!files::read_all(path, text)) {
+        std::fprintf(stderr, "cubo: cannot read input script %s\n", path.c_str());
+        return {};
+    }
+    return parse_script(text, path);
+}
+
+void apply_script_step(const std::vector<ScriptEvent>& script, long step) {
+    for (const ScriptEvent& e : script) {
+        const std::vector<std::string>& w = e.words;
+        const std::string& ev = w[1];
+        auto num = [&](size_t i) { return std::atof(w[i].c_str()); };
+        if (e.step == step - 1 && (ev == "key" || ev == "click" || ev == "touch")) {
+            // The second half of a press: released one step later.
+            if (ev == "key") input::inject_key(key_from_name(w[2]), false);
+            else input::inject_mouse_button(false);
+        }
+        if (e.step != step) continue;
+        if (ev == "key_down" || ev == "key") input::inject_key(key_from_name(w[2]), true);
+        else if (ev == "key_up") input::inject_key(key_from_name(w[2]), false);
+        else if (ev == "mouse_move") input::inject_mouse_move(num(2), num(3));
+        else if (ev == "click" || ev == "touch") {
+            input::inject_mouse_move(num(2), num(3));
+            input::inject_mouse_button(true);
+        } else if (ev == "mouse_down") input::inject_mouse_button(true);
+        else if (ev == "mouse_up") input::inject_mouse_button(false);
+        else if (ev == "wheel") input::inject_wheel(w[2] == "up" ? 1 : -1);
+        else if (ev == "pad_connect") input::inject_pad_connect(std::atoi(w[2].c_str()), w.size() > 3 ? w[3] : "pad");
+        else if (ev == "pad_disconnect") input::inject_pad_disconnect(std::atoi(w[2].c_str()));
+        else if (ev == "pad_down" || ev == "pad_up")
+            input::inject_pad_button(std::atoi(w[2].c_str()), pad_button_from_name(w[3]), ev == "pad_down");
+        else if (ev == "pad_axis")
+            input::inject_pad_axis(std::atoi(w[2].c_str()), pad_axis_from_name(w[3]), num(4));
+    }
+}
+
+// ---------------------------------------------------------------- output
+
+std::string dump_json() {
+    World& w = world();
+    std::ostringstream o;
+    o << "{\n  \"room\": \"" << w.room_name() << "\",\n  \"step\": " << w.steps()
+      << ",\n  \"room_width\": " << w.room_width() << ",\n  \"room_height\": " << w.room_height()
+      << ",\n  \"instances\": [\n";
+    bool first = true;
+    for (Instance* p : w.list()) {
+        if (p->destroyed()) continue;
+        o << (first ? "" : ",\n") << "    {" << instance_json(*p) << "}";
+        first = false;
+    }
+    o << "\n  ]\n}\n";
+    return o.str();
+}
+
+bool write_dump(const std::string& path) {
+    std::ofstream f(path, std::ios::binary);
+    if (!f) {
+        std::fprintf(stderr, "cubo: cannot write dump %s\n", path.c_str());
+        return false;
+    }
+    f << dump_json();
+    return static_cast<bool>(f);
+}
+
+bool write_screenshot(const std::string& path) {
+    return assets::write_png(path, world().frame().image());
+}
+
+// ---------------------------------------------------------------- running
+
+bool boot_engine(const RunOptions& o) {
+    g_headless = o.headless;
+    flag_values() = o.game_flags;
+    if (!o.log_file.empty()) log_to_file(o.log_file);
+    if (!o.save_dir.empty()) files::set_storage_dir(o.save_dir);
+    assets::load_manifest(data_dir(o.asset_dir));
+    reset_world();
+    input::reset();
+    audio::reset();
+    World& w = world();
+    w.set_render_scale(o.render_scale);
+    bool rooms_ok = w.load_rooms(data_dir(o.rooms_dir));
+    if (w.rooms().empty()) {
+        std::fprintf(stderr, "cubo: no room could be read\n");
+        return false;
+    }
+    if (!rooms_ok) std::fprintf(stderr, "cubo: going on with the rooms that could be read\n");
+    return true;
+}
+
+namespace {
+void start_world(const RunOptions& o) {
+    World& w = world();
+    w.start();
+    if (!o.room.empty() && !w.goto_room(o.room))
+        std::fprintf(stderr, "cubo: room '%s' does not exist; staying in %s\n", o.room.c_str(),
+                     w.room_name().c_str());
+    for (auto& h : boot_hooks()) h();
+}
+
+void outputs_at(const RunOptions& o, long step) {
+    for (const auto& [s, file] : o.dumps)
+        if (s == step) write_dump(file);
+    for (const auto& [s, file] : o.screenshots)
+        if (s == step) write_screenshot(file);
+}
+}  // namespace
+
+int run(const RunOptions& o) {
+    if (!boot_engine(o)) return 1;
+    std::vector<ScriptEvent> script;
+    if (!o.input_file.empty()) script = read_script(o.input_file);
+    World& w = world();
+    if (!o.headless) {
+        const View& v = w.rooms().front().view;
+        if (!window::open("Cubo", v.port_w, v.port_h)) {
+            std::fprintf(stderr, "cubo: no window could be opened; try --headless\n");
+            return 1;
+        }
+        audio::open_device();
+    }
+    start_world(o);
+    w.draw_frame();
+    outputs_at(o, 0);
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    const auto period = std::chrono::microseconds(1000000 / kStepsPerSecond);
+    for (long step = 1; !w.ended(); ++step) {
+        if (o.headless && o.steps >= 0 && step > o.steps) break;
+        if (!o.headless && !window::pump_events()) break;
+        apply_script_step(script, step);
+        w.step();
+        outputs_at(o, step);
+        if (!o.headless) {
+            window::present(w.frame());
+            next += period;
+            auto now = clock::now();
+            if (next > now) std::this_thread::sleep_until(next);
+            else if (now - next > period * 5) next = now;  // fell behind: do not race to catch up
+        }
+    }
+    if (!o.headless) {
+        audio::close_device();
+        window::close();
+    }
+    return 0;
+}
+
+}  // namespace eng

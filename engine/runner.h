@@ -1,0 +1,61 @@
+#pragma once
+// Running the game: in a window, or headless as fast as the machine allows,
+// with an input script, dumps and screenshots at chosen steps.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct RunOptions {
+    bool headless = false;
+    std::string room;            // go there after the first room starts
+    long steps = -1;             // headless: stop after this many steps (-1: until the game ends)
+    std::string input_file;
+    std::string save_dir;
+    std::string log_file;
+    std::string asset_dir = "assets";
+    std::string rooms_dir = "rooms";
+    double render_scale = 2;
+    std::vector<std::pair<long, std::string>> screenshots;  // step, file
+    std::vector<std::pair<long, std::string>> dumps;        // step, file
+    std::map<std::string, std::string> game_flags;          // flags the game registered
+};
+
+// A flag the game adds to the command line (`--level N`). Its value reaches the
+// game through `run_flag`.
+void register_flag(const std::string& name, const std::string& arg, const std::string& help);
+// The value given for a game flag in this run, or "" when absent.
+std::string run_flag(const std::string& name);
+bool headless();
+
+// Called once the first room has started (after `--room`), every game start.
+void on_boot(std::function<void()> fn);
+
+// Parses the command line; prints help or errors. Returns false to exit with `exit_code`.
+bool parse_args(int argc, char** argv, RunOptions& out, int& exit_code);
+// Runs until the game ends (window) or the steps run out (headless). Returns the exit code.
+int run(const RunOptions& opts);
+
+// One timed input event of a script: "STEP EVENT ARGS...".
+struct ScriptEvent {
+    long step;
+    std::vector<std::string> words;
+    int line;
+};
+// Reads a script; reports bad lines (file, line, problem) on stderr and skips them.
+std::vector<ScriptEvent> read_script(const std::string& path);
+std::vector<ScriptEvent> parse_script(const std::string& text, const std::string& name);
+// Applies the events of one step to the input layer (before that step runs).
+void apply_script_step(const std::vector<ScriptEvent>& script, long step);
+
+// Writes the JSON dump of the world: room, step, every instance in creation order.
+std::string dump_json();
+bool write_dump(const std::string& path);
+bool write_screenshot(const std::string& path);
+
+// Sets up assets, rooms and storage the same way for the game and the tests.
+bool boot_engine(const RunOptions& opts);
+
+}  // namespace eng

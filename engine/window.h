@@ -1,0 +1,29 @@
+#pragma once
+// The window: SDL2 shows the finished frame and delivers keyboard, mouse, touch
+// and game-controller input. Nothing here is used by headless runs.
+#include <string>
+
+#include "engine/canvas.h"
+
+namespace eng::window {
+
+bool open(const std::string& title, int w, int h);
+void close();
+bool is_open();
+// Feeds SDL2's events into the input layer (mouse positions turned into room
+// coordinates through the view). Returns false when the window was closed.
+bool pump_events();
+void present(const Canvas& frame);
+void set_size(int w, int h);
+
+// Display and window queries (headless runs answer with the view's numbers).
+int window_width();
+int window_height();
+int display_width();
+int display_height();
+bool fullscreen();
+// "Horizontal Screen", "Horizontal Flipped Screen", "Vertical Screen",
+// "Vertical Flipped Screen", or "" when unknown.
+std::string orientation();
+
+}  // namespace eng::window

@@ -1,0 +1,259 @@
+#pragma once
+// The world: rooms, the instances of the current run, the fixed-step loop and
+// the queries the game's handlers use.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/instance.h"
+
+namespace eng {
+
+constexpr int kStepsPerSecond = 30;
+
+struct View {
+    double x = 0, y = 0;      // offset in the room
+    double w = 320, h = 180;  // size in room units
+    int port_w = 640, port_h = 360;  // size on the window
+};
+
+struct BackgroundLayer {
+    std::string sprite;  // empty: a plain colour layer
+    uint32_t colour = 0x000000;
+    bool visible = true;
+    bool foreground = false;
+    bool htiled = true, vtiled = true;
+    double x = 0, y = 0, hspeed = 0, vspeed = 0;
+    double xscale = 1, yscale = 1;
+    double alpha = 1;
+};
+
+struct RoomInstanceDef {
+    std::string kind;
+    double x = 0, y = 0;
+    std::vector<std::pair<std::string, std::string>> settings;
+    int line = 0;
+};
+
+struct RoomDef {
+    std::string name;
+    std::string file;
+    int width = 320, height = 180;
+    uint32_t colour = 0x000000;
+    View view;
+    std::vector<BackgroundLayer> backgrounds;
+    std::vector<RoomInstanceDef> instances;
+};
+
+class World {
+public:
+    World();
+    ~World();
+
+    // --- rooms ---
+    // Reads `order.txt` and every room file named there. Bad files are refused
+    // with their name, line and problem on stderr; returns false when any was.
+    bool load_rooms(const std::string& dir);
+    void add_room(RoomDef def);  // appended to the order (tests)
+    void clear_rooms();
+    bool room_exists(std::string_view name) const;
+    int room_index(std::string_view name) const;  // -1 when absent
+    const std::vector<RoomDef>& rooms() const { return rooms_; }
+    const RoomDef* room_def(std::string_view name) const;
+
+    // Starts the run at the first room (or `name`), creating its instances.
+    void start(std::string_view first_room = {});
+    // Requests, served after the current step (at once when no step runs).
+    bool goto_room(std::string_view name);  // false when the room does not exist
+    bool goto_next_room();
+    bool goto_previous_room();
+    void restart_room();
+    void restart_game();
+    void end_game();
+    bool ended() const { return ended_; }
+
+    const std::string& room_name() const { return room_name_; }
+    int room() const { return room_; }
+    double room_width() const { return room_w_; }
+    double room_height() const { return room_h_; }
+    View& view() { return view_; }
+    std::vector<BackgroundLayer>& backgrounds() { return backgrounds_; }
+    uint32_t& room_colour() { return room_colour_; }
+
+    // --- the loop ---
+    void step();
+    uint64_t steps() const { return steps_; }
+    double render_scale() const { return render_scale_; }
+    void set_render_scale(double s);
+    const Canvas& frame() const { return frame_; }
+    Canvas& frame() { return frame_; }
+    bool in_step() const { return in_step_; }
+    // Draws the current state into the frame without stepping (tests, tools).
+    void draw_frame();
+
+    // --- instances ---
+    Instance* create(const Kind& k, double x, double y);
+    void destroy(Instance* i);
+    Instance* find(int id) const;  // nullptr when gone or deactivated
+    Instance* find_any(int id) const;  // deactivated ones too
+    const std::vector<Instance*>& list() const { return list_; }
+    size_t live_count() const;
+
+    void deactivate(Instance* i);
+    void activate(Instance* i);
+    void deactivate_all_except(std::initializer_list<const Kind*> keep);
+    void activate_all();
+
+    // --- setup of the run ---
+    // Game restart recreates everything; this is called to populate it.
+    std::function<void()> on_game_start;
+
+    // Random numbers, seeded: runs are repeatable.
+    void seed(uint64_t s);
+    double random(double n);  // [0, n)
+    int irandom(int n);       // 0..n
+    double random_range(double a, double b);
+
+    // Runs the handlers of one phase over every live instance present at the
+    // phase's start (instances created during a phase join later phases).
+    template <class F>
+    void each_live(F&& f) {
+        ++iterating_;
+        size_t n = list_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = list_[i];
+            if (p->active()) f(*p);
+        }
+        --iterating_;
+        sweep();
+    }
+
+    void sweep();  // removes destroyed instances when no loop walks the list
+
+private:
+    void do_transition();
+    void enter_room(int index);
+    void leave_room(bool everything);
+    void collision_phase();
+    void motion_phase();
+    void animation_phase();
+    void mouse_phase();
+    void draw_phase();
+    void draw_backgrounds(bool foreground);
+    void apply_settings(Instance& inst, const RoomInstanceDef& d, const RoomDef& room);
+
+    std::vector<RoomDef> rooms_;
+    std::vector<Instance*> list_;  // creation order; owned
+    std::unordered_map<int, Instance*> by_id_;
+    int next_id_ = 100001;
+    uint64_t next_order_ = 1;
+    int iterating_ = 0;
+
+    int room_ = -1;
+    std::string room_name_;
+    double room_w_ = 320, room_h_ = 180;
+    View view_;
+    std::vector<BackgroundLayer> backgrounds_;
+    uint32_t room_colour_ = 0;
+
+    enum class Pending { None, Goto, RestartRoom, RestartGame, End };
+    Pending pending_ = Pending::None;
+    int pending_room_ = -1;
+    std::string first_room_;
+    bool ended_ = false;
+    bool in_step_ = false;
+    uint64_t steps_ = 0;
+    uint64_t rng_ = 0;
+
+    double render_scale_ = 2;
+    Canvas frame_;
+};
+
+// The one world of the run.
+World& world();
+// Replaces the world (tests start from a fresh one).
+void reset_world();
+
+// --- the calls object kinds use ---
+template <class T>
+T* create(double x, double y) {
+    return static_cast<T*>(world().create(T::kind(), x, y));
+}
+inline void destroy(Instance* i) { world().destroy(i); }
+
+// Every live instance of kind T (descendants included), in creation order.
+template <class T, class F>
+void for_each(F&& f) {
+    World& w = world();
+    const Kind* k = &T::kind();
+    w.each_live([&](Instance& i) {
+        if (i.is(k)) f(static_cast<T&>(i));
+    });
+}
+template <class T>
+T* first() {
+    for (Instance* p : world().list())
+        if (p->active() && p->is<T>()) return static_cast<T*>(p);
+    return nullptr;
+}
+template <class T>
+bool exists() { return first<T>() != nullptr; }
+template <class T>
+int count() {
+    int n = 0;
+    for (Instance* p : world().list())
+        if (p->active() && p->is<T>()) ++n;
+    return n;
+}
+// True when an instance of T other than `self` exists.
+template <class T>
+bool another_exists(const Instance* self) {
+    for (Instance* p : world().list())
+        if (p != self && p->active() && p->is<T>()) return true;
+    return false;
+}
+
+// A checked handle: an id that may name a destroyed instance.
+template <class T>
+struct Ref {
+    int id = 0;
+    Ref() = default;
+    Ref(const T* p) : id(p ? p->id : 0) {}
+    T* get() const {
+        Instance* p = id ? world().find(id) : nullptr;
+        return (p && p->is<T>()) ? static_cast<T*>(p) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+};
+
+// --- collision queries (against live instances of kind k, or any kind for nullptr) ---
+// The first instance of k that `self` would overlap if it stood at (x, y).
+Instance* place_meeting(const Instance& self, double x, double y, const Kind* k);
+// True when `self` at (x, y) would overlap no solid instance.
+bool place_free(const Instance& self, double x, double y);
+// True when `self` at (x, y) would overlap nothing of kind k.
+bool place_empty(const Instance& self, double x, double y, const Kind* k);
+// The first instance of k whose box holds the point.
+Instance* instance_at(double px, double py, const Kind* k);
+// The first instance of k whose box meets the rectangle, bounds included.
+Instance* instance_in_rect(double x1, double y1, double x2, double y2, const Kind* k,
+                           const Instance* not_me = nullptr);
+// Moves `self` along `dir` in 1-px steps, at most `max_dist`, stopping before it
+// would overlap a solid instance (or one of kind k when k is given).
+void move_contact(Instance& self, double dir, double max_dist, const Kind* k = nullptr);
+
+// Rounds v to the nearest multiple of `grid`, ties to even.
+double snap(double v, double grid);
+// Direction in degrees from (x1,y1) to (x2,y2); 0 for the same point.
+double point_direction(double x1, double y1, double x2, double y2);
+double point_distance(double x1, double y1, double x2, double y2);
+double lengthdir_x(double len, double dir);
+double lengthdir_y(double len, double dir);
+
+}  // namespace eng

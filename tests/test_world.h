@@ -1,0 +1,91 @@
+#pragma once
+// Helpers for tests that drive the real game or a bare world, step by step.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/files.h"
+#include "engine/input.h"
+#include "engine/runner.h"
+#include "engine/world.h"
+
+namespace cubo_test {
+
+// A fresh, empty folder under the system temp folder, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "cubo-test-XXXXXX").string();
+        char* made = mkdtemp(tmpl.data());
+        path_ = made ? made : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Boots the real game headless, as `cubo --headless` does, with its storage in
+// a temp folder. `flags` are game flags such as {"--platform", "0"}.
+inline void boot_game(const std::string& save_dir, const std::string& room = "",
+                      std::map<std::string, std::string> flags = {}) {
+    eng::RunOptions o;
+    o.headless = true;
+    o.save_dir = save_dir;
+    o.room = room;
+    o.game_flags = std::move(flags);
+    ASSERT_TRUE(eng::boot_engine(o));
+    eng::world().start();
+    if (!room.empty()) ASSERT_TRUE(eng::world().goto_room(room)) << room;
+}
+
+// An empty world with no rooms, for engine tests that add their own.
+inline void bare_world() {
+    eng::RunOptions o;
+    o.headless = true;
+    eng::reset_world();
+    eng::input::reset();
+    eng::audio::reset();
+    (void)o;
+}
+
+inline void steps(int n) {
+    for (int i = 0; i < n; ++i) eng::world().step();
+}
+
+// A key tapped: down before the next step, up before the one after.
+inline void tap(eng::Key k) {
+    eng::input::inject_key(k, true);
+    eng::world().step();
+    eng::input::inject_key(k, false);
+}
+
+// A left click at a room position (press in one step, release in the next).
+inline void click(double x, double y) {
+    eng::input::inject_mouse_move(x, y);
+    eng::input::inject_mouse_button(true);
+    eng::world().step();
+    eng::input::inject_mouse_button(false);
+}
+
+// Runs a script text through the real step loop for `count` steps.
+inline void run_script(const std::string& text, long count) {
+    auto script = eng::parse_script(text, "test-script");
+    long start = static_cast<long>(eng::world().steps());
+    for (long s = 1; s <= count; ++s) {
+        eng::apply_script_step(script, s);
+        eng::world().step();
+    }
+    (void)start;
+}
+
+}  // namespace cubo_test
