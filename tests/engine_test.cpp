@@ -155,7 +155,8 @@ TEST_F(EngineTest, AnInstanceCreatedInAPhaseJoinsOnlyTheLaterPhases) {
     eng::world().start();
     g_log.clear();
     eng::world().step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"new:create", "new:end", "new:draw", "new:gui"}));
+    // The tag is set after creation, so the creation itself logs the default tag.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:create", "new:end", "new:draw", "new:gui"}));
 }
 
 TEST_F(EngineTest, AlarmsFireAfterTheirCountAndOnce) {
@@ -427,8 +428,9 @@ TEST_F(EngineTest, AnInjectedScriptDrivesTheWorld) {
         if (e.find("press") != std::string::npos || e.find("release") != std::string::npos ||
             e.find("held") != std::string::npos)
             keys.push_back(e);
-    EXPECT_EQ(keys, (std::vector<std::string>{"a:held Left", "a:press Left", "a:release Left",
-                                               "a:held Z", "a:press Z", "a:held Z", "a:release Z"}));
+    // Step 3 holds Z's press and Left's release: held, then pressed, then released.
+    EXPECT_EQ(keys, (std::vector<std::string>{"a:held Left", "a:press Left", "a:held Z", "a:press Z",
+                                               "a:release Left", "a:held Z", "a:release Z"}));
 }
 
 TEST_F(EngineTest, TheDumpListsInstancesWithTheirFields) {

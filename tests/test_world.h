@@ -45,7 +45,9 @@ inline void boot_game(const std::string& save_dir, const std::string& room = "",
     o.game_flags = std::move(flags);
     ASSERT_TRUE(eng::boot_engine(o));
     eng::world().start();
-    if (!room.empty()) ASSERT_TRUE(eng::world().goto_room(room)) << room;
+    if (!room.empty()) {
+        ASSERT_TRUE(eng::world().goto_room(room)) << room;
+    }
 }
 
 // An empty world with no rooms, for engine tests that add their own.

@@ -1,0 +1,408 @@
+// Storage folder, atomic replacement, the ini reader and writer, the debug log
+// and the system browser.
+#include "engine/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/runner.h"
+
+namespace eng {
+namespace files {
+
+namespace {
+
+std::string g_storage;  // empty until first asked for
+bool g_fail_next_rename = false;
+
+std::string default_storage_dir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rules say a relative value is to be ignored.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/cubo";
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/.local/share/cubo";
+    return "cubo-data";
+}
+
+// mkdir -p: every missing folder on the way is made; existing ones are fine.
+bool make_dirs(const std::string& dir) {
+    if (dir.empty()) return false;
+    std::string part;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        size_t next = dir.find('/', pos + 1);
+        part = dir.substr(0, next);
+        pos = next;
+        if (part.empty() || part == "/") continue;
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            std::cerr << "cubo: cannot create folder " << part << ": " << std::strerror(errno)
+                      << "\n";
+            return false;
+        }
+    }
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool safe_name(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+bool write_fully(std::FILE* f, const std::string& data) {
+    return data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
+}
+
+// Makes the rename itself durable: the folder entry is flushed too.
+void sync_parent(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+void set_storage_dir(const std::string& dir) {
+    g_storage = dir;
+    while (g_storage.size() > 1 && g_storage.back() == '/') g_storage.pop_back();
+    make_dirs(g_storage);
+}
+
+const std::string& storage_dir() {
+    if (g_storage.empty()) g_storage = default_storage_dir();
+    return g_storage;
+}
+
+std::string storage_path(std::string_view name) {
+    if (!safe_name(name)) {
+        std::cerr << "cubo: refused storage file name \"" << name << "\"\n";
+        return "";
+    }
+    return storage_dir() + "/" + std::string(name);
+}
+
+bool exists(std::string_view name) {
+    std::string p = storage_path(name);
+    struct stat st {};
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool remove(std::string_view name) {
+    std::string p = storage_path(name);
+    if (p.empty()) return false;
+    if (::unlink(p.c_str()) == 0) return true;
+    if (errno != ENOENT) std::cerr << "cubo: cannot delete " << p << ": " << std::strerror(errno) << "\n";
+    return false;
+}
+
+bool write_atomic(const std::string& path, const std::string& data) {
+    if (path.empty()) {
+        std::cerr << "cubo: save refused: no file name\n";
+        return false;
+    }
+    // The storage folder is made on the first save into it (and again if it was
+    // removed during the run); reading never creates anything.
+    if (path.rfind(storage_dir() + "/", 0) == 0) make_dirs(storage_dir());
+    const std::string tmp = path + ".tmp";
+    auto fail = [&](const char* what, int err) {
+        std::cerr << "cubo: save of " << path << " failed (" << what << "): " << std::strerror(err)
+                  << "; the old file is kept\n";
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return fail("open", errno);
+    bool ok = write_fully(f, data) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    int err = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) return fail("write", err);
+    if (g_fail_next_rename) {
+        g_fail_next_rename = false;
+        return fail("test hook before rename", EIO);
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+    sync_parent(path);
+    return true;
+}
+
+bool read_all(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+void fail_next_rename_for_test() { g_fail_next_rename = true; }
+
+}  // namespace files
+
+// --- ini files ---
+
+int Ini::opens = 0;
+int Ini::closes = 0;
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    const char* ws = " \t\r\n\v\f";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+std::string_view unquote(std::string_view v) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// Strings are written quoted on one line; a line break inside would split the
+// entry, so it is stored as a space.
+std::string quoted(std::string_view v) {
+    std::string out = "\"";
+    for (char c : v) out += (c == '\n' || c == '\r') ? ' ' : c;
+    out += '"';
+    return out;
+}
+
+// A finite number, read in the C locale whatever the system's is.
+bool parse_real(std::string_view text, double& out) {
+    std::string_view t = trim(unquote(trim(text)));
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return false;
+    double v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// Replaces the key's value, or appends the key (and its section) in order.
+template <class Sections>
+void set_value(Sections& sections, std::string_view section, std::string_view key,
+               std::string value) {
+    typename Sections::value_type* sec = nullptr;
+    for (auto& s : sections)
+        if (s.name == section) sec = &s;
+    if (!sec) {
+        sections.push_back({std::string(section), {}});
+        sec = &sections.back();
+    }
+    for (auto& kv : sec->keys)
+        if (kv.first == key) {
+            kv.second = std::move(value);
+            return;
+        }
+    sec->keys.emplace_back(std::string(key), std::move(value));
+}
+
+}  // namespace
+
+std::string Ini::format_real(double v) {
+    char buf[64];
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) <= 1e15) {
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+        return buf;
+    }
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+    return std::string(buf, r.ptr);
+}
+
+void Ini::open(std::string_view name) {
+    if (open_) close();
+    ++opens;
+    sections_.clear();
+    dirty_ = false;
+    open_ = true;
+    path_ = (!name.empty() && name.front() == '/') ? std::string(name) : files::storage_path(name);
+    std::string text;
+    if (!path_.empty() && files::read_all(path_, text)) parse(text);
+}
+
+// Whatever can be read is kept: lines without '=', broken section headers and
+// empty keys are skipped, so a damaged file still yields its good entries.
+void Ini::parse(std::string_view text) {
+    std::string section;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line = trim(text.substr(pos, nl == std::string_view::npos ? nl : nl - pos));
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            size_t close_at = line.find(']');
+            if (close_at != std::string_view::npos) section = trim(line.substr(1, close_at - 1));
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        std::string_view key = trim(line.substr(0, eq));
+        if (key.empty()) continue;
+        set_value(sections_, section, key, std::string(trim(line.substr(eq + 1))));
+    }
+}
+
+const std::string* Ini::find(std::string_view section, std::string_view key) const {
+    for (const auto& s : sections_)
+        if (s.name == section)
+            for (const auto& kv : s.keys)
+                if (kv.first == key) return &kv.second;
+    return nullptr;
+}
+
+double Ini::read_real(std::string_view section, std::string_view key, double def) const {
+    const std::string* v = find(section, key);
+    double out = def;
+    if (v && parse_real(*v, out)) return out;
+    return def;
+}
+
+std::string Ini::read_string(std::string_view section, std::string_view key,
+                             std::string_view def) const {
+    const std::string* v = find(section, key);
+    return std::string(v ? unquote(*v) : def);
+}
+
+bool Ini::key_exists(std::string_view section, std::string_view key) const {
+    return find(section, key) != nullptr;
+}
+
+void Ini::write_real(std::string_view section, std::string_view key, double v) {
+    set_value(sections_, section, key, format_real(v));
+    dirty_ = true;
+}
+
+void Ini::write_string(std::string_view section, std::string_view key, std::string_view v) {
+    set_value(sections_, section, key, quoted(v));
+    dirty_ = true;
+}
+
+std::string Ini::text() const {
+    std::string out;
+    for (const auto& s : sections_) {
+        if (!s.name.empty() || &s != &sections_.front()) out += "[" + s.name + "]\n";
+        for (const auto& kv : s.keys) out += kv.first + "=" + kv.second + "\n";
+    }
+    return out;
+}
+
+bool Ini::close() {
+    if (!open_) return true;
+    ++closes;
+    bool ok = true;
+    if (dirty_) {
+        if (path_.empty()) {
+            std::cerr << "cubo: ini not stored: it has no valid file name\n";
+            ok = false;
+        } else {
+            ok = files::write_atomic(path_, text());
+        }
+    }
+    sections_.clear();
+    path_.clear();
+    open_ = dirty_ = false;
+    return ok;
+}
+
+// --- the debug log ---
+
+namespace {
+std::vector<std::string> g_log;
+std::string g_log_path;
+std::vector<std::string> g_urls;
+}  // namespace
+
+void log_to_file(const std::string& path) { g_log_path = path; }
+
+void log(std::string_view line) {
+    g_log.emplace_back(line);
+    if (!g_log_path.empty()) {
+        if (std::FILE* f = std::fopen(g_log_path.c_str(), "ab")) {
+            std::fprintf(f, "%.*s\n", static_cast<int>(line.size()), line.data());
+            std::fclose(f);
+            return;
+        }
+        std::cerr << "cubo: cannot append to log file " << g_log_path << ": "
+                  << std::strerror(errno) << "\n";
+    }
+    std::cerr << line << "\n";
+}
+
+const std::vector<std::string>& log_lines() { return g_log; }
+
+// --- the system browser ---
+
+namespace {
+
+// Only web pages go to xdg-open: a value starting with '-' could pass an option,
+// and other schemes could open local files or programs.
+bool browsable(const std::string& url) {
+    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
+
+// Double fork: the middle child exits at once and is reaped here, so the browser
+// launcher is adopted by init and never lingers as a zombie; we do not wait for it.
+void launch_browser(const std::string& url) {
+    pid_t child = ::fork();
+    if (child < 0) {
+        std::cerr << "cubo: cannot open " << url << ": " << std::strerror(errno) << "\n";
+        return;
+    }
+    if (child == 0) {
+        ::setsid();
+        pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            int devnull = ::open("/dev/null", O_RDWR);
+            if (devnull >= 0) {
+                ::dup2(devnull, STDIN_FILENO);
+                ::dup2(devnull, STDOUT_FILENO);
+            }
+            char prog[] = "xdg-open";
+            char* argv[] = {prog, const_cast<char*>(url.c_str()), nullptr};
+            ::execvp(prog, argv);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+void open_url(const std::string& url) {
+    g_urls.push_back(url);
+    if (headless()) return;
+    if (!browsable(url)) {
+        std::cerr << "cubo: refused to open \"" << url << "\": not a web address\n";
+        return;
+    }
+    launch_browser(url);
+}
+
+const std::vector<std::string>& opened_urls() { return g_urls; }
+
+}  // namespace eng
