@@ -7,7 +7,8 @@
 //              vtiled=0|1 foreground=0|1 visible=0|1 alpha=A xscale=N yscale=N
 //   instance KIND X Y [field=value ...]     (creation order; "quoted" strings)
 //
-// A line that cannot be read refuses the whole file, naming file, line and problem.
+// Lines starting with "#" are comments. A line that cannot be read refuses the
+// whole file, naming file, line and problem.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -83,7 +84,8 @@ bool split_words(const std::string& line, std::vector<std::string>& out, std::st
     size_t i = 0, n = line.size();
     while (i < n) {
         while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        if (i >= n || line[i] == '#') break;
+        // A comment is a whole line; "#" inside a line starts a colour.
+        if (i >= n || (out.empty() && line[i] == '#')) break;
         std::string w;
         while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
             if (line[i] == '"') {

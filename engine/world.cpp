@@ -176,7 +176,11 @@ Instance* World::create(const Kind& k, double x, double y) {
     p->y = p->ystart = p->yprevious = y;
     list_.push_back(p);
     by_id_[p->id] = p;
+    // Held in the list while its creation runs, so a kind that destroys itself
+    // there is still there when the caller gets it back.
+    ++iterating_;
     p->on_create();
+    --iterating_;
     return p;
 }
 
@@ -184,7 +188,7 @@ void World::destroy(Instance* i) {
     if (!i || i->destroyed_) return;
     i->destroyed_ = true;  // no further event from here on
     i->on_destroy();
-    sweep();
+    // Freed at the next safe point (a phase's end), never under a caller's feet.
 }
 
 Instance* World::find(int id) const {
