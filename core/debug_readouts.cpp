@@ -1,0 +1,145 @@
+#include "core/debug_readouts.h"
+
+#include <cmath>
+
+#include "engine/draw.h"
+#include "engine/world.h"
+#include "levelselect/level_select.h"
+#include "special/special_level_cubo.h"
+
+ENGINE_KIND(variable_reader, dialog_box)
+ENGINE_KIND(CHECKcurrent_level, dialog_box)
+ENGINE_KIND(CHECKnumber_levels_unlocked, dialog_box)
+ENGINE_KIND(CHECK_PLAYER_POSITION, dialog_box)
+
+namespace {
+
+constexpr double kReaderFont = 7;
+constexpr double kCheckFont = 4;
+
+// Hidden while the level select's cursor stands on the highest open level.
+bool hidden_by_level_select() {
+    const level_select* select = eng::first<level_select>();
+    const CoreData* core = eng::first<CoreData>();
+    return select && core && select->level_selected == core->number_levels_unlocked;
+}
+
+}  // namespace
+
+double play_minutes(double time_played) {
+    return std::trunc(std::trunc(time_played / 30) / 60);
+}
+
+// ------------------------------------------------------------------ all four
+
+void debug_readout::settings() {
+    number_of_dialog_lines = 1;
+    dialog_input = {""};
+    dialog_speed = -1;
+    btn_next = 0;
+    show_dialog_box = 0;
+    dialog_box_ready = 0;
+    dialog_box_ready_in = 0;
+}
+
+// ------------------------------------------------------------------ variable_reader
+
+void variable_reader::settings() {
+    debug_readout::settings();
+    dialog_input = {"Checking!!!"};
+    text_color = eng::c_white;
+    text_valign = 1;
+    font = kReaderFont;
+}
+
+void variable_reader::on_create() {
+    const CoreData* core = eng::first<CoreData>();
+    if (!core || core->Debug == 0) {
+        eng::destroy(this);
+        return;
+    }
+    debug_readout::on_create();
+}
+
+void variable_reader::on_step() {
+    debug_readout::on_step();
+    if (const CoreData* core = eng::first<CoreData>(); core && core->Debug != 0)
+        dialog_output = eng::text::number(core->current_level);
+}
+
+// ------------------------------------------------------------------ CHECK read-outs
+
+void check_readout::settings() {
+    debug_readout::settings();
+    text_color = eng::c_black;
+    text_valign = 0;
+    font = kCheckFont;
+}
+
+void check_readout::on_create() {
+    debug_readout::on_create();
+    recheck = 0;
+    dialog_input = {build_line()};
+    number_of_dialog_lines = 1;
+    x = eng::world().room_width() / 2;
+    y = eng::world().room_height() - 24;
+}
+
+void check_readout::on_key_press(eng::Key k) {
+    if (k == eng::Key::A || k == eng::Key::D) recheck = 1;
+    else debug_readout::on_key_press(k);
+}
+
+void check_readout::on_end_step() {
+    debug_readout::on_end_step();
+    if (destroyed()) return;
+    if (recheck == 1) {
+        dialog_input = {build_line()};
+        number_of_dialog_lines = 1;
+        recheck = 0;
+    }
+    visible = !hidden_by_level_select();
+}
+
+// Keeps its own font whatever was drawn before it.
+void check_readout::on_draw() {
+    eng::draw::set_font(static_cast<int>(font));
+    debug_readout::on_draw();
+}
+
+void check_readout::describe(eng::FieldVisitor& f) {
+    debug_readout::describe(f);
+    f("recheck", recheck);
+}
+
+std::string check_records_readout::build_line() {
+    const CoreData* core = eng::first<CoreData>();
+    const double v = core ? core->*value() : 0;
+    const double minutes = core ? play_minutes(core->time_played) : 0;
+    records_string = "VALUE: " + eng::text::number(v);
+    number_of_dialog_lines = 1;
+    return records_string + " OverAll Time: " + eng::text::number(minutes) + " Minutes";
+}
+
+void check_records_readout::describe(eng::FieldVisitor& f) {
+    check_readout::describe(f);
+    f("records_string", records_string);
+}
+
+void CHECK_PLAYER_POSITION::settings() {
+    check_readout::settings();
+    show_dialog_box = 1;
+    dialog_box_ready = 1;
+    dialog_box_ready_in = 1;
+    fading = 0;
+    image_alpha = 1;
+    scaling = 0;
+    image_current_size = 1;
+}
+
+// With no formation cube (before it is placed, or after a crash removed it)
+// the line is empty.
+std::string CHECK_PLAYER_POSITION::build_line() {
+    const special_level_cubo* cube = eng::first<special_level_cubo>();
+    return cube ? eng::text::number(cube->x) : std::string();
+}
