@@ -1,0 +1,667 @@
+// Assets: the manifest, sprites (PNG or a placeholder drawn from the manifest
+// line), sounds (WAV/OGG or a placeholder tone) and the twelve font slots.
+// The manifest's format is described at the top of assets/manifest.txt.
+//
+// Sprites and sounds are built on first use and never freed: instances and
+// static locals keep plain pointers to them. A second load_manifest rebuilds
+// the ones already handed out in place, so those pointers stay good.
+#include "engine/assets.h"
+
+#include <SDL.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#ifdef CUBO_HAVE_VORBIS
+#include <vorbis/vorbisfile.h>
+#endif
+
+#ifndef CUBO_SOURCE_DIR
+#define CUBO_SOURCE_DIR "."
+#endif
+#ifndef CUBO_FONT_DIR
+#define CUBO_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace eng {
+namespace assets {
+
+namespace {
+
+constexpr int kFontSlots = 12;
+constexpr int kMaxImageSide = 16384;  // refuses absurd sizes from a damaged header
+constexpr int kSoundRate = 44100;
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class T>
+using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+
+enum class Shape { Rect, Ellipse, Frame, None };
+
+struct SpriteSpec {
+    int w = 12, h = 12, frames = 1;
+    double xorigin = 0, yorigin = 0;
+    bool has_mask = false;
+    double ml = 0, mt = 0, mr = 0, mb = 0;
+    Shape shape = Shape::Rect;
+    bool has_colour = false;
+    uint32_t colour = 0;
+    double alpha = 1;
+};
+
+struct SoundSpec {
+    bool music = false;
+    double tone = 0;  // 0: the default for its kind
+    double ms = 0;
+};
+
+struct Store {
+    bool loaded = false;
+    std::string dir;
+    NameMap<SpriteSpec> sprite_specs;
+    NameMap<SoundSpec> sound_specs;
+    NameMap<std::unique_ptr<Sprite>> sprites;  // built, by name
+    NameMap<bool> added;                       // made by code, not from the manifest
+    NameMap<std::unique_ptr<Sound>> sounds;
+    std::array<FontSlot, kFontSlots> fonts;
+    std::unordered_set<std::string> warned;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+std::string font_path(const std::string& file) {
+    if (!file.empty() && file[0] == '/') return file;
+    return std::string(CUBO_FONT_DIR) + "/" + file;
+}
+
+void default_fonts(std::array<FontSlot, kFontSlots>& f) {
+    static constexpr double sizes[kFontSlots] = {8, 8, 10, 12, 8, 16, 20, 8, 10, 12, 14, 24};
+    for (int i = 0; i < kFontSlots; ++i) f[i] = FontSlot{i, font_path("DejaVuSans.ttf"), sizes[i]};
+}
+
+bool file_exists(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return static_cast<bool>(f);
+}
+
+void warn_once(const std::string& key, const std::string& text) {
+    if (store().warned.insert(key).second) std::fprintf(stderr, "assets: %s\n", text.c_str());
+}
+
+// A steady colour per name, so placeholders of different sprites differ.
+uint32_t colour_from_name(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    const double hue = (h % 360) / 60.0;
+    const double x = 1 - std::abs(std::fmod(hue, 2.0) - 1);
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+    case 0: r = 1; g = x; break;
+    case 1: r = x; g = 1; break;
+    case 2: g = 1; b = x; break;
+    case 3: g = x; b = 1; break;
+    case 4: r = x; b = 1; break;
+    default: r = 1; b = x; break;
+    }
+    auto c = [](double v) { return static_cast<uint32_t>(70 + v * 150); };
+    return (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+// ---------------------------------------------------------------- placeholders
+
+Image placeholder_image(const SpriteSpec& sp, uint32_t rgb) {
+    Image im;
+    im.w = sp.w;
+    im.h = sp.h;
+    im.px.assign(static_cast<size_t>(im.w) * im.h, 0u);
+    if (sp.shape == Shape::None) return im;
+    const uint32_t a = static_cast<uint32_t>(std::lround(std::clamp(sp.alpha, 0.0, 1.0) * 255));
+    const uint32_t fill = (a << 24) | (rgb & 0xFFFFFFu);
+    const uint32_t dark = (a << 24) | ((((rgb >> 16) & 255) * 3 / 5) << 16) |
+                          ((((rgb >> 8) & 255) * 3 / 5) << 8) | ((rgb & 255) * 3 / 5);
+    // The border grows with the sprite, so art made at six times the cell
+    // size reads the same as the cell-sized art once drawn at 1/6.
+    const int bw = std::max(1, std::min(sp.w, sp.h) / 12);
+    for (int y = 0; y < im.h; ++y) {
+        for (int x = 0; x < im.w; ++x) {
+            const bool edge = x < bw || y < bw || x >= im.w - bw || y >= im.h - bw;
+            uint32_t p = 0;
+            switch (sp.shape) {
+            case Shape::Rect: p = (edge && im.w > 2 && im.h > 2) ? dark : fill; break;
+            case Shape::Frame: p = edge ? fill : 0; break;
+            case Shape::Ellipse: {
+                const double nx = (x + 0.5 - im.w / 2.0) / (im.w / 2.0);
+                const double ny = (y + 0.5 - im.h / 2.0) / (im.h / 2.0);
+                p = nx * nx + ny * ny <= 1 ? fill : 0;
+                break;
+            }
+            case Shape::None: break;
+            }
+            im.px[static_cast<size_t>(y) * im.w + x] = p;
+        }
+    }
+    return im;
+}
+
+void fill_sprite(Sprite& s, std::string_view name, const SpriteSpec& sp, const std::string& dir) {
+    s.name = std::string(name);
+    s.w = sp.w;
+    s.h = sp.h;
+    s.xorigin = sp.xorigin;
+    s.yorigin = sp.yorigin;
+    if (sp.has_mask) {
+        s.mask_left = sp.ml; s.mask_top = sp.mt; s.mask_right = sp.mr; s.mask_bottom = sp.mb;
+    } else {
+        s.mask_left = 0; s.mask_top = 0; s.mask_right = sp.w; s.mask_bottom = sp.h;
+    }
+    s.frames.clear();
+
+    const std::string path = dir + "/sprites/" + s.name + ".png";
+    if (!dir.empty() && file_exists(path)) {
+        Image sheet;
+        if (!read_png(path, sheet)) {
+            std::fprintf(stderr, "assets: %s is damaged; sprite %s uses its placeholder\n",
+                         path.c_str(), s.name.c_str());
+        } else if (sheet.w % sp.frames != 0) {
+            std::fprintf(stderr,
+                         "assets: %s is %d pixels wide, which does not split into %d frames; "
+                         "sprite %s uses its placeholder\n",
+                         path.c_str(), sheet.w, sp.frames, s.name.c_str());
+        } else {
+            const int fw = sheet.w / sp.frames;
+            if (fw != sp.w || sheet.h != sp.h)
+                std::fprintf(stderr, "assets: %s has %dx%d frames, the manifest says %dx%d; using the file\n",
+                             path.c_str(), fw, sheet.h, sp.w, sp.h);
+            s.w = fw;
+            s.h = sheet.h;
+            for (int f = 0; f < sp.frames; ++f) {
+                Image im;
+                im.w = fw;
+                im.h = sheet.h;
+                im.px.resize(static_cast<size_t>(fw) * sheet.h);
+                for (int y = 0; y < sheet.h; ++y)
+                    std::memcpy(&im.px[static_cast<size_t>(y) * fw],
+                                &sheet.px[static_cast<size_t>(y) * sheet.w + static_cast<size_t>(f) * fw],
+                                sizeof(uint32_t) * fw);
+                s.frames.push_back(std::move(im));
+            }
+            return;
+        }
+    }
+    const uint32_t rgb = sp.has_colour ? sp.colour : colour_from_name(name);
+    Image im = placeholder_image(sp, rgb);
+    s.frames.assign(static_cast<size_t>(sp.frames), im);
+}
+
+// ---------------------------------------------------------------- sounds
+
+// Converts decoded audio to the mixer's 44100 Hz mono float.
+bool to_mono_float(SDL_AudioFormat fmt, int channels, int rate, const uint8_t* data, size_t len,
+                   std::vector<float>& out) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, fmt, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 1,
+                          kSoundRate) < 0)
+        return false;
+    cvt.len = static_cast<int>(len);
+    std::vector<uint8_t> buf(len * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(buf.data(), data, len);
+    cvt.buf = buf.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
+    const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
+    out.resize(bytes / sizeof(float));
+    std::memcpy(out.data(), buf.data(), out.size() * sizeof(float));
+    return true;
+}
+
+bool load_wav(const std::string& path, Sound& s) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+        std::fprintf(stderr, "assets: cannot read %s: %s\n", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const bool ok = to_mono_float(spec.format, spec.channels, spec.freq, buf, len, s.samples);
+    SDL_FreeWAV(buf);
+    if (!ok) std::fprintf(stderr, "assets: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
+    return ok;
+}
+
+#ifdef CUBO_HAVE_VORBIS
+bool load_ogg(const std::string& path, Sound& s) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) {
+        std::fprintf(stderr, "assets: cannot read %s: not an Ogg Vorbis file\n", path.c_str());
+        return false;
+    }
+    const vorbis_info* vi = ov_info(&vf, -1);
+    const int channels = vi ? vi->channels : 0;
+    const int rate = vi ? static_cast<int>(vi->rate) : 0;
+    std::vector<float> mono;
+    bool ok = channels > 0 && rate > 0;
+    while (ok) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&vf, &pcm, 4096, &section);
+        if (n == 0) break;
+        if (n < 0) { ok = false; break; }
+        for (long i = 0; i < n; ++i) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c) sum += pcm[c][i];
+            mono.push_back(sum / channels);
+        }
+    }
+    ov_clear(&vf);
+    if (!ok) {
+        std::fprintf(stderr, "assets: %s is damaged\n", path.c_str());
+        return false;
+    }
+    return to_mono_float(AUDIO_F32SYS, 1, rate, reinterpret_cast<const uint8_t*>(mono.data()),
+                         mono.size() * sizeof(float), s.samples);
+}
+#endif
+
+// A short sine with soft ends, so a missing sound is still heard.
+void tone(Sound& s, double hz, double ms, float amp) {
+    const size_t n = static_cast<size_t>(std::max(1.0, ms * kSoundRate / 1000.0));
+    const double ramp = std::min(n / 2.0, kSoundRate * 0.005);
+    s.samples.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        double env = 1;
+        if (i < ramp) env = i / ramp;
+        if (n - 1 - i < ramp) env = std::min(env, (n - 1 - i) / ramp);
+        s.samples[i] = static_cast<float>(amp * env * std::sin(2 * M_PI * hz * i / kSoundRate));
+    }
+}
+
+void fill_sound(Sound& s, std::string_view name, const SoundSpec& sp, const std::string& dir) {
+    s.name = std::string(name);
+    s.music = sp.music;
+    s.rate = kSoundRate;
+    s.samples.clear();
+    std::vector<std::string> dirs = {dir + "/sounds/"};
+    if (sp.music) dirs.push_back(dir + "/music/");
+    for (const std::string& d : dirs) {
+        const std::string wav = d + s.name + ".wav";
+        if (file_exists(wav) && load_wav(wav, s)) return;
+#ifdef CUBO_HAVE_VORBIS
+        const std::string ogg = d + s.name + ".ogg";
+        if (file_exists(ogg) && load_ogg(ogg, s)) return;
+#endif
+    }
+    const double hz = sp.tone > 0 ? sp.tone : (sp.music ? 220 : 660);
+    const double ms = sp.ms > 0 ? sp.ms : (sp.music ? 2000 : 150);
+    tone(s, hz, ms, sp.music ? 0.15f : 0.25f);
+}
+
+// ---------------------------------------------------------------- the manifest
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string t; in >> t;) w.push_back(t);
+    return w;
+}
+
+bool to_double(const std::string& t, double& out) {
+    if (t.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(t.c_str(), &end);
+    return end == t.c_str() + t.size() && std::isfinite(out);
+}
+
+bool to_int(const std::string& t, int& out) {
+    double d;
+    if (!to_double(t, d) || d != std::floor(d) || std::abs(d) > 1e6) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+// "a,b,c" into exactly n numbers.
+bool to_list(const std::string& t, size_t n, double* out) {
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t comma = t.find(',', start);
+        const bool last = i + 1 == n;
+        if (last != (comma == std::string::npos)) return false;
+        if (!to_double(t.substr(start, last ? std::string::npos : comma - start), out[i]))
+            return false;
+        start = comma + 1;
+    }
+    return true;
+}
+
+struct Parser {
+    std::string file;
+    int line = 0;
+    bool ok = true;
+    NameMap<int> first_line;
+
+    bool fail(const std::string& why) {
+        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, why.c_str());
+        ok = false;
+        return false;
+    }
+    bool fresh(const std::string& kind, const std::string& name) {
+        auto [it, added] = first_line.emplace(kind + " " + name, line);
+        if (added) return true;
+        return fail("duplicate " + kind + " " + name + " (first at line " +
+                    std::to_string(it->second) + "); this line is ignored");
+    }
+
+    bool sprite(const std::vector<std::string>& w, Store& st) {
+        if (w.size() < 4) return fail("a sprite line is: sprite NAME W H [key=value ...]");
+        SpriteSpec sp;
+        if (!to_int(w[2], sp.w) || !to_int(w[3], sp.h) || sp.w < 1 || sp.h < 1 ||
+            sp.w > kMaxImageSide || sp.h > kMaxImageSide)
+            return fail("sprite " + w[1] + ": the size must be two whole numbers from 1 to 16384");
+        for (size_t i = 4; i < w.size(); ++i) {
+            const size_t eq = w[i].find('=');
+            const std::string key = w[i].substr(0, eq);
+            const std::string val = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+            double v[4];
+            if (key == "frames") {
+                if (!to_int(val, sp.frames) || sp.frames < 1 || sp.frames > 1024)
+                    return fail("sprite " + w[1] + ": frames must be a whole number from 1 to 1024");
+            } else if (key == "origin") {
+                if (val == "centre" || val == "center") {
+                    sp.xorigin = sp.w / 2.0;
+                    sp.yorigin = sp.h / 2.0;
+                } else if (to_list(val, 2, v)) {
+                    sp.xorigin = v[0];
+                    sp.yorigin = v[1];
+                } else {
+                    return fail("sprite " + w[1] + ": origin is X,Y or centre");
+                }
+            } else if (key == "mask") {
+                if (!to_list(val, 4, v) || v[2] < v[0] || v[3] < v[1])
+                    return fail("sprite " + w[1] + ": mask is L,T,R,B with R >= L and B >= T");
+                sp.has_mask = true;
+                sp.ml = v[0]; sp.mt = v[1]; sp.mr = v[2]; sp.mb = v[3];
+            } else if (key == "shape") {
+                if (val == "rect") sp.shape = Shape::Rect;
+                else if (val == "ellipse") sp.shape = Shape::Ellipse;
+                else if (val == "frame") sp.shape = Shape::Frame;
+                else if (val == "none") sp.shape = Shape::None;
+                else return fail("sprite " + w[1] + ": shape is rect, ellipse, frame or none");
+            } else if (key == "colour" || key == "color") {
+                char* end = nullptr;
+                const unsigned long c =
+                    val.size() == 7 && val[0] == '#' ? std::strtoul(val.c_str() + 1, &end, 16) : 0;
+                if (!end || *end) return fail("sprite " + w[1] + ": colour is #RRGGBB");
+                sp.has_colour = true;
+                sp.colour = static_cast<uint32_t>(c);
+            } else if (key == "alpha") {
+                if (!to_double(val, sp.alpha) || sp.alpha < 0 || sp.alpha > 1)
+                    return fail("sprite " + w[1] + ": alpha is a number from 0 to 1");
+            } else {
+                return fail("sprite " + w[1] + ": unknown setting '" + w[i] + "'");
+            }
+        }
+        if (!fresh("sprite", w[1])) return false;
+        st.sprite_specs[w[1]] = sp;
+        return true;
+    }
+
+    bool sound(const std::vector<std::string>& w, Store& st) {
+        if (w.size() < 2) return fail("a " + w[0] + " line is: " + w[0] + " NAME [tone=HZ] [ms=N]");
+        SoundSpec sp;
+        sp.music = w[0] == "music";
+        for (size_t i = 2; i < w.size(); ++i) {
+            const size_t eq = w[i].find('=');
+            const std::string key = w[i].substr(0, eq);
+            const std::string val = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+            double v;
+            if (!to_double(val, v) || v <= 0 || v > (key == "ms" ? 600000 : 20000) ||
+                (key != "tone" && key != "ms"))
+                return fail(w[0] + " " + w[1] + ": settings are tone=HZ and ms=N, both above 0");
+            (key == "tone" ? sp.tone : sp.ms) = v;
+        }
+        if (!fresh("sound", w[1])) return false;
+        st.sound_specs[w[1]] = sp;
+        return true;
+    }
+
+    bool font(const std::vector<std::string>& w, Store& st) {
+        int slot;
+        double size;
+        if (w.size() != 4 || !to_int(w[1], slot) || !to_double(w[3], size))
+            return fail("a font line is: font SLOT FILE SIZE");
+        if (slot < 0 || slot >= kFontSlots) return fail("font slots are 0 to 11");
+        if (size <= 0 || size > 1000) return fail("a font size is above 0 and at most 1000");
+        if (!fresh("font", w[1])) return false;
+        st.fonts[slot] = FontSlot{slot, font_path(w[2]), size};
+        return true;
+    }
+};
+
+bool parse_manifest(const std::string& path, Store& st) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "assets: cannot read %s; every asset is a placeholder\n", path.c_str());
+        return false;
+    }
+    Parser p;
+    p.file = path;
+    for (std::string text; std::getline(in, text);) {
+        ++p.line;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        const size_t first = text.find_first_not_of(" \t");
+        if (first == std::string::npos || text[first] == '#') continue;
+        const std::vector<std::string> w = words_of(text);
+        if (w[0] == "sprite") p.sprite(w, st);
+        else if (w[0] == "sound" || w[0] == "music") p.sound(w, st);
+        else if (w[0] == "font") p.font(w, st);
+        else p.fail("unknown asset type '" + w[0] + "' (sprite, sound, music or font)");
+    }
+    return p.ok;
+}
+
+void ensure_loaded() {
+    if (!store().loaded) load_manifest("assets");
+}
+
+}  // namespace
+
+bool load_manifest(const std::string& dir_in) {
+    Store& st = store();
+    std::string dir = dir_in.empty() ? "assets" : dir_in;
+    if (!file_exists(dir + "/manifest.txt") && dir[0] != '/') {
+        const std::string alt = std::string(CUBO_SOURCE_DIR) + "/" + dir;
+        if (file_exists(alt + "/manifest.txt")) dir = alt;
+    }
+    st.loaded = true;
+    st.dir = dir;
+    st.sprite_specs.clear();
+    st.sound_specs.clear();
+    default_fonts(st.fonts);
+    st.warned.clear();
+    const bool ok = parse_manifest(dir + "/manifest.txt", st);
+    // Rebuild what was handed out, in place.
+    for (auto& [name, sp] : st.sprites) {
+        if (st.added.count(name)) continue;
+        auto it = st.sprite_specs.find(name);
+        if (it != st.sprite_specs.end()) fill_sprite(*sp, name, it->second, dir);
+    }
+    for (auto& [name, s] : st.sounds) {
+        auto it = st.sound_specs.find(name);
+        if (it != st.sound_specs.end()) fill_sound(*s, name, it->second, dir);
+    }
+    return ok;
+}
+
+const std::string& asset_dir() {
+    ensure_loaded();
+    return store().dir;
+}
+
+const Sprite* sprite(std::string_view name) {
+    if (name.empty()) return nullptr;
+    ensure_loaded();
+    Store& st = store();
+    if (auto it = st.sprites.find(name); it != st.sprites.end()) return it->second.get();
+    auto sp = std::make_unique<Sprite>();
+    if (auto it = st.sprite_specs.find(name); it != st.sprite_specs.end()) {
+        fill_sprite(*sp, name, it->second, st.dir);
+    } else {
+        warn_once("sprite " + std::string(name),
+                  "sprite " + std::string(name) + " is not in the manifest; drawn as a magenta square");
+        SpriteSpec magenta;
+        magenta.has_colour = true;
+        magenta.colour = 0xFF00FF;
+        fill_sprite(*sp, name, magenta, "");
+    }
+    const Sprite* out = sp.get();
+    st.sprites.emplace(std::string(name), std::move(sp));
+    return out;
+}
+
+bool sprite_exists(std::string_view name) {
+    ensure_loaded();
+    const Store& st = store();
+    return st.sprite_specs.count(name) || st.added.count(name);
+}
+
+const Sprite* add_sprite(Sprite s) {
+    ensure_loaded();
+    Store& st = store();
+    if (s.frames.empty()) {
+        Image im;
+        im.w = std::max(0, s.w);
+        im.h = std::max(0, s.h);
+        im.px.assign(static_cast<size_t>(im.w) * im.h, 0u);
+        s.frames.push_back(std::move(im));
+    }
+    st.added[s.name] = true;
+    auto it = st.sprites.find(s.name);
+    if (it != st.sprites.end()) {
+        *it->second = std::move(s);  // in place: pointers already handed out see the new one
+        return it->second.get();
+    }
+    const std::string name = s.name;
+    auto p = std::make_unique<Sprite>(std::move(s));
+    const Sprite* out = p.get();
+    st.sprites.emplace(name, std::move(p));
+    return out;
+}
+
+const Sound* sound(std::string_view name) {
+    if (name.empty()) return nullptr;
+    ensure_loaded();
+    Store& st = store();
+    if (auto it = st.sounds.find(name); it != st.sounds.end()) return it->second.get();
+    auto s = std::make_unique<Sound>();
+    if (auto it = st.sound_specs.find(name); it != st.sound_specs.end()) {
+        fill_sound(*s, name, it->second, st.dir);
+    } else {
+        warn_once("sound " + std::string(name),
+                  "sound " + std::string(name) + " is not in the manifest; it plays silence");
+        s->name = std::string(name);
+        s->samples.assign(kSoundRate / 10, 0.0f);
+    }
+    const Sound* out = s.get();
+    st.sounds.emplace(std::string(name), std::move(s));
+    return out;
+}
+
+bool sound_exists(std::string_view name) {
+    ensure_loaded();
+    return store().sound_specs.count(name) > 0;
+}
+
+const FontSlot& font(int slot) {
+    ensure_loaded();
+    const Store& st = store();
+    if (slot < 0 || slot >= kFontSlots) slot = 0;
+    return st.fonts[slot];
+}
+
+// ---------------------------------------------------------------- PNG
+
+bool read_png(const std::string& path, Image& out) {
+    png_image im;
+    std::memset(&im, 0, sizeof im);
+    im.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&im, path.c_str())) {
+        std::fprintf(stderr, "assets: cannot read PNG %s: %s\n", path.c_str(), im.message);
+        png_image_free(&im);
+        return false;
+    }
+    if (im.width == 0 || im.height == 0 || im.width > kMaxImageSide || im.height > kMaxImageSide) {
+        std::fprintf(stderr, "assets: PNG %s has an unusable size %ux%u\n", path.c_str(), im.width,
+                     im.height);
+        png_image_free(&im);
+        return false;
+    }
+    im.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> buf(PNG_IMAGE_SIZE(im));
+    if (!png_image_finish_read(&im, nullptr, buf.data(), 0, nullptr)) {
+        std::fprintf(stderr, "assets: cannot read PNG %s: %s\n", path.c_str(), im.message);
+        png_image_free(&im);
+        return false;
+    }
+    out.w = static_cast<int>(im.width);
+    out.h = static_cast<int>(im.height);
+    out.px.resize(static_cast<size_t>(out.w) * out.h);
+    for (size_t i = 0; i < out.px.size(); ++i) {
+        const uint8_t* p = &buf[i * 4];
+        out.px[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    return true;
+}
+
+bool write_png(const std::string& path, const Image& img) {
+    if (img.w <= 0 || img.h <= 0 || img.px.size() < static_cast<size_t>(img.w) * img.h) {
+        std::fprintf(stderr, "assets: cannot write PNG %s: the image is empty\n", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> buf(static_cast<size_t>(img.w) * img.h * 4);
+    for (size_t i = 0; i < static_cast<size_t>(img.w) * img.h; ++i) {
+        const uint32_t c = img.px[i];
+        buf[i * 4 + 0] = static_cast<uint8_t>(c >> 16);
+        buf[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
+        buf[i * 4 + 2] = static_cast<uint8_t>(c);
+        buf[i * 4 + 3] = static_cast<uint8_t>(c >> 24);
+    }
+    png_image im;
+    std::memset(&im, 0, sizeof im);
+    im.version = PNG_IMAGE_VERSION;
+    im.width = static_cast<png_uint_32>(img.w);
+    im.height = static_cast<png_uint_32>(img.h);
+    im.format = PNG_FORMAT_RGBA;
+    // Written beside the target and renamed over it: a reader never sees half a file.
+    const std::string tmp = path + ".tmp";
+    if (!png_image_write_to_file(&im, tmp.c_str(), 0, buf.data(), 0, nullptr)) {
+        std::fprintf(stderr, "assets: cannot write PNG %s: %s\n", path.c_str(), im.message);
+        png_image_free(&im);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "assets: cannot write PNG %s: %s\n", path.c_str(), std::strerror(errno));
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace assets
+}  // namespace eng

@@ -1,0 +1,430 @@
+// The CPU canvas. Everything the game draws ends up here as 0xAARRGGBB pixels;
+// SDL only shows the finished frame. Logical coordinates are turned into device
+// pixels as floor((x - off_x) * scale), and a shape covers the device pixels
+// whose centres fall inside it, so shapes that share an edge never overlap.
+//
+// Blend modes, per channel, with a = source alpha times the drawing alpha:
+//   Normal:   straight-alpha "over".
+//   Add:      dst + src * a, clamped at 255; the alpha grows as with "over".
+//   Subtract: dst * (1 - src * a): what lies below is multiplied by one minus
+//             the drawn colour, so white removes everything, black nothing, and
+//             two overlapping cuts multiply (the light map relies on that).
+//             The destination's alpha is kept.
+#include "engine/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+constexpr double kFix = 4294967296.0;  // 32.32 fixed point for the blit's texture walk
+
+inline uint32_t ch(uint32_t c, int shift) { return (c >> shift) & 255u; }
+inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+inline uint32_t div255(uint32_t v) { return (v + 127u) / 255u; }
+
+inline uint32_t alpha255(double a) {
+    if (!(a > 0)) return 0;  // also NaN
+    if (a >= 1) return 255;
+    return static_cast<uint32_t>(std::lround(a * 255.0));
+}
+
+// One source pixel (r, g, b at coverage a, all 0..255) into one device pixel.
+template <Blend M>
+inline void put(uint32_t& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (a == 0) return;
+    const uint32_t da = d >> 24, dr = ch(d, 16), dg = ch(d, 8), db = ch(d, 0);
+    if constexpr (M == Blend::Normal) {
+        if (a == 255) {
+            d = pack(255, r, g, b);
+        } else if (da == 255) {
+            const uint32_t ia = 255 - a;
+            d = pack(255, div255(r * a + dr * ia), div255(g * a + dg * ia), div255(b * a + db * ia));
+        } else {
+            // Over a translucent pixel: weigh the colours by their coverage.
+            const uint32_t wd = da * (255 - a);  // destination weight, x255
+            const uint32_t ws = a * 255;         // source weight, x255
+            const uint32_t wt = ws + wd;
+            if (wt == 0) return;
+            const uint32_t h = wt / 2;
+            d = pack(div255(wt), (r * ws + dr * wd + h) / wt, (g * ws + dg * wd + h) / wt,
+                     (b * ws + db * wd + h) / wt);
+        }
+    } else if constexpr (M == Blend::Add) {
+        d = pack(da + div255(a * (255 - da)), std::min(255u, dr + div255(r * a)),
+                 std::min(255u, dg + div255(g * a)), std::min(255u, db + div255(b * a)));
+    } else {
+        if ((r | g | b) == 0) return;  // black takes nothing away
+        constexpr uint32_t full = 255u * 255u;
+        auto keep = [&](uint32_t dc, uint32_t sc) { return (dc * (full - sc * a) + full / 2) / full; };
+        d = pack(da, keep(dr, r), keep(dg, g), keep(db, b));
+    }
+}
+
+// A device coordinate as an int; far-off values (and NaN) are pinned well
+// outside any canvas instead of overflowing the conversion.
+inline int to_px(double v) {
+    if (!(v > -1e9)) return -1000000000;
+    if (v > 1e9) return 1000000000;
+    return static_cast<int>(v);
+}
+
+// Device rows or columns whose centres lie in the logical span [a, b).
+inline void span(double a, double b, double off, double s, int limit, int& first, int& last) {
+    first = to_px(std::ceil((a - off) * s - 0.5));
+    last = to_px(std::ceil((b - off) * s - 0.5));
+    first = std::max(first, 0);
+    last = std::min(last, limit);
+}
+
+// Exact cosine and sine for the right angles, so unrotated and quarter-turned
+// sprites sample exactly.
+inline void cos_sin(double deg, double& c, double& s) {
+    double a = std::fmod(deg, 360.0);
+    if (a < 0) a += 360.0;
+    if (a == 0) { c = 1; s = 0; }
+    else if (a == 90) { c = 0; s = 1; }
+    else if (a == 180) { c = -1; s = 0; }
+    else if (a == 270) { c = 0; s = -1; }
+    else {
+        const double r = a * M_PI / 180.0;
+        c = std::cos(r);
+        s = std::sin(r);
+    }
+}
+
+// Narrows [lo, hi] to the t where 0 <= a + d*t < lim; false when none.
+inline bool narrow(double a, double d, double lim, double& lo, double& hi) {
+    if (d == 0) return a >= 0 && a < lim;
+    double t0 = -a / d, t1 = (lim - a) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+    return lo <= hi;
+}
+
+struct Blit {
+    const Image* src;
+    uint32_t* dst;
+    int pw;
+    int bx0, by0, bx1, by1;  // device box, clipped
+    double u0, v0;           // texture position at the centre of device pixel (0, 0)
+    double dux, dvx, duy, dvy;
+    uint32_t tr, tg, tb;     // tint
+    bool tinted;
+    uint32_t alpha;          // 0..255
+};
+
+// One texel onto one device pixel, with the tint and the drawing alpha when
+// they apply (decided once per draw, not per pixel).
+template <Blend M, bool Tinted, bool Faded>
+inline void shade(uint32_t& d, uint32_t s, const Blit& b) {
+    uint32_t a = s >> 24;
+    if (a == 0) return;
+    if constexpr (M == Blend::Normal && !Tinted && !Faded) {
+        if (a == 255) {
+            d = s;
+            return;
+        }
+    }
+    if constexpr (Faded) a = div255(a * b.alpha);
+    uint32_t r = ch(s, 16), g = ch(s, 8), bl = ch(s, 0);
+    if constexpr (Tinted) {
+        r = div255(r * b.tr);
+        g = div255(g * b.tg);
+        bl = div255(bl * b.tb);
+    }
+    put<M>(d, r, g, bl, a);
+}
+
+inline int64_t fixed(double v) { return static_cast<int64_t>(std::floor(v * kFix)); }
+
+// Unturned images: the texel row is the same along a device row, and the
+// columns that land inside the image are found once per row.
+template <Blend M, bool Tinted, bool Faded>
+void blit_straight(const Blit& b) {
+    const int w = b.src->w, h = b.src->h;
+    const uint32_t* sp = b.src->px.data();
+    const int64_t dU = static_cast<int64_t>(std::llround(b.dux * kFix));
+    double lo = b.bx0, hi = b.bx1;
+    if (!narrow(b.u0, b.dux, w, lo, hi)) return;
+    int x0 = std::max(b.bx0, static_cast<int>(std::floor(lo)) - 1);
+    int x1 = std::min(b.bx1, static_cast<int>(std::ceil(hi)) + 1);
+    // Texel columns are taken at a pixel of the row, never at device pixel 0,
+    // so the fixed-point values stay near the image's own size.
+    const int64_t U0 = fixed(b.u0 + b.dux * x0);
+    auto inside = [&](int px) {
+        const int64_t iu = (U0 + dU * (px - x0)) >> 32;
+        return iu >= 0 && iu < w;
+    };
+    int first = x0;
+    while (first < x1 && !inside(first)) ++first;
+    while (x1 > first && !inside(x1 - 1)) --x1;
+    if (first >= x1) return;
+    const int64_t Ufirst = U0 + dU * (first - x0);
+    x0 = first;
+    for (int py = b.by0; py < b.by1; ++py) {
+        const int64_t iv = fixed(b.v0 + b.dvy * py) >> 32;
+        if (iv < 0 || iv >= h) continue;
+        const uint32_t* srow = sp + static_cast<size_t>(iv) * w;
+        uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw;
+        if (dU == (int64_t{1} << 32)) {
+            // One texel a device pixel (surfaces, text): a plain walk.
+            const uint32_t* sp1 = srow + (Ufirst >> 32);
+            for (int px = x0; px < x1; ++px) shade<M, Tinted, Faded>(row[px], *sp1++, b);
+            continue;
+        }
+        int64_t U = Ufirst;
+        for (int px = x0; px < x1; ++px, U += dU) shade<M, Tinted, Faded>(row[px], srow[U >> 32], b);
+    }
+}
+
+template <Blend M, bool Tinted, bool Faded>
+void blit_turned(const Blit& b) {
+    const int w = b.src->w, h = b.src->h;
+    const uint32_t* sp = b.src->px.data();
+    const int64_t dU = static_cast<int64_t>(std::llround(b.dux * kFix));
+    const int64_t dV = static_cast<int64_t>(std::llround(b.dvx * kFix));
+    for (int py = b.by0; py < b.by1; ++py) {
+        const double ur = b.u0 + b.duy * py, vr = b.v0 + b.dvy * py;
+        double lo = b.bx0, hi = b.bx1;
+        if (!narrow(ur, b.dux, w, lo, hi) || !narrow(vr, b.dvx, h, lo, hi)) continue;
+        const int x0 = std::max(b.bx0, static_cast<int>(std::floor(lo)) - 1);
+        const int x1 = std::min(b.bx1, static_cast<int>(std::ceil(hi)) + 1);
+        if (x0 >= x1) continue;
+        int64_t U = fixed(ur + b.dux * x0);
+        int64_t V = fixed(vr + b.dvx * x0);
+        uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw;
+        for (int px = x0; px < x1; ++px, U += dU, V += dV) {
+            const int64_t iu = U >> 32, iv = V >> 32;
+            if (static_cast<uint64_t>(iu) >= static_cast<uint64_t>(w) ||
+                static_cast<uint64_t>(iv) >= static_cast<uint64_t>(h))
+                continue;
+            shade<M, Tinted, Faded>(row[px], sp[static_cast<size_t>(iv) * w + static_cast<size_t>(iu)], b);
+        }
+    }
+}
+
+template <Blend M, bool Tinted, bool Faded>
+void run_blit(const Blit& b) {
+    if (b.dvx == 0 && b.duy == 0) blit_straight<M, Tinted, Faded>(b);
+    else blit_turned<M, Tinted, Faded>(b);
+}
+
+template <Blend M>
+void run_blit(const Blit& b) {
+    const bool faded = b.alpha != 255;
+    if (b.tinted) faded ? run_blit<M, true, true>(b) : run_blit<M, true, false>(b);
+    else faded ? run_blit<M, false, true>(b) : run_blit<M, false, false>(b);
+}
+
+template <class F>
+void with_mode(Blend mode, F&& f) {
+    switch (mode) {
+    case Blend::Normal: f.template operator()<Blend::Normal>(); break;
+    case Blend::Add: f.template operator()<Blend::Add>(); break;
+    case Blend::Subtract: f.template operator()<Blend::Subtract>(); break;
+    }
+}
+
+}  // namespace
+
+Canvas::Canvas(int logical_w, int logical_h, double scale)
+    : lw_(std::max(0, logical_w)), lh_(std::max(0, logical_h)), scale_(scale > 0 ? scale : 1) {
+    img_.w = static_cast<int>(std::ceil(lw_ * scale_ - 1e-9));
+    img_.h = static_cast<int>(std::ceil(lh_ * scale_ - 1e-9));
+    img_.px.assign(static_cast<size_t>(img_.w) * img_.h, 0u);
+}
+
+uint32_t Canvas::pixel(int px, int py) const {
+    if (px < 0 || py < 0 || px >= img_.w || py >= img_.h) return 0;
+    return img_.at(px, py);
+}
+
+uint32_t Canvas::pixel_at(double x, double y) const {
+    return pixel(to_px(std::floor((x - off_x) * scale_)), to_px(std::floor((y - off_y) * scale_)));
+}
+
+void Canvas::clear(uint32_t rgb, double alpha) {
+    std::fill(img_.px.begin(), img_.px.end(), (alpha255(alpha) << 24) | (rgb & 0xFFFFFFu));
+}
+
+void Canvas::blend(int px, int py, uint32_t rgb, double alpha, Blend mode) {
+    if (px < 0 || py < 0 || px >= img_.w || py >= img_.h) return;
+    uint32_t& d = img_.px[static_cast<size_t>(py) * img_.w + px];
+    const uint32_t a = alpha255(alpha);
+    with_mode(mode, [&]<Blend M>() { put<M>(d, ch(rgb, 16), ch(rgb, 8), ch(rgb, 0), a); });
+}
+
+void Canvas::fill_rect(double x1, double y1, double x2, double y2, uint32_t rgb, double alpha,
+                       Blend mode) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    int cx0, cx1, cy0, cy1;
+    span(x1, x2, off_x, scale_, img_.w, cx0, cx1);
+    span(y1, y2, off_y, scale_, img_.h, cy0, cy1);
+    const uint32_t a = alpha255(alpha);
+    if (cx0 >= cx1 || cy0 >= cy1 || a == 0) return;
+    const uint32_t r = ch(rgb, 16), g = ch(rgb, 8), b = ch(rgb, 0);
+    if (mode == Blend::Normal && a == 255) {  // an opaque fill replaces what was there
+        for (int py = cy0; py < cy1; ++py) {
+            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
+            std::fill(row + cx0, row + cx1, pack(255, r, g, b));
+        }
+        return;
+    }
+    with_mode(mode, [&]<Blend M>() {
+        for (int py = cy0; py < cy1; ++py) {
+            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
+            for (int px = cx0; px < cx1; ++px) put<M>(row[px], r, g, b, a);
+        }
+    });
+}
+
+void Canvas::draw_image(const Image& src, double ox, double oy, double x, double y, double xs,
+                        double ys, double angle, uint32_t tint, double alpha, Blend mode) {
+    if (src.w <= 0 || src.h <= 0 || src.px.size() < static_cast<size_t>(src.w) * src.h) return;
+    if (!(xs != 0) || !(ys != 0) || !std::isfinite(xs) || !std::isfinite(ys) ||
+        !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle) || !std::isfinite(ox) ||
+        !std::isfinite(oy))
+        return;
+    const uint32_t a = alpha255(alpha);
+    if (a == 0 || img_.w == 0 || img_.h == 0) return;
+
+    double c, s;
+    cos_sin(angle, c, s);
+    // Device box of the turned, scaled image.
+    double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+    const double cu[4] = {0, static_cast<double>(src.w), 0, static_cast<double>(src.w)};
+    const double cv[4] = {0, 0, static_cast<double>(src.h), static_cast<double>(src.h)};
+    for (int i = 0; i < 4; ++i) {
+        const double qx = (cu[i] - ox) * xs, qy = (cv[i] - oy) * ys;
+        const double dx = (x + qx * c + qy * s - off_x) * scale_;
+        const double dy = (y - qx * s + qy * c - off_y) * scale_;
+        minx = std::min(minx, dx);
+        maxx = std::max(maxx, dx);
+        miny = std::min(miny, dy);
+        maxy = std::max(maxy, dy);
+    }
+    if (maxx <= 0 || maxy <= 0 || minx >= img_.w || miny >= img_.h) return;
+
+    Blit b;
+    b.src = &src;
+    b.dst = img_.px.data();
+    b.pw = img_.w;
+    b.bx0 = std::max(0, to_px(std::floor(minx)));
+    b.by0 = std::max(0, to_px(std::floor(miny)));
+    b.bx1 = std::min(img_.w, to_px(std::ceil(maxx)));
+    b.by1 = std::min(img_.h, to_px(std::ceil(maxy)));
+    // Texture coordinates of a device pixel centre: undo the view offset, the
+    // position, the turn and the scale.
+    const double inv = 1.0 / scale_;
+    const double lx0 = 0.5 * inv + off_x - x, ly0 = 0.5 * inv + off_y - y;
+    b.u0 = ox + (lx0 * c - ly0 * s) / xs;
+    b.v0 = oy + (lx0 * s + ly0 * c) / ys;
+    b.dux = c * inv / xs;
+    b.dvx = s * inv / ys;
+    b.duy = -s * inv / xs;
+    b.dvy = c * inv / ys;
+    // A texture walked in steps this large is far below a device pixel.
+    if (std::abs(b.dux) > 1e6 || std::abs(b.dvx) > 1e6 || std::abs(b.duy) > 1e6 ||
+        std::abs(b.dvy) > 1e6)
+        return;
+    tint &= 0xFFFFFFu;
+    b.tinted = tint != 0xFFFFFFu;
+    b.tr = ch(tint, 16);
+    b.tg = ch(tint, 8);
+    b.tb = ch(tint, 0);
+    b.alpha = a;
+    with_mode(mode, [&]<Blend M>() { run_blit<M>(b); });
+}
+
+void Canvas::ellipse(double x1, double y1, double x2, double y2, uint32_t rgb, double alpha,
+                     bool outline, Blend mode) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const double rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
+    const uint32_t a = alpha255(alpha);
+    if (!(rx > 0) || !(ry > 0) || a == 0) return;
+    const double cx = x1 + rx, cy = y1 + ry;
+    // The rim is one logical unit thick; a thinner ellipse is all rim.
+    const double irx = rx - 1, iry = ry - 1;
+    const bool hollow = outline && irx > 0 && iry > 0;
+    int ry0, ry1;
+    span(y1, y2, off_y, scale_, img_.h, ry0, ry1);
+    const uint32_t r = ch(rgb, 16), g = ch(rgb, 8), b = ch(rgb, 0);
+    const double inv = 1.0 / scale_;
+    with_mode(mode, [&]<Blend M>() {
+        for (int py = ry0; py < ry1; ++py) {
+            const double ny = ((py + 0.5) * inv + off_y - cy) / ry;
+            if (ny * ny > 1) continue;
+            const double dx = rx * std::sqrt(1 - ny * ny);
+            int a0, a1;
+            span(cx - dx, cx + dx, off_x, scale_, img_.w, a0, a1);
+            int h0 = a1, h1 = a1;  // the hole of an outline, if this row has one
+            if (hollow) {
+                const double iy = ((py + 0.5) * inv + off_y - cy) / iry;
+                if (iy * iy < 1) {
+                    const double idx = irx * std::sqrt(1 - iy * iy);
+                    span(cx - idx, cx + idx, off_x, scale_, img_.w, h0, h1);
+                    h0 = std::max(h0, a0);
+                    h1 = std::max(h1, h0);
+                }
+            }
+            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
+            for (int px = a0; px < std::min(h0, a1); ++px) put<M>(row[px], r, g, b, a);
+            for (int px = std::max(h1, a0); px < a1; ++px) put<M>(row[px], r, g, b, a);
+        }
+    });
+}
+
+void Canvas::gradient_ellipse(double x1, double y1, double x2, double y2, uint32_t centre,
+                              uint32_t rim, double alpha, Blend mode) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const double rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
+    const uint32_t a = alpha255(alpha);
+    if (!(rx > 0) || !(ry > 0) || a == 0) return;
+    const double cx = x1 + rx, cy = y1 + ry;
+    const double cr = ch(centre, 16), cg = ch(centre, 8), cb = ch(centre, 0);
+    const double er = double(ch(rim, 16)) - cr, eg = double(ch(rim, 8)) - cg,
+                 eb = double(ch(rim, 0)) - cb;
+    const float fr = static_cast<float>(cr), fg = static_cast<float>(cg), fb = static_cast<float>(cb);
+    const float fer = static_cast<float>(er), feg = static_cast<float>(eg), feb = static_cast<float>(eb);
+    int ry0, ry1;
+    span(y1, y2, off_y, scale_, img_.h, ry0, ry1);
+    const double inv = 1.0 / scale_;
+    with_mode(mode, [&]<Blend M>() {
+        for (int py = ry0; py < ry1; ++py) {
+            const double ny = ((py + 0.5) * inv + off_y - cy) / ry;
+            if (ny * ny > 1) continue;
+            const double dx = rx * std::sqrt(1 - ny * ny);
+            int a0, a1;
+            span(cx - dx, cx + dx, off_x, scale_, img_.w, a0, a1);
+            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
+            const float ny2 = static_cast<float>(ny * ny);
+            const float dnx = static_cast<float>(inv / rx);
+            float nx = static_cast<float>(((a0 + 0.5) * inv + off_x - cx) / rx);
+            for (int px = a0; px < a1; ++px, nx += dnx) {
+                const float t = std::min(1.0f, std::sqrt(nx * nx + ny2));
+                put<M>(row[px], static_cast<uint32_t>(fr + fer * t + 0.5f),
+                       static_cast<uint32_t>(fg + feg * t + 0.5f),
+                       static_cast<uint32_t>(fb + feb * t + 0.5f), a);
+            }
+        }
+    });
+}
+
+void Canvas::draw_canvas(const Canvas& src, double x, double y, double xs, double ys,
+                         uint32_t tint, double alpha, Blend mode) {
+    if (&src == this) return;  // drawing a canvas onto itself would read what it writes
+    // The source's pixels are 1/scale logical units wide.
+    draw_image(src.image(), 0, 0, x, y, xs / src.scale(), ys / src.scale(), 0, tint, alpha, mode);
+}
+
+}  // namespace eng
