@@ -1,0 +1,366 @@
+#include "level/cubo_goal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/core_data.h"
+#include "effects/bg_lighting.h"
+#include "effects/effect_burst.h"
+#include "engine/assets.h"
+#include "engine/world.h"
+#include "level/copycat.h"
+#include "level/cubo_player.h"
+#include "level/fade_in.h"
+#include "level/level_finisher.h"
+#include "level/level_in_play.h"
+#include "special/special_level_cubo.h"
+
+ENGINE_KIND(cubo_goal, eng::Instance, &cubo_player::kind, &cubo_copycat::kind,
+            &cubo_inverted_copycat::kind, &special_level_cubo::kind)
+ENGINE_KIND(cubo_goal_shadow, eng::Instance)
+
+namespace {
+
+constexpr double kHdScale = 1.0 / 6;
+
+// The goal turns about its centre, so it stands at the centre of its cell,
+// while cubes and effects stand at their cell's top-left corner.
+constexpr double kHalfCell = 6;
+
+const CoreData* core_data() { return eng::first<CoreData>(); }
+
+void implode_here(const eng::Instance& goal) {
+    eng::create<Implosion_Big>(goal.x - kHalfCell, goal.y - kHalfCell);
+}
+
+bool starts_in_high_definition() {
+    const CoreData* c = core_data();
+    return !c || c->Version_QZ >= 1;
+}
+
+bool on_special_level() {
+    const CoreData* c = core_data();
+    return c && special_level(*c);
+}
+
+// Brings a view mode back into 0 to 2, as the look is applied.
+double clamp_view(double hd) { return std::clamp(hd, 0.0, 2.0); }
+
+bool copycats_left() {
+    return eng::exists<cubo_copycat>() || eng::exists<cubo_inverted_copycat>();
+}
+
+void finish_level() {
+    eng::for_each<level_finisher>([](level_finisher& f) { f.show_level_score = 1; });
+}
+
+const char* special_sprite_for(double hd) {
+    return hd <= 0 ? "spr_cubo_goal_special_level"
+                   : hd == 1 ? "spr_cubo_goal_special_level_HD" : "spr_cubo_goal_special_level_25HD";
+}
+
+}  // namespace
+
+// --- the goal ---
+
+void cubo_goal::on_create() {
+    x = eng::snap(x, 2);
+    y = eng::snap(y, 6);
+    cubo_count = 0;
+    behaviour = 1;
+    size = 1;
+    resize = 1;
+    rotate = 0;
+    timer = 5;
+    level_end_animation = 0;
+    countdown_for_end_animation = 5;
+    Resize = 0;
+
+    if (starts_in_high_definition()) {
+        sprite = eng::assets::sprite("spr_cubo_goal_HD");
+        mask = eng::assets::sprite("spr_36x36_colision_mask");
+        xscale = yscale = kHdScale;
+        HD = 1;
+        alpha = 1;
+    } else {
+        sprite = eng::assets::sprite("spr_cubo_goal");
+        mask = nullptr;
+        xscale = yscale = 1;
+        HD = 0;
+    }
+    frame_speed = 0.5;
+    // Behind the cubes, whose depth is -y.
+    depth = 2 * eng::world().room_height() - y;
+
+    if (on_special_level()) {
+        behaviour = 2;
+        sprite = eng::assets::sprite("spr_cubo_goal_special_level_HD");
+        frame = 0;
+        frame_speed = 0;
+        mask = eng::assets::sprite("spr_12x12_colision_mask");
+    }
+    eng::create<cubo_goal_shadow>(x, y);
+}
+
+void cubo_goal::apply_look() {
+    HD = clamp_view(HD);
+    const double unit = HD == 0 ? 1 : kHdScale;
+    if (behaviour == 2) {
+        sprite = eng::assets::sprite(special_sprite_for(HD));
+        frame = 0;
+        frame_speed = 0;
+        xscale = yscale = unit;
+        return;
+    }
+    if (HD == 0) {
+        sprite = eng::assets::sprite("spr_cubo_goal");
+        mask = nullptr;
+    } else {
+        sprite = eng::assets::sprite("spr_cubo_goal_HD");
+        mask = eng::assets::sprite("spr_36x36_colision_mask");
+    }
+    xscale = yscale = size * unit;
+    frame_speed = 0.5;
+}
+
+void cubo_goal::on_step() {
+    if (Resize == 1) {
+        apply_look();
+        Resize = 0;
+    }
+    if (behaviour == 1) ordinary_step();
+}
+
+// An arrival shows the sizes 1.75, 1.5, 1.25, 0.8, 0.85, 0.9, 0.95 and 1.
+void cubo_goal::pulse() {
+    if (resize == 1 && size > 1) {
+        size -= 0.25;
+        if (size <= 1) {
+            resize = 0;
+            size = 0.75;
+        }
+    }
+    if (resize == 0 && size < 1) size += 0.05;
+}
+
+void cubo_goal::ordinary_step() {
+    const double unit = HD == 0 ? 1 : kHdScale;
+    if (level_end_animation == 0) {
+        pulse();
+        rotate -= 2.5;
+        xscale = yscale = size * unit;
+        angle = rotate;
+
+        timer -= 1;
+        if (timer <= 0) {
+            eng::World& w = eng::world();
+            auto* spark = eng::create<cubo_goal_particle>(x + w.random_range(-16, 16),
+                                                          y + w.random_range(-16, 16));
+            spark->depth = depth - 0.5;
+        }
+
+        const level_finisher* f = eng::first<level_finisher>();
+        if (eng::exists<fade_in>() && f && f->show_level_score == 1) {
+            countdown_for_end_animation -= 1;
+            if (countdown_for_end_animation < 0) level_end_animation = 1;
+        }
+    }
+    if (level_end_animation == 1) {
+        // Balloons out until the board covers the room.
+        xscale = yscale = size * unit;
+        angle = rotate;
+        size += 3;
+        rotate -= 7.5;
+    }
+}
+
+void cubo_goal::on_collision(eng::Instance& other) {
+    if (other.destroyed()) return;
+    if (other.is<cubo_player>()) player_arrives(other);
+    else if (other.is<cubo_copycat>() || other.is<cubo_inverted_copycat>()) copycat_arrives(other);
+    else if (other.is<special_level_cubo>()) special_cube_touches(other);
+}
+
+void cubo_goal::copycat_arrives(eng::Instance& copycat) {
+    cubo_count -= 1;
+    size = 2;
+    resize = 1;
+    implode_here(*this);
+    eng::destroy(&copycat);
+    // Copycats may come in before the player.
+    if (!eng::exists<cubo_player>() && !copycats_left()) finish_level();
+}
+
+void cubo_goal::player_arrives(eng::Instance& player) {
+    cubo_count -= 1;
+    implode_here(*this);
+    size = 2;
+    resize = 1;
+    eng::destroy(&player);
+    if (cubo_count == 0 && !copycats_left()) {
+        finish_level();
+    } else {
+        // In too early: the others are still out, so the attempt is lost.
+        eng::create<fade_in>(x, y);
+    }
+}
+
+// Slot k of the formation sits ((k - 1) mod 3 - 1, (k - 1) div 3 - 1) cells from the cube.
+void cubo_goal::special_cube_touches(eng::Instance& other) {
+    auto& cube = static_cast<special_level_cubo&>(other);
+    if (!cube.formation_full()) return;
+    cube.level_finished = 1;
+    finish_level();
+    cube.Move = 0;
+    cube.gravity = 0;
+    cube.set_velocity(0, 0);
+    cube.x = x - kHalfCell;  // the cube on the goal's cell
+    cube.y = y - kHalfCell;
+    for (int k = 1; k <= 9; ++k) {
+        if (k == 5) continue;
+        eng::Instance* slot = eng::world().find(cube.attached_cubos[k]);
+        if (!slot) continue;
+        slot->gravity = 0;
+        slot->set_velocity(0, 0);
+        slot->x = cube.x + ((k - 1) % 3 - 1) * 12.0;
+        slot->y = cube.y + ((k - 1) / 3 - 1) * 12.0;
+    }
+}
+
+void cubo_goal::describe(eng::FieldVisitor& f) {
+    f("cubo_count", cubo_count);
+    f("behaviour", behaviour);
+    f("size", size);
+    f("resize", resize);
+    f("rotate", rotate);
+    f("timer", timer);
+    f("level_end_animation", level_end_animation);
+    f("countdown_for_end_animation", countdown_for_end_animation);
+    f("Resize", Resize);
+    f("HD", HD);
+}
+
+// --- the shadow ---
+
+void cubo_goal_shadow::on_create() {
+    x = eng::snap(x, 2);
+    y = eng::snap(y, 6);
+    rotate = 45;
+    timer = 5;
+    alpha = 0.2;
+    behaviour = 1;
+    Resize = 1;
+    HD = 1;
+    if (starts_in_high_definition()) {
+        sprite = eng::assets::sprite("spr_cubo_goal_shadow_HD");
+        xscale = yscale = kHdScale;
+    }
+    depth = 2 * eng::world().room_height() - y + 1;
+    if (on_special_level()) {
+        // Glows over the goal instead of turning behind it.
+        behaviour = 2;
+        alpha = 0.25;
+        glow = 1;
+        depth = 2 * eng::world().room_height() - y - 1;
+    }
+}
+
+void cubo_goal_shadow::apply_look() {
+    HD = clamp_view(HD);
+    if (behaviour == 2) {
+        sprite = eng::assets::sprite(special_sprite_for(HD));
+        frame = 1;
+        frame_speed = 0;
+        xscale = yscale = HD == 0 ? 1 : kHdScale;
+        return;
+    }
+    sprite = eng::assets::sprite(HD == 0 ? "spr_cubo_goal" : "spr_cubo_goal_shadow_HD");
+    frame_speed = 0.5;
+}
+
+void cubo_goal_shadow::on_step() {
+    if (Resize == 1) {
+        apply_look();
+        Resize = 0;
+    }
+    if (behaviour == 2) {
+        // A triangle wave between about 0.01 and 0.49.
+        if (alpha < 0.01) glow = 1;
+        if (alpha > 0.49) glow = -1;
+        alpha += 0.01 * glow;
+        return;
+    }
+    rotate += 5;
+    angle = rotate;
+    // Mirrored, at twice the goal's resting size.
+    xscale = HD == 0 ? -2 : -1.0 / 3;
+    yscale = HD == 0 ? 2 : 1.0 / 3;
+    timer -= 1;
+    if (timer <= 0) {
+        eng::World& w = eng::world();
+        auto* spark = eng::create<cubo_goal_shadow_particle>(x + w.random_range(-24, 24),
+                                                             y + w.random_range(-24, 24));
+        spark->depth = depth - 0.5;
+    }
+}
+
+void cubo_goal_shadow::on_end_step() {
+    if (eng::exists<bg_lighting>()) add_light(x, y, 128, 128);
+}
+
+void cubo_goal_shadow::describe(eng::FieldVisitor& f) {
+    f("behaviour", behaviour);
+    f("rotate", rotate);
+    f("timer", timer);
+    f("glow", glow);
+    f("Resize", Resize);
+    f("HD", HD);
+}
+
+// --- the sparks ---
+
+struct goal_spark_member {
+    const char* sprite;
+    double alpha_at_start;
+    double size_low, size_high;  // each axis, random
+    double loss;                 // alpha and size lost a step
+};
+
+namespace {
+const goal_spark_member kGoalSpark{"spr_cubo_goal_particle", 1.25, 0.5, 1, 0.025};
+const goal_spark_member kShadowSpark{"spr_cubo_goal_shadow_particle", 0.25, 1.5, 3, 0.0125};
+}  // namespace
+
+ENGINE_KIND(cubo_goal_particle, eng::Instance)
+ENGINE_KIND(cubo_goal_shadow_particle, eng::Instance)
+const goal_spark_member& cubo_goal_particle::member() const { return kGoalSpark; }
+const goal_spark_member& cubo_goal_shadow_particle::member() const { return kShadowSpark; }
+
+void goal_spark::on_create() {
+    const goal_spark_member& m = member();
+    eng::World& w = eng::world();
+    sprite = eng::assets::sprite(m.sprite);
+    alpha = m.alpha_at_start;
+    Xsize = w.random_range(m.size_low, m.size_high);
+    Ysize = w.random_range(m.size_low, m.size_high);
+    xscale = Xsize;
+    yscale = Ysize;
+}
+
+void goal_spark::on_step() {
+    const goal_spark_member& m = member();
+    const cubo_goal* goal = eng::first<cubo_goal>();
+    if (goal) set_motion(eng::point_direction(x, y, goal->x, goal->y), 1);
+    alpha -= m.loss;
+    xscale = Xsize;
+    yscale = Ysize;
+    Xsize = std::max(0.0, Xsize - m.loss);
+    Ysize = std::max(0.0, Ysize - m.loss);
+    const bool home = goal && std::abs(x - goal->x) <= 2 && std::abs(y - goal->y) <= 2;
+    if (alpha < 0 || home) eng::destroy(this);
+}
+
+void goal_spark::describe(eng::FieldVisitor& f) {
+    f("Xsize", Xsize);
+    f("Ysize", Ysize);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The exit of a level. It keeps `cubo_count`, the cubes still out, swallows
+// every cube that touches it and, once the last one is in, tells the level's
+// finisher to show the score. The player entering while others are still out
+// loses the attempt. Its shadow turns the other way behind it; both draw
+// sparks that home on the goal. It turns about its centre, so it stands at
+// the centre of its cell (the cell's top-left corner + 6, 6).
+#include "engine/instance.h"
+
+class cubo_goal : public eng::Instance {
+    ENGINE_KIND_DECL(cubo_goal)
+public:
+    double cubo_count = 0;   // cubes still out
+    double behaviour = 1;    // 1 the ordinary goal, 2 the special levels' goal
+    double size = 1;         // drawn size factor (over 6 in the high-definition looks)
+    double resize = 1;       // pulse phase: 1 shrinking back toward 1, 0 growing back to 1
+    double rotate = 0;       // drawn angle, degrees
+    double timer = 5;        // countdown to the first spark
+    double level_end_animation = 0;          // 1 while ballooning out at the level's end
+    double countdown_for_end_animation = 5;  // end steps left before ballooning
+    double Resize = 0;       // 1: apply the look of HD at the next step
+    double HD = 1;           // view mode 0, 1 or 2
+
+    void on_create() override;
+    void on_step() override;
+    void on_collision(eng::Instance& other) override;
+    void describe(eng::FieldVisitor& f) override;
+
+private:
+    void apply_look();
+    void ordinary_step();
+    void copycat_arrives(eng::Instance& copycat);
+    void player_arrives(eng::Instance& player);
+    void special_cube_touches(eng::Instance& cube);
+    void pulse();
+};
+
+class cubo_goal_shadow : public eng::Instance {
+    ENGINE_KIND_DECL(cubo_goal_shadow)
+public:
+    double behaviour = 1;
+    double rotate = 45;
+    double timer = 5;
+    double glow = 1;  // special levels: 1 brightening, -1 dimming
+    double Resize = 1;
+    double HD = 1;    // starts at 1 whatever the starting view is
+
+    void on_create() override;
+    void on_step() override;
+    void on_end_step() override;
+    void describe(eng::FieldVisitor& f) override;
+
+private:
+    void apply_look();
+};
+
+// The sparks of the goal and of its shadow: one body, a row each.
+struct goal_spark_member;
+
+class goal_spark : public eng::Instance {
+public:
+    double Xsize = 1, Ysize = 1;  // drawn scale on each axis
+
+    void on_create() override;
+    void on_step() override;
+    void describe(eng::FieldVisitor& f) override;
+
+protected:
+    virtual const goal_spark_member& member() const = 0;
+};
+
+class cubo_goal_particle : public goal_spark {
+    ENGINE_KIND_DECL(cubo_goal_particle)
+protected:
+    const goal_spark_member& member() const override;
+};
+
+class cubo_goal_shadow_particle : public goal_spark {
+    ENGINE_KIND_DECL(cubo_goal_shadow_particle)
+protected:
+    const goal_spark_member& member() const override;
+};

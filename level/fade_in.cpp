@@ -1,0 +1,174 @@
+#include "level/fade_in.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/checked.h"
+#include "core/core_data.h"
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/world.h"
+#include "level/level_finisher.h"
+#include "level/level_in_play.h"
+#include "level/level_records.h"
+#include "level/star_rules.h"
+#include "scoreboard/score_board_pieces.h"
+#include "scoreboard/score_board_stage_complete.h"
+
+ENGINE_KIND(fade_in, eng::Instance)
+
+namespace {
+
+constexpr int kWorldTracks = 7;
+constexpr double kOverlayDepth = -1000000;  // over everything of the level
+
+std::string world_track_name(int world) {
+    return "music_world_0" + std::to_string(world);
+}
+
+// The world band of the level in play: levels 1-10 are world 1, and so on.
+int world_band(const CoreData& c) {
+    const double level = level_in_play(c);
+    const int last_band = second_game(c) ? 3 : kWorldTracks;
+    const int band = static_cast<int>(std::ceil(level / 10));
+    return (band >= 1 && band <= last_band) ? band : 0;
+}
+
+const eng::Sound* track(int world) {
+    const std::string name = world_track_name(world);
+    return eng::assets::sound_exists(name) ? eng::assets::sound(name) : nullptr;
+}
+
+bool star_held(const CoreData& c, int star) {
+    return core::at_or(stars_of_game(c), level_in_play(c), star, 0) == 1;
+}
+
+bool final_level(const CoreData& c) { return !second_game(c) && c.current_level >= 61; }
+
+// A piece of a star held before fades in at full size, without the pop.
+void show_at_rest(eng::Instance* p) {
+    auto* piece = static_cast<score_board_pop_icon*>(p);
+    piece->alpha = 0;
+    piece->fade = -1;
+    piece->scaleframe = 1;
+    piece->grow = -1;
+}
+
+}  // namespace
+
+void cover_room(eng::Instance& overlay) {
+    eng::World& w = eng::world();
+    overlay.sprite = eng::assets::sprite("spr_fade");
+    overlay.xscale = w.room_width() + 12;
+    overlay.yscale = w.room_height() + 12;
+    overlay.x = w.room_width();
+    overlay.y = w.room_height();
+    overlay.depth = kOverlayDepth;
+}
+
+void fade_in::on_create() {
+    if (const CoreData* c = eng::first<CoreData>())
+        if (int band = world_band(*c))
+            if (const eng::Sound* s = track(band)) eng::audio::set_gain(s, 0, 1000);
+    alarm[0] = 30;
+
+    // Several losses in one step restart the room once.
+    if (eng::another_exists<fade_in>(this)) {
+        eng::destroy(this);
+        return;
+    }
+    fade_in_timer = level_quit = create_score_board = stop_timer = 0;
+    alpha = 0;
+    cover_room(*this);
+}
+
+void fade_in::on_alarm(int n) {
+    if (n != 0) return;
+    for (int w = 1; w <= kWorldTracks; ++w)
+        if (const eng::Sound* s = track(w)) eng::audio::stop(s);
+}
+
+void fade_in::on_step() {
+    fade_in_timer += 1;
+    if (fade_in_timer > 15) {
+        if (alpha < 1) alpha += 0.0335;
+        else alpha = 1;
+    }
+    if (fade_in_timer > 45 && alpha >= 1) {
+        const level_finisher* f = eng::first<level_finisher>();
+        const bool finished = f && f->show_level_score == 1;
+        if (!finished) {
+            if (level_quit == 0) eng::world().restart_room();
+            else eng::world().goto_room("Menu");
+        } else if (create_score_board == 0) {
+            build_score_board();
+            create_score_board = 1;
+        }
+    }
+    if (stop_timer == 0) judge_stars();
+}
+
+void fade_in::build_score_board() {
+    eng::World& w = eng::world();
+    const double W = w.room_width(), H = w.room_height();
+    eng::create<score_background>(W / 2, H / 2);
+    eng::create<score_board_panel>(W / 2, H / 2);
+    eng::create<score_board_stage_complete>(W / 2, H / 4 + 9);
+
+    const CoreData* c = eng::first<CoreData>();
+    if (!c) return;
+    if (level_in_play(*c) < (second_game(*c) ? 24 : 61)) {
+        eng::create<score_board_checkboxA>(0, 0);
+        eng::create<score_board_checkboxB>(0, 0);
+        eng::create<score_board_checkboxC>(0, 0);
+    }
+    for (int star = 0; star < 3; ++star) {
+        if (star_held(*c, star)) {
+            show_at_rest(create_star_icon(star));
+            const star_slot_place at = star_slot(star);
+            show_at_rest(eng::create<score_board_checkboxV>(at.x - 1, at.y + 4));
+        } else {
+            create_star_shadow(star);
+        }
+    }
+}
+
+void fade_in::judge_stars() {
+    const CoreData* c = eng::first<CoreData>();
+    const level_records* r = eng::first<level_records>();
+    if (!c) return;
+    if (final_level(*c)) return;
+    if (second_game(*c) && c->current_level_mb >= 24) return;
+
+    static constexpr double kJudgedAt[3] = {90, 105, 120};
+    for (int star = 0; star < 3; ++star) {
+        if (fade_in_timer != kJudgedAt[star]) continue;
+        const bool earned = r && star_earned(star, *r);
+        if (second_game(*c)) {
+            // The second game shows only what was earned: no tick, no cross, no skip.
+            if (earned) create_star_icon(star);
+            continue;
+        }
+        if (star_icon_exists(star)) {
+            // Held before and already shown: the board moves on sooner.
+            fade_in_timer += 15;
+            eng::for_each<score_board_stage_complete>(
+                [](score_board_stage_complete& b) { b.timer += 15; });
+            continue;
+        }
+        const star_slot_place at = star_slot(star);
+        if (earned) {
+            create_star_icon(star);
+            eng::create<score_board_checkboxV>(at.x - 1, at.y + 4);
+        } else {
+            eng::create<score_board_checkboxX>(at.x, at.y);
+        }
+    }
+}
+
+void fade_in::describe(eng::FieldVisitor& f) {
+    f("fade_in_timer", fade_in_timer);
+    f("level_quit", level_quit);
+    f("create_score_board", create_score_board);
+    f("stop_timer", stop_timer);
+}

@@ -1,0 +1,65 @@
+#include "levelselect/command_line_level.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/core_data.h"
+#include "engine/world.h"
+#include "levelselect/level_entry.h"
+
+bool parse_whole_number(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (!end || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+namespace {
+
+// As the title sets them for each game.
+void choose_game(CoreData& c, long mode) {
+    c.MODE = static_cast<double>(mode);
+    c.Version_QZ = mode == 2 ? 0 : 1;
+    c.HD = mode == 2 ? 0 : 1;
+}
+
+}  // namespace
+
+bool enter_level_from_command_line(const std::string& level, const std::string& mode) {
+    if (level.empty() && mode.empty()) return false;
+    CoreData* c = eng::first<CoreData>();
+    if (!c) {
+        std::fprintf(stderr, "cubo: --level/--mode need the game's state, which this run lacks\n");
+        return false;
+    }
+    long m = 1;
+    if (!mode.empty() && (!parse_whole_number(mode, m) || (m != 1 && m != 2))) {
+        std::fprintf(stderr, "cubo: --mode must be 1 or 2, not '%s'\n", mode.c_str());
+        return false;
+    }
+    choose_game(*c, m);
+    if (level.empty()) return false;
+
+    long n = 0;
+    const long last = m == 2 ? static_cast<long>(c->max_number_levels_mb)
+                             : static_cast<long>(c->max_number_levels);
+    if (!parse_whole_number(level, n) || n < 1 || n > last) {
+        std::fprintf(stderr, "cubo: --level must be a level from 1 to %ld of game %ld, not '%s'\n",
+                     last, m, level.c_str());
+        return false;
+    }
+    const double world_size = m == 2 ? c->world_size_mb : c->world_size;
+    const double world = world_size > 0 ? std::ceil(n / world_size) : 1;
+    if (m == 2) c->current_world_mb = world;
+    else c->current_world = world;
+    if (!enter_level_room(*c, static_cast<double>(n))) {
+        std::fprintf(stderr, "cubo: the room %s does not exist; staying in %s\n",
+                     level_room_name(static_cast<double>(m), static_cast<double>(n)).c_str(),
+                     eng::world().room_name().c_str());
+        return false;
+    }
+    return true;
+}

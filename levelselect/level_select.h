@@ -1,0 +1,19 @@
+#pragma once
+// The controller of the level select room `Menu`. Its presence marks that room.
+// It keeps the highlighted level and enters the chosen level's room; the back
+// key returns to the title in the main game's view.
+#include "engine/instance.h"
+
+class level_select : public eng::Instance {
+    ENGINE_KIND_DECL(level_select)
+public:
+    double level_selected = 1;  // the highlighted level of the game being played
+
+    void on_create() override;
+    void on_key_press(eng::Key k) override;
+    void on_draw() override;
+    void describe(eng::FieldVisitor& f) override;
+
+private:
+    double highest_open() const;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// The star display of the stage-complete board: for each star a slot, a
+// coloured icon when held or a grey shadow while not, and a tick or a cross
+// once judged; with the board's backdrop and panel. Every element pops or
+// fades in by itself (`pop_icon`); one body serves them all and the table in
+// the .cpp says what each member changes.
+#include "engine/instance.h"
+
+struct pop_icon_member;
+
+class score_board_pop_icon : public eng::Instance {
+public:
+    double scaleframe = 0;  // size factor
+    double grow = 1;        // 1 growing, 0 shrinking back, -1 at rest
+    double fade = 0;        // -1 fading in, 0 steady, 1 fading out
+    double extra_size = 1;
+
+    void on_create() override;
+    void on_step() override;
+    void describe(eng::FieldVisitor& f) override;
+
+protected:
+    virtual const pop_icon_member& member() const = 0;
+};
+
+#define SCORE_BOARD_POP_ICON(name)                          \
+    class name : public score_board_pop_icon {              \
+        ENGINE_KIND_DECL(name)                              \
+    protected:                                              \
+        const pop_icon_member& member() const override;     \
+    };
+
+SCORE_BOARD_POP_ICON(score_board_key)
+SCORE_BOARD_POP_ICON(score_board_watch)
+SCORE_BOARD_POP_ICON(score_board_shiny_block)
+SCORE_BOARD_POP_ICON(score_board_key_shadow)
+SCORE_BOARD_POP_ICON(score_board_watch_shadow)
+SCORE_BOARD_POP_ICON(score_board_shiny_block_shadow)
+SCORE_BOARD_POP_ICON(score_board_checkboxA)
+SCORE_BOARD_POP_ICON(score_board_checkboxB)
+SCORE_BOARD_POP_ICON(score_board_checkboxC)
+SCORE_BOARD_POP_ICON(score_board_checkboxV)
+SCORE_BOARD_POP_ICON(score_board_checkboxX)
+
+// Star k (0 key, 1 watch, 2 clean block): its icon, its shadow, and whether an
+// icon of it stands.
+score_board_pop_icon* create_star_icon(int star);
+score_board_pop_icon* create_star_shadow(int star);
+bool star_icon_exists(int star);
+
+// Where star k's slot stands (the slot's own position once it exists).
+struct star_slot_place {
+    double x, y;
+};
+star_slot_place star_slot(int star);
+
+// The board's backdrop: fades in over 100 steps, out once the board is confirmed.
+class score_background : public eng::Instance {
+    ENGINE_KIND_DECL(score_background)
+public:
+    double fade = 0;  // 0 fading in, 1 fading out
+    void on_create() override;
+    void on_step() override;
+    void describe(eng::FieldVisitor& f) override;
+};
+
+// The board's panel; a left press on it confirms like Enter.
+class score_board_panel : public eng::Instance {
+    ENGINE_KIND_DECL(score_board_panel)
+public:
+    double fade = 0;  // 1 fading out
+    void on_create() override;
+    void on_step() override;
+    void on_mouse(eng::MouseEvent e) override;
+    void describe(eng::FieldVisitor& f) override;
+};
+
+// Depths of the board, all in front of the closing fade's overlay.
+constexpr double kBoardBackDepth = -1000001;
+constexpr double kBoardSlotDepth = -1000002;
+constexpr double kBoardIconDepth = -1000003;
+constexpr double kBoardTitleDepth = -1000004;

@@ -1,0 +1,5 @@
+#pragma once
+// The board's last act: the attempt's stars and best records into CoreData,
+// the levels it opens, a save, and the finisher's flag for the chosen way on
+// (`option_select`: -1 menu, 0 replay, 1 next).
+void score_board_write_back(double option_select);

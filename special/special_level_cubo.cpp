@@ -1,0 +1,37 @@
+#include "special/special_level_cubo.h"
+
+#include "engine/assets.h"
+#include "engine/world.h"
+#include "level/cubo_goal.h"
+
+ENGINE_KIND(special_level_cubo, eng::Instance)
+ENGINE_KIND(special_level_attacherB, eng::Instance)
+
+void special_level_cubo::on_create() {
+    sprite = eng::assets::sprite("spr_special_level_cubo");
+    mask = eng::assets::sprite("spr_72x72_colision_mask");
+    xscale = yscale = 1.0 / 6;
+    attached_cubos.assign(10, 0);
+    attached_cubos[5] = id;
+    eng::for_each<cubo_goal>([](cubo_goal& g) { g.cubo_count += 1; });
+}
+
+bool special_level_cubo::formation_full() const {
+    for (int k = 1; k <= 9; ++k) {
+        if (k == 5) continue;
+        const eng::Instance* p = eng::world().find(attached_cubos[k]);
+        const auto* slot = (p && p->is<special_level_attacherB>())
+                               ? static_cast<const special_level_attacherB*>(p)
+                               : nullptr;
+        if (!slot || slot->activated != 1) return false;
+    }
+    return true;
+}
+
+void special_level_cubo::describe(eng::FieldVisitor& f) {
+    f("attached_cubos", attached_cubos);
+    f("level_finished", level_finished);
+    f("Move", Move);
+}
+
+void special_level_attacherB::describe(eng::FieldVisitor& f) { f("activated", activated); }
