@@ -1,0 +1,78 @@
+#include "effects/bg_lighting.h"
+
+#include "core/core_data.h"
+#include "engine/draw.h"
+#include "engine/world.h"
+
+ENGINE_KIND(bg_lighting, eng::Instance)
+
+uint32_t darkness_colour() {
+    const CoreData* core = eng::first<CoreData>();
+    const double level = core ? core->current_level : 0;
+    uint32_t c = eng::rgb(0, 0, 0);
+    if (level > 0 && level < 11) c = eng::rgb(192, 192, 192);
+    if (level == 1) c = eng::rgb(255, 255, 255);
+    if (level > 10) c = eng::rgb(192, 192, 192);
+    return c;
+}
+
+void bg_lighting::on_create() {
+    visible = true;
+    depth = -1000000;  // over everything of the room
+    light_surface();
+}
+
+int bg_lighting::light_surface() {
+    const int id = static_cast<int>(light);
+    if (light >= 0 && eng::draw::surface_exists(id)) return id;
+    const eng::View& v = eng::world().view();
+    light = eng::draw::surface_create(static_cast<int>(v.w), static_cast<int>(v.h));
+    return static_cast<int>(light);
+}
+
+void bg_lighting::on_destroy() {
+    if (light >= 0 && eng::draw::surface_exists(static_cast<int>(light)))
+        eng::draw::surface_free(static_cast<int>(light));
+    light = -1;
+}
+
+void bg_lighting::on_step() {
+    eng::draw::surface_set_target(light_surface());
+    eng::draw::clear(darkness_colour(), 1);
+    eng::draw::surface_reset_target();
+}
+
+void bg_lighting::on_draw() {
+    const eng::View& v = eng::world().view();
+    const eng::Blend before = eng::draw::blend();
+    eng::draw::set_blend(eng::Blend::Subtract);
+    eng::draw::surface_draw(light_surface(), v.x, v.y);
+    eng::draw::set_blend(before);
+}
+
+void bg_lighting::describe(eng::FieldVisitor& f) { f("light", light); }
+
+void add_light(double cx, double cy, double S, double W) {
+    bg_lighting* b = eng::first<bg_lighting>();
+    if (!b) return;
+    const eng::View& v = eng::world().view();
+    const eng::Blend before = eng::draw::blend();
+    eng::draw::surface_set_target(b->light_surface());
+    eng::draw::set_blend(eng::Blend::Subtract);
+    eng::draw::gradient_ellipse(cx - W / 2 - v.x, cy - S / 2 - v.y, cx + W / 2 - v.x,
+                                cy + S / 2 - v.y, eng::c_white, eng::c_black);
+    eng::draw::surface_reset_target();
+    eng::draw::set_blend(before);
+}
+
+double light_centre_x(const eng::Instance& i) {
+    if (!i.has_mask()) return i.x;
+    const eng::Rect r = i.bbox();
+    return (r.left + r.right) / 2;
+}
+
+double light_centre_y(const eng::Instance& i) {
+    if (!i.has_mask()) return i.y;
+    const eng::Rect r = i.bbox();
+    return (r.top + r.bottom) / 2;
+}

@@ -1,0 +1,72 @@
+#include "effects/effect_burst.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/core_data.h"
+#include "effects/bg_lighting.h"
+#include "engine/audio.h"
+#include "engine/world.h"
+
+namespace {
+
+constexpr std::array<burst_member, 6> kBursts{{
+    // kind              sprite                 life  sound  single light
+    {"impact_soft",     "spr_impact_soft",     12,   true,  false, 48},
+    {"implosion_small", "spr_implosion_small", 12,   false, false, 0},
+    {"Explosion_01",    "spr_explosion_01",    16,   false, false, 64},
+    {"Explosion_02",    "spr_explosion_02",    16,   true,  false, 0},
+    {"Explosion_Big",   "spr_explosion_big",   20,   false, true,  96},
+    {"Implosion_Big",   "spr_implosion_big",   10,   false, false, 0},
+}};
+
+const burst_member& member_named(std::string_view kind) {
+    for (const auto& m : kBursts)
+        if (kind == m.kind) return m;
+    return kBursts[0];
+}
+
+}  // namespace
+
+#define EFFECT_BURST_DEF(name)                                                           \
+    ENGINE_KIND(name, eng::Instance)                                                     \
+    const burst_member& name::member() const { return member_named(#name); }             \
+    bool name::another_lives() const { return eng::another_exists<name>(this); }
+
+EFFECT_BURST_DEF(impact_soft)
+EFFECT_BURST_DEF(implosion_small)
+EFFECT_BURST_DEF(Explosion_01)
+EFFECT_BURST_DEF(Explosion_02)
+EFFECT_BURST_DEF(Explosion_Big)
+EFFECT_BURST_DEF(Implosion_Big)
+
+void effect_burst::on_create() {
+    const burst_member& m = member();
+    if (m.single && another_lives()) {
+        eng::destroy(this);
+        return;
+    }
+    sprite = eng::assets::sprite(m.sprite);
+    frame_speed = 0;
+    life_left = m.life;
+    depth = -y - 2;
+    if (m.sound) {
+        const eng::Sound* s = eng::assets::sound("snd_explosion");
+        const CoreData* core = eng::first<CoreData>();
+        eng::audio::set_gain(s, core ? core->vol_snd_explosion : 1);
+        eng::audio::play(s, false);
+    }
+}
+
+void effect_burst::on_step() {
+    life_left -= 1;
+    alpha = life_left > 0 ? life_left / member().life : 0;
+    if (life_left <= 0) eng::destroy(this);
+}
+
+void effect_burst::on_end_step() {
+    const double d = member().light_size;
+    if (d > 0) add_light(light_centre_x(*this), light_centre_y(*this), d, d);
+}
+
+void effect_burst::describe(eng::FieldVisitor& f) { f("life_left", life_left); }

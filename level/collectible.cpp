@@ -1,0 +1,190 @@
+#include "level/collectible.h"
+
+#include <array>
+
+#include "core/checked.h"
+#include "core/core_data.h"
+#include "effects/bg_lighting.h"
+#include "effects/effect_burst.h"
+#include "engine/world.h"
+#include "level/level_in_play.h"
+#include "level/level_records.h"
+
+ENGINE_KIND(collectible, eng::Instance)
+ENGINE_KIND(floating_key, eng::Instance)
+
+namespace {
+
+constexpr double kLightSize = 128;
+
+struct key_look {
+    const char* key_sprite;
+    const char* star_sprite;
+    const char* mask;
+    double scale;
+};
+
+constexpr std::array<key_look, 3> kKeyLooks{{
+    {"spr_floating_key", "spr_floating_star", "spr_12x12_colision_mask", 1},
+    {"spr_floating_key_HD", "spr_floating_star_HD", "spr_72x72_colision_mask", 1.0 / 6.0},
+    {"spr_floating_key_HD", "spr_floating_star_25HD", "spr_72x72_colision_mask", 1.0 / 6.0},
+}};
+
+bool on_special_level() {
+    const CoreData* core = eng::first<CoreData>();
+    return core && special_level(*core);
+}
+
+bool no_achievements_here() {
+    const CoreData* core = eng::first<CoreData>();
+    return core && special_level(*core) && core->special_level_achievement_system == 3;
+}
+
+bool key_star_held() {
+    CoreData* core = eng::first<CoreData>();
+    if (!core) return false;
+    return core::at_or(stars_of_game(*core), level_in_play(*core), 0, 0) == 1;
+}
+
+void destroy_every_floating_key() {
+    eng::for_each<floating_key>([](floating_key& k) { eng::destroy(&k); });
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ the pickup
+
+void collectible::on_create() {
+    if (no_achievements_here()) {
+        eng::destroy(this);
+        return;
+    }
+    // The pickup is the touch area only; what shows is the floating key.
+    sprite = eng::assets::sprite("spr_collectible");
+    visible = false;
+    eng::create<floating_key>(x, y);
+    if (key_star_held()) {
+        destroy_every_floating_key();
+        eng::destroy(this);
+    }
+}
+
+void collectible::on_end_step() {
+    add_light(light_centre_x(*this), light_centre_y(*this), kLightSize, kLightSize);
+}
+
+void take_level_key(eng::Instance& cube, collectible& key, bool implosion) {
+    if (key.destroyed()) return;
+    if (implosion) eng::create<implosion_small>(cube.x, cube.y);
+    eng::for_each<level_records>([](level_records& r) { r.collectible_collected = 1; });
+    destroy_every_floating_key();
+    eng::destroy(&key);
+}
+
+// ------------------------------------------------------------------ the key that shows
+
+void floating_key::apply_look(int v) {
+    const key_look& l = kKeyLooks[static_cast<size_t>(v)];
+    sprite = eng::assets::sprite(on_special_level() ? l.star_sprite : l.key_sprite);
+    mask = eng::assets::sprite(l.mask);
+    xscale = yscale = l.scale;
+    frame = 0;
+    frame_speed = 0;
+    alpha = 1;
+}
+
+void floating_key::on_create() {
+    Resize = 0;
+    HD = 0;
+    apply_look(0);
+    const CoreData* core = eng::first<CoreData>();
+    if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
+        HD = core->Version_QZ;
+        apply_look(static_cast<int>(HD));
+    }
+    if (no_achievements_here()) {
+        eng::destroy(this);
+        return;
+    }
+    depth = -y;
+    animation_on_off = 1;
+    oscillate_distance = 2;
+    oscillate_velocity = 0.15;
+    ease_out_value = 1;
+    x_initial = x;
+    y_initial = y;
+    y_goal = y_initial + 1;
+    set_animation_variables = 0;
+    motion_direction = 1;
+}
+
+void floating_key::on_step() {
+    if (Resize != 1) return;
+    if (HD <= 0) {
+        HD = 0;
+        apply_look(0);
+    } else {
+        if (HD >= 2) HD = 2;
+        apply_look(static_cast<int>(HD));
+    }
+    Resize = 0;
+}
+
+void floating_key::choose_leg() {
+    if (set_animation_variables != 0) return;
+    set_animation_variables = 1;
+    if (y < y_goal + 1) {
+        motion_direction = 1;
+        y_goal = y_initial + oscillate_distance / 2;
+    }
+    if (y > y_goal - 1) {
+        motion_direction = -1;
+        y_goal = y_initial - oscillate_distance / 2;
+    }
+}
+
+// Heads for the upper end, easing over the last `ease_out_value` px.
+void floating_key::rise() {
+    double spd = oscillate_velocity;
+    if (y < y_goal + ease_out_value) spd = (y - y_goal) / ease_out_value;
+    set_motion(eng::point_direction(x, y, x_initial, y_goal), spd);
+    if (y < y_goal + ease_out_value && y - y_goal < 0.5) {
+        y = y_goal;
+        stop();
+        motion_direction = 0;
+        set_animation_variables = 0;
+    }
+}
+
+void floating_key::sink() {
+    double spd = oscillate_velocity;
+    if (y > y_goal - ease_out_value) spd = (y_goal - y) / ease_out_value;
+    set_motion(eng::point_direction(x, y, x_initial, y_goal), spd);
+    if (y > y_goal - ease_out_value && y - y_goal > -0.5) {
+        y = y_goal;
+        stop();
+        motion_direction = 0;
+        set_animation_variables = 0;
+    }
+}
+
+void floating_key::on_end_step() {
+    if (animation_on_off != 1) return;
+    choose_leg();
+    if (motion_direction == -1) rise();
+    else if (motion_direction == 1) sink();
+}
+
+void floating_key::describe(eng::FieldVisitor& f) {
+    f("HD", HD);
+    f("Resize", Resize);
+    f("animation_on_off", animation_on_off);
+    f("oscillate_distance", oscillate_distance);
+    f("oscillate_velocity", oscillate_velocity);
+    f("ease_out_value", ease_out_value);
+    f("x_initial", x_initial);
+    f("y_initial", y_initial);
+    f("y_goal", y_goal);
+    f("set_animation_variables", set_animation_variables);
+    f("motion_direction", motion_direction);
+}

@@ -1,0 +1,188 @@
+#include "level/copycat.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/core_data.h"
+#include "effects/bg_lighting.h"
+#include "effects/camera_shake.h"
+#include "effects/effect_burst.h"
+#include "engine/world.h"
+#include "level/collectible.h"
+#include "level/cubo_goal.h"
+#include "level/cubo_player.h"
+#include "level/cubo_player_particle.h"
+#include "level/fade_in.h"
+#include "level/slide.h"
+#include "mechanisms/cubo_transporter_D.h"
+#include "mechanisms/sliding_blocks.h"
+#include "pause/level_opening_dialog.h"
+#include "walls/cubo_wall_master.h"
+
+ENGINE_KIND(cubo_copycat, eng::Instance, &cubo_wall_master::kind, &movable_wall_small::kind,
+            &movable_wall::kind, &controlable_wall::kind, &cubo_transporter_D::kind,
+            &collectible::kind, &cubo_copycat::kind, &cubo_inverted_copycat::kind)
+ENGINE_KIND(cubo_inverted_copycat, eng::Instance, &cubo_wall_master::kind,
+            &movable_wall_small::kind, &movable_wall::kind, &controlable_wall::kind,
+            &cubo_transporter_D::kind, &collectible::kind, &cubo_copycat::kind,
+            &cubo_inverted_copycat::kind)
+
+namespace {
+
+constexpr std::array<copycat_member, 2> kCopycats{{
+    {"cubo_copycat", 0, {"spr_cubo_copycat", "spr_yellow_block_2D_HD", "spr_yellow_block_HD"}, true},
+    {"cubo_inverted_copycat", 1, {"spr_cubo_inverted_copycat", "spr_red_block_2D_HD", "spr_red_block_HD"}, false},
+}};
+
+constexpr double kLightSize = 128;
+
+double platform() {
+    const CoreData* core = eng::first<CoreData>();
+    return core ? core->Game_Platform : 1;
+}
+
+void every_player_may_switch(double v) {
+    eng::for_each<cubo_player>([v](cubo_player& p) { p.can_change_perspective = v; });
+}
+
+}  // namespace
+
+const copycat_member& cubo_copycat::member() const { return kCopycats[0]; }
+const copycat_member& cubo_inverted_copycat::member() const { return kCopycats[1]; }
+
+bool is_copycat(const eng::Instance& i) {
+    return i.is<cubo_copycat>() || i.is<cubo_inverted_copycat>();
+}
+
+void copycat_body::apply_look() {
+    if (HD < 0 || HD > 2) return;
+    const int v = static_cast<int>(HD);
+    sprite = eng::assets::sprite(member().sprite[v]);
+    if (v == 0) {
+        mask = nullptr;
+        xscale = yscale = 1;
+    } else {
+        mask = eng::assets::sprite("spr_72x72_colision_mask");
+        xscale = yscale = 1.0 / 6.0;
+    }
+}
+
+void copycat_body::on_create() {
+    eng::for_each<cubo_goal>([](cubo_goal& g) { g.cubo_count += 1; });
+    InvertedAtitude = member().InvertedAtitude;
+    depth = -y - 1;
+    HD = 0;
+    apply_look();
+    const CoreData* core = eng::first<CoreData>();
+    if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
+        HD = core->Version_QZ;
+        apply_look();
+    }
+}
+
+double copycat_body::direction_of(eng::Key k) const {
+    const double d = move_key_direction(k);
+    if (d < 0) return d;
+    return InvertedAtitude == 1 ? std::fmod(d + 180, 360) : d;
+}
+
+void copycat_body::on_key_press(eng::Key k) {
+    const double p = platform();
+    if (move_key_direction(k) >= 0) {
+        if (p == 0 || p == 2) move_start(k);
+    } else if (move_key_alias(k) != eng::Key::None) {
+        if (p == 0) on_key_press(move_key_alias(k));
+    }
+}
+
+void copycat_body::move_start(eng::Key k) {
+    if (!eng::exists<cubo_player>() || eng::exists<level_opening_dialog>()) return;
+    if (Move == 0) {
+        pull_toward(*this, direction_of(k));
+        Move = 1;
+        every_player_may_switch(0);
+    }
+    if (on_transport == 1) leave_transport = 1;
+}
+
+void copycat_body::on_begin_step() {
+    if ((hspeed != 0 || vspeed != 0) && eng::exists<cubo_player>()) every_player_may_switch(0);
+}
+
+void copycat_body::on_step() {
+    count_leave_transport(on_transport, leave_transport, leave_transport_timer,
+                          leave_transport_time);
+    if (Resize == 1) {
+        apply_look();
+        Resize = 0;
+    }
+    depth = -y;
+    cap_speed(*this);
+    if (vspeed != 0) eng::create<cubo_player_particle>(x, y);
+    if (hspeed != 0) eng::create<cubo_player_particle>(x, y);
+    ask_restart_when_outside(*this);
+}
+
+void copycat_body::on_end_step() {
+    add_light(light_centre_x(*this), light_centre_y(*this), kLightSize, kLightSize);
+}
+
+// `by` is the wall or block stopped against; `wall` is set for a wall.
+void copycat_body::stop_slide(eng::Instance& by, cubo_wall_master* wall) {
+    slide_stop(*this);
+    Move = 0;
+    if (!wall) eng::create<impact_soft>(by.x, by.y);
+    if (wall && break_walls == 1) wear_wall(*wall);
+    if (eng::exists<cubo_player>()) every_player_may_switch(1);
+}
+
+void copycat_body::ride(const eng::Instance& transporter) {
+    if (on_transport == 0 && leave_transport == 0) on_transport = 1;
+    if (on_transport == 1 && leave_transport == 0) {
+        stop();
+        Move = 0;
+        gravity = 0;
+        x = transporter.x;
+        y = transporter.y;
+        if (eng::exists<cubo_player>()) every_player_may_switch(1);
+    }
+}
+
+// This copycat survives its own crash; the other one does not.
+void copycat_body::crash_into(eng::Instance& other) {
+    eng::create<Explosion_01>(other.x, other.y);
+    eng::create<Explosion_02>(other.x, other.y);
+    eng::create<Explosion_Big>(other.x, other.y);
+    const bool same_kind = &other.kind_of() == &kind_of();
+    if (same_kind || member().shakes_on_other_kind) eng::create<camera_shake_hard>(x, y);
+    eng::create<fade_in>(x, y);
+    eng::destroy(&other);
+}
+
+void copycat_body::on_collision(eng::Instance& other) {
+    if (auto* wall = dynamic_cast<cubo_wall_master*>(&other)) {
+        if (wall->solid) stop_slide(other, wall);
+    } else if (other.is<movable_wall_small>() || other.is<movable_wall>() ||
+               other.is<controlable_wall>()) {
+        if (blocked_movement == 0) stop_slide(other, nullptr);
+    } else if (other.is<cubo_transporter_D>()) {
+        ride(other);
+    } else if (auto* key = dynamic_cast<collectible*>(&other)) {
+        take_level_key(*this, *key, true);
+    } else if (is_copycat(other)) {
+        if (!overlaps_goal(*this)) crash_into(other);
+    }
+}
+
+void copycat_body::describe(eng::FieldVisitor& f) {
+    f("Move", Move);
+    f("InvertedAtitude", InvertedAtitude);
+    f("break_walls", break_walls);
+    f("on_transport", on_transport);
+    f("leave_transport", leave_transport);
+    f("leave_transport_time", leave_transport_time);
+    f("leave_transport_timer", leave_transport_timer);
+    f("HD", HD);
+    f("Resize", Resize);
+    f("blocked_movement", blocked_movement);
+}

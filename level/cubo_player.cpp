@@ -1,0 +1,212 @@
+#include "level/cubo_player.h"
+
+#include <array>
+
+#include "core/core_data.h"
+#include "effects/bg_lighting.h"
+#include "effects/camera_shake.h"
+#include "effects/effect_burst.h"
+#include "engine/audio.h"
+#include "engine/world.h"
+#include "level/collectible.h"
+#include "level/copycat.h"
+#include "level/counter_popups.h"
+#include "level/cubo_goal.h"
+#include "level/cubo_player_particle.h"
+#include "level/fade_in.h"
+#include "level/level_records.h"
+#include "level/slide.h"
+#include "mechanisms/cubo_transporter_D.h"
+#include "mechanisms/sliding_blocks.h"
+#include "pause/level_opening_dialog.h"
+#include "pause/pause.h"
+#include "walls/cubo_wall_master.h"
+
+ENGINE_KIND(cubo_player, eng::Instance, &cubo_wall_master::kind, &movable_wall_small::kind,
+            &movable_wall::kind, &controlable_wall::kind, &cubo_transporter_D::kind,
+            &collectible::kind, &cubo_copycat::kind, &cubo_inverted_copycat::kind)
+
+namespace {
+
+struct cube_look {
+    const char* sprite;
+    const char* mask;  // nullptr: the sprite itself
+    double scale;
+};
+
+// Looks by view mode: classic, flat high definition, 2.5D.
+constexpr std::array<cube_look, 3> kLooks{{
+    {"spr_cubo_player", nullptr, 1},
+    {"spr_blue_block_2D_HD", "spr_72x72_colision_mask", 1.0 / 6.0},
+    {"spr_blue_block_HD", "spr_72x72_colision_mask", 1.0 / 6.0},
+}};
+
+constexpr double kLightSize = 128;
+constexpr double kCell = 12;
+constexpr double kSlideGain = 0.5;
+
+double platform() {
+    const CoreData* core = eng::first<CoreData>();
+    return core ? core->Game_Platform : 1;
+}
+
+}  // namespace
+
+void cubo_player::apply_look() {
+    if (HD < 0 || HD > 2) return;
+    const cube_look& l = kLooks[static_cast<size_t>(HD)];
+    sprite = eng::assets::sprite(l.sprite);
+    mask = l.mask ? eng::assets::sprite(l.mask) : nullptr;
+    xscale = yscale = l.scale;
+}
+
+void cubo_player::on_create() {
+    snap_to_grid(*this);
+    eng::for_each<cubo_goal>([](cubo_goal& g) { g.cubo_count += 1; });
+    depth = -y - 1;
+    HD = 0;
+    apply_look();
+    const CoreData* core = eng::first<CoreData>();
+    if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
+        HD = core->Version_QZ;
+        apply_look();
+    }
+}
+
+void cubo_player::on_key_press(eng::Key k) {
+    const double p = platform();
+    if (move_key_direction(k) >= 0) {
+        if (p == 0 || p == 2) move_start(k);
+    } else if (move_key_alias(k) != eng::Key::None) {
+        if (p == 0) on_key_press(move_key_alias(k));
+    } else if (k == eng::Key::Enter) {
+        if (p == 0) open_pause();
+    } else if (k == eng::Key::Escape) {
+        on_key_press(eng::Key::Enter);
+    } else if (k == eng::Key::M) {
+        if (p == 1) open_pause();
+    }
+}
+
+void cubo_player::move_start(eng::Key k) {
+    if (eng::exists<level_opening_dialog>()) return;
+    if (Move == 0) {
+        const double dir = move_key_direction(k);
+        snap_to_grid(*this);
+        pull_toward(*this, dir);
+        Move = 1;
+        const double px = x + eng::lengthdir_x(kCell, dir);
+        const double py = y + eng::lengthdir_y(kCell, dir);
+        if (eng::place_empty(*this, px, py, &cubo_wall_master::kind())) {
+            // A counted move: the next cell is open.
+            const eng::Sound* s = eng::assets::sound("snd_slide");
+            eng::audio::play(s, false);
+            eng::audio::set_gain(s, kSlideGain);
+            eng::for_each<level_records>([](level_records& r) { r.player_number_moves += 1; });
+            eng::create<counter_moves_dialog>(x, y);
+            can_change_perspective = 0;
+        }
+    }
+    if (on_transport == 1) leave_transport = 1;
+}
+
+void cubo_player::open_pause() {
+    if (eng::exists<level_opening_dialog>() || eng::exists<class pause>() || eng::exists<fade_in>())
+        return;
+    eng::create<class pause>(eng::world().room_width() / 2, eng::world().room_height() / 2);
+}
+
+void cubo_player::on_step() {
+    add_light(light_centre_x(*this), light_centre_y(*this), kLightSize, kLightSize);
+    if (Resize == 1) {
+        apply_look();
+        Resize = 0;
+    }
+    count_leave_transport(on_transport, leave_transport, leave_transport_timer,
+                          leave_transport_time);
+    depth = -y;
+    cap_speed(*this);
+    if (create_particles == 1) {
+        if (vspeed != 0) eng::create<cubo_player_particle>(x, y);
+        if (hspeed != 0) eng::create<cubo_player_particle>(x, y);
+    }
+    ask_restart_when_outside(*this);
+}
+
+void cubo_player::on_end_step() {
+    add_light(light_centre_x(*this), light_centre_y(*this), kLightSize, kLightSize);
+    if (Move != 1) return;
+    if (eng::exists<cubo_copycat>() || eng::exists<cubo_inverted_copycat>()) {
+        death_countdown = 0;
+        return;
+    }
+    death_countdown += 1;
+    if (death_countdown >= kDeathSteps) {
+        eng::create<Explosion_01>(x, y);
+        eng::create<Explosion_02>(x, y);
+        eng::create<Explosion_Big>(x, y);
+        eng::create<fade_in>(x, y);
+        eng::destroy(this);
+    }
+}
+
+void cubo_player::stop_slide(cubo_wall_master* wall) {
+    slide_stop(*this);
+    Move = 0;
+    can_change_perspective = 1;
+    eng::create<camera_shake_soft>(x, y);
+    if (wall && break_walls == 1) wear_wall(*wall);
+}
+
+void cubo_player::ride(const eng::Instance& transporter) {
+    if (on_transport == 0 && leave_transport == 0) on_transport = 1;
+    if (on_transport == 1 && leave_transport == 0) {
+        eng::Instance::stop();
+        Move = 0;
+        can_change_perspective = 1;
+        gravity = 0;
+        x = transporter.x;
+        y = transporter.y;
+    }
+}
+
+void cubo_player::crash_into(eng::Instance& copycat) {
+    eng::create<Explosion_01>(copycat.x, copycat.y);
+    eng::create<Explosion_02>(copycat.x, copycat.y);
+    eng::create<Explosion_Big>(copycat.x, copycat.y);
+    eng::create<camera_shake_hard>(x, y);
+    eng::create<fade_in>(x, y);
+    eng::destroy(&copycat);
+    eng::destroy(this);
+}
+
+void cubo_player::on_collision(eng::Instance& other) {
+    if (auto* wall = dynamic_cast<cubo_wall_master*>(&other)) {
+        if (wall->solid && Move == 1) stop_slide(wall);
+    } else if (other.is<movable_wall_small>() || other.is<movable_wall>() ||
+               other.is<controlable_wall>()) {
+        if (Move == 1 && blocked_movement == 0) stop_slide(nullptr);
+    } else if (other.is<cubo_transporter_D>()) {
+        ride(other);
+    } else if (auto* key = dynamic_cast<collectible*>(&other)) {
+        take_level_key(*this, *key, true);
+    } else if (other.is<cubo_copycat>() || other.is<cubo_inverted_copycat>()) {
+        if (!overlaps_goal(*this)) crash_into(other);
+    }
+}
+
+void cubo_player::describe(eng::FieldVisitor& f) {
+    f("Move", Move);
+    f("can_change_perspective", can_change_perspective);
+    f("break_walls", break_walls);
+    f("shoot_walls", shoot_walls);
+    f("on_transport", on_transport);
+    f("leave_transport", leave_transport);
+    f("leave_transport_time", leave_transport_time);
+    f("leave_transport_timer", leave_transport_timer);
+    f("create_particles", create_particles);
+    f("HD", HD);
+    f("Resize", Resize);
+    f("death_countdown", death_countdown);
+    f("blocked_movement", blocked_movement);
+}

@@ -1,0 +1,99 @@
+#include "level/slide.h"
+
+#include "effects/effect_burst.h"
+#include "engine/world.h"
+#include "level/cubo_goal.h"
+#include "level/fade_in.h"
+#include "walls/cubo_wall_master.h"
+
+namespace {
+constexpr double kCap = 12;
+constexpr double kGridX = 2, kGridY = 6;
+}  // namespace
+
+void snap_to_grid(eng::Instance& i) {
+    i.x = eng::snap(i.x, kGridX);
+    i.y = eng::snap(i.y, kGridY);
+}
+
+void pull_toward(eng::Instance& i, double direction) {
+    i.gravity = 1;
+    i.gravity_direction = direction;
+}
+
+void cap_speed(eng::Instance& i) {
+    if (i.hspeed < -kCap) {
+        snap_to_grid(i);
+        i.hspeed = -kCap;
+    }
+    if (i.vspeed < -kCap) {
+        snap_to_grid(i);
+        i.vspeed = -kCap;
+    }
+    if (i.vspeed > kCap) {
+        snap_to_grid(i);
+        i.vspeed = kCap;
+    }
+    if (i.hspeed > kCap) {
+        snap_to_grid(i);
+        i.hspeed = kCap;
+    }
+}
+
+void slide_stop(eng::Instance& i) {
+    eng::move_contact(i, i.direction(), i.speed());
+    i.gravity = 0;
+    i.stop();
+    snap_to_grid(i);
+}
+
+bool wear_wall(cubo_wall_master& wall) {
+    if (wall.hp >= 4) return false;
+    wall.hp -= 1;
+    wall.check_my_sprite = 1;
+    eng::create<impact_soft>(wall.x, wall.y);
+    return true;
+}
+
+void count_leave_transport(double& on_transport, double& leave_transport,
+                           double& leave_transport_timer, double leave_transport_time) {
+    if (on_transport != 1 || leave_transport != 1) return;
+    leave_transport_timer -= 1;
+    if (leave_transport_timer <= 0) {
+        on_transport = 0;
+        leave_transport = 0;
+        leave_transport_timer = leave_transport_time;
+    }
+}
+
+void ask_restart_when_outside(const eng::Instance& i) {
+    const eng::World& w = eng::world();
+    if (i.x < 0) eng::create<fade_in>(i.x, i.y);
+    if (i.x > w.room_width()) eng::create<fade_in>(i.x, i.y);
+    if (i.y < 0) eng::create<fade_in>(i.x, i.y);
+    if (i.y > w.room_height()) eng::create<fade_in>(i.x, i.y);
+}
+
+bool overlaps_goal(const eng::Instance& i) {
+    return eng::place_meeting(i, i.x, i.y, &cubo_goal::kind()) != nullptr;
+}
+
+double move_key_direction(eng::Key k) {
+    switch (k) {
+        case eng::Key::Left: return 180;
+        case eng::Key::Up: return 90;
+        case eng::Key::Right: return 0;
+        case eng::Key::Down: return 270;
+        default: return -1;
+    }
+}
+
+eng::Key move_key_alias(eng::Key k) {
+    switch (k) {
+        case eng::Key::A: return eng::Key::Left;
+        case eng::Key::W: return eng::Key::Up;
+        case eng::Key::D: return eng::Key::Right;
+        case eng::Key::S: return eng::Key::Down;
+        default: return eng::Key::None;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What every sliding cube does the same way: the (2, 6) snap, the speed cap,
+// the stop against a solid instance, the wear of a weak wall, the count that
+// lets a cube leave a transporter, and the test for leaving the room.
+#include "engine/instance.h"
+
+class cubo_wall_master;
+
+// Rounds the position to the nearest multiple of 2 px across and 6 px down.
+void snap_to_grid(eng::Instance& i);
+
+// Gravity of magnitude 1 toward `direction` (degrees, 0 right, 90 up).
+void pull_toward(eng::Instance& i, double direction);
+
+// The cap of 12 px a step on each axis, tested in the order left, up, down,
+// right; each test that holds snaps first.
+void cap_speed(eng::Instance& i);
+
+// Moves on along the motion until touching a solid instance (at most the
+// speed), then stands still on the grid with no gravity.
+void slide_stop(eng::Instance& i);
+
+// A stop's wear: a wall below 4 hit points loses one, asks for its art again
+// and shows an impact. A wall of 4 resists. Returns true when it wore.
+bool wear_wall(cubo_wall_master& wall);
+
+// Counts a leaving cube's free steps; when they run out it may be caught again.
+void count_leave_transport(double& on_transport, double& leave_transport,
+                           double& leave_transport_timer, double leave_transport_time);
+
+// One fade_in for each room bound the position lies past; the first ends the
+// attempt, and any more remove themselves.
+void ask_restart_when_outside(const eng::Instance& i);
+
+// True when the instance overlaps a cubo_goal where it stands.
+bool overlaps_goal(const eng::Instance& i);
+
+// The gravity direction of a move key (Left 180, Up 90, Right 0, Down 270), or
+// -1 for any other key.
+double move_key_direction(eng::Key k);
+// The move key a letter stands for (A, W, D, S), or Key::None.
+eng::Key move_key_alias(eng::Key k);

@@ -1,0 +1,67 @@
+#include "mechanisms/sliding_blocks.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/core_data.h"
+#include "engine/world.h"
+
+namespace {
+
+constexpr std::array<block_member, 3> kBlocks{{
+    {"movable_wall_small", "spr_movable_wall_small", "spr_movable_wall_small_HD", 1},
+    {"movable_wall", "spr_movable_wall", "spr_movable_wall_HD", 2},
+    {"controlable_wall", "spr_controlable_wall", "spr_controlable_wall_HD", 2},
+}};
+
+const block_member& block_named(std::string_view kind) {
+    for (const auto& b : kBlocks)
+        if (kind == b.kind) return b;
+    return kBlocks[0];
+}
+
+}  // namespace
+
+#define SLIDING_BLOCK_DEF(name)             \
+    ENGINE_KIND(name, eng::Instance)        \
+    const block_member& name::member() const { return block_named(#name); }
+
+SLIDING_BLOCK_DEF(movable_wall_small)
+SLIDING_BLOCK_DEF(movable_wall)
+SLIDING_BLOCK_DEF(controlable_wall)
+
+void sliding_block::apply_look() {
+    if (HD <= 0) HD = 0;
+    if (HD >= 2) HD = 2;
+    const block_member& m = member();
+    if (HD == 0) {
+        sprite = eng::assets::sprite(m.sprite);
+        mask = nullptr;
+        xscale = yscale = 1;
+    } else {
+        sprite = eng::assets::sprite(m.sprite_hd);
+        mask = eng::assets::sprite(m.cells == 1 ? "spr_72x72_colision_mask"
+                                                : "spr_144x144_colision_mask");
+        xscale = yscale = 1.0 / 6.0;
+    }
+}
+
+void sliding_block::on_create() {
+    solid = true;
+    const CoreData* core = eng::first<CoreData>();
+    HD = core ? core->Version_QZ : 0;
+    apply_look();
+    depth = -y;
+}
+
+void sliding_block::on_step() {
+    if (Resize == 1) {
+        apply_look();
+        Resize = 0;
+    }
+}
+
+void sliding_block::describe(eng::FieldVisitor& f) {
+    f("HD", HD);
+    f("Resize", Resize);
+}

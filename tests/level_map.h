@@ -1,0 +1,69 @@
+#pragma once
+// Level rooms drawn as text maps for the tests: one character a 12-px cell.
+//   #  cubo_wall_master (4 hp)   3 2 1  cubo_wall_03 / _02 / _01
+//   P  cubo_player   Y  cubo_copycat   R  cubo_inverted_copycat
+//   G  cubo_goal     K  collectible    T  cubo_transporter_D
+//   H  cubo_wall_master raised (cubo_wall_04_high)   L  sunk (cubo_wall_04_low)
+//   .  or space: empty
+// The room holds level_records, level_finisher and level_opening_dialog first, then the goal (it
+// must count the cubes), then every other cell in reading order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/room_parse.h"
+#include "engine/world.h"
+
+namespace cubo_test {
+
+inline const char* map_kind(char c) {
+    switch (c) {
+        case '#': return "cubo_wall_master";
+        case '3': return "cubo_wall_03";
+        case '2': return "cubo_wall_02";
+        case '1': return "cubo_wall_01";
+        case 'H': return "cubo_wall_04_high";
+        case 'L': return "cubo_wall_04_low";
+        case 'P': return "cubo_player";
+        case 'Y': return "cubo_copycat";
+        case 'R': return "cubo_inverted_copycat";
+        case 'G': return "cubo_goal";
+        case 'K': return "collectible";
+        case 'T': return "cubo_transporter_D";
+        default: return nullptr;
+    }
+}
+
+inline std::string room_text_from_map(const std::vector<std::string>& rows) {
+    size_t w = 0;
+    for (const auto& r : rows) w = std::max(w, r.size());
+    std::string t = "size " + std::to_string(w * 12) + " " + std::to_string(rows.size() * 12) + "\n";
+    t += "view 0 0 " + std::to_string(w * 12) + " " + std::to_string(rows.size() * 12) + " " +
+         std::to_string(w * 24) + " " + std::to_string(rows.size() * 24) + "\n";
+    t += "instance level_records 0 0\ninstance level_finisher 0 0\ninstance level_opening_dialog 0 0\n";
+    auto cells = [&](bool goal) {
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                const char* k = map_kind(rows[r][c]);
+                if (!k || (rows[r][c] == 'G') != goal) continue;
+                t += std::string("instance ") + k + " " + std::to_string(c * 12) + " " +
+                     std::to_string(r * 12) + "\n";
+            }
+    };
+    cells(true);
+    cells(false);
+    return t;
+}
+
+// Adds the map as a room named `name` and enters it.
+inline void enter_map(const std::string& name, const std::vector<std::string>& rows) {
+    eng::RoomDef def;
+    std::string err;
+    ASSERT_TRUE(eng::parse_room(room_text_from_map(rows), name + ".room", def, err)) << err;
+    def.name = name;
+    if (!eng::world().room_exists(name)) eng::world().add_room(def);
+    ASSERT_TRUE(eng::world().goto_room(name));
+}
+
+}  // namespace cubo_test

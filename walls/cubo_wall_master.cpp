@@ -1,0 +1,174 @@
+#include "walls/cubo_wall_master.h"
+
+#include <array>
+#include <string>
+
+#include "core/core_data.h"
+#include "effects/effect_burst.h"
+#include "engine/world.h"
+#include "level/counter_popups.h"
+#include "level/level_records.h"
+
+ENGINE_KIND(cubo_wall_master, eng::Instance)
+
+namespace {
+
+// The twelve wall objects: hit points and height. Everything else is the body.
+constexpr std::array<wall_variant, 12> kWallVariants{{
+    {"cubo_wall_04_high", 4, 1},
+    {"cubo_wall_master", 4, 0},
+    {"cubo_wall_04_low", 4, -1},
+    {"cubo_wall_03_high", 3, 1},
+    {"cubo_wall_03", 3, 0},
+    {"cubo_wall_03_low", 3, -1},
+    {"cubo_wall_02_high", 2, 1},
+    {"cubo_wall_02", 2, 0},
+    {"cubo_wall_02_low", 2, -1},
+    {"cubo_wall_01_high", 1, 1},
+    {"cubo_wall_01", 1, 0},
+    {"cubo_wall_01_low", 1, -1},
+}};
+
+const wall_variant& variant_named(std::string_view kind) {
+    for (const auto& v : kWallVariants)
+        if (kind == v.kind) return v;
+    return kWallVariants[1];
+}
+
+constexpr double kHdScale = 1.0 / 6.0;
+
+std::string art_two_digits(double hp) { return "0" + std::to_string(wall_art_number(hp)); }
+
+}  // namespace
+
+#define CUBO_WALL_VARIANT_DEF(name)                                                 \
+    ENGINE_KIND(name, cubo_wall_master)                                             \
+    const wall_variant& name::variant() const { return variant_named(#name); }
+
+CUBO_WALL_VARIANT_DEF(cubo_wall_04_high)
+CUBO_WALL_VARIANT_DEF(cubo_wall_04_low)
+CUBO_WALL_VARIANT_DEF(cubo_wall_03_high)
+CUBO_WALL_VARIANT_DEF(cubo_wall_03)
+CUBO_WALL_VARIANT_DEF(cubo_wall_03_low)
+CUBO_WALL_VARIANT_DEF(cubo_wall_02_high)
+CUBO_WALL_VARIANT_DEF(cubo_wall_02)
+CUBO_WALL_VARIANT_DEF(cubo_wall_02_low)
+CUBO_WALL_VARIANT_DEF(cubo_wall_01_high)
+CUBO_WALL_VARIANT_DEF(cubo_wall_01)
+CUBO_WALL_VARIANT_DEF(cubo_wall_01_low)
+
+const wall_variant& cubo_wall_master::variant() const { return variant_named("cubo_wall_master"); }
+
+int wall_art_number(double hp) {
+    if (hp >= 4 && hp < 5) return 1;
+    if (hp >= 3 && hp < 4) return 2;
+    if (hp >= 2 && hp < 3) return 3;
+    if (hp >= 1 && hp < 2) return 4;
+    return 0;
+}
+
+double wall_alpha_for_hp(double hp) {
+    if (hp >= 4) return 1;
+    if (hp >= 3) return 0.75;
+    if (hp >= 2) return 0.5;
+    return 0.25;
+}
+
+void cubo_wall_master::on_create() {
+    const wall_variant& v = variant();
+    hp = v.hp;
+    Resize = 0;
+    HD = 0;
+    check_my_sprite = 1;
+    z_depth = v.z_depth;
+    // Every wall starts solid; only raised and sunk walls change it, by view.
+    solid = true;
+    sprite = eng::assets::sprite("spr_cubo_wall");
+    mask = nullptr;
+    frame = 0;
+    frame_speed = 0;
+    const CoreData* core = eng::first<CoreData>();
+    if (core && core->Version_QZ == 1) {
+        sprite = eng::assets::sprite("spr_wall_" + art_two_digits(hp) + "_2D_HD");
+        frame = 0;
+        frame_speed = 0;
+        mask = eng::assets::sprite("spr_72x72_colision_mask");
+        xscale = yscale = kHdScale;
+        HD = 1;
+    }
+    const double H = eng::world().room_height();
+    depth = z_depth > 0 ? -y - H : z_depth < 0 ? -y + H : -y;
+    initial_x = x;
+    initial_y = y;
+}
+
+void cubo_wall_master::apply_view() {
+    const double H = eng::world().room_height();
+    if (HD == 0) {
+        sprite = eng::assets::sprite("spr_cubo_wall");
+        frame = 0;
+        frame_speed = 0;
+        mask = nullptr;
+        xscale = yscale = 1;
+        const CoreData* core = eng::first<CoreData>();
+        if (core && core->Activate_Perspective_Rules > 0 && hp <= core->Activate_Perspective_Rules) {
+            x = -1000;
+            y = -1000;
+        }
+        if (z_depth != 0) solid = true;
+    } else {
+        x = initial_x;
+        y = initial_y;
+        alpha = 1;
+        mask = eng::assets::sprite("spr_72x72_colision_mask");
+        xscale = yscale = kHdScale;
+        if (z_depth != 0) solid = HD != 2;
+    }
+    if (z_depth < 0) depth = HD == 2 ? -y + 3 * H : -y + H;
+    Resize = 0;
+}
+
+// The art of the current hit points for this wall's view and height. The tile
+// frame that joins neighbours is the tile rule's; until then frame 0.
+void cubo_wall_master::choose_art() {
+    if (wall_art_number(hp) != 0) {
+        std::string name = "spr_wall_" + art_two_digits(hp);
+        if (HD == 1) name += "_2D_HD";
+        else if (z_depth > 0) name += "HD_High";
+        else if (z_depth < 0) name += "HD_Low";
+        else name += "HD";
+        sprite = eng::assets::sprite(name);
+        frame = 0;
+        frame_speed = 0;
+    }
+    check_my_sprite = 0;
+}
+
+void cubo_wall_master::break_apart() {
+    eng::create<Explosion_01>(x, y);
+    eng::create<Explosion_02>(x, y);
+    eng::for_each<level_records>([](level_records& r) { r.player_number_blocks_destroyed += 1; });
+    eng::create<blocks_destroyed_dialog>(x, y);
+    eng::destroy(this);
+}
+
+void cubo_wall_master::on_step() {
+    if (Resize == 1) apply_view();
+    if (HD == 0) {
+        alpha = wall_alpha_for_hp(hp);
+    } else if (HD == 1 || HD == 2) {
+        alpha = 1;
+        if (check_my_sprite == 1) choose_art();
+    }
+    if (hp <= 0) break_apart();
+}
+
+void cubo_wall_master::describe(eng::FieldVisitor& f) {
+    f("hp", hp);
+    f("z_depth", z_depth);
+    f("HD", HD);
+    f("Resize", Resize);
+    f("check_my_sprite", check_my_sprite);
+    f("initial_x", initial_x);
+    f("initial_y", initial_y);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The wall body. `cubo_wall_master` is the hit-point-4 wall of normal height and
+// the kind every wall belongs to: a contact or position test against it matches
+// all twelve. The eleven others differ only by their row of the variant table.
+#include "engine/instance.h"
+
+// What one wall object changes of the body.
+struct wall_variant {
+    const char* kind;
+    double hp;       // hit points at creation
+    double z_depth;  // 1 raised, 0 normal, -1 sunk
+};
+
+class cubo_wall_master : public eng::Instance {
+    ENGINE_KIND_DECL(cubo_wall_master)
+public:
+    double hp = 4;
+    double z_depth = 0;
+    double HD = 0;
+    double Resize = 0;
+    double check_my_sprite = 1;
+    double initial_x = 0, initial_y = 0;
+
+    void on_create() override;
+    void on_step() override;
+    void describe(eng::FieldVisitor& f) override;
+
+    virtual const wall_variant& variant() const;
+
+private:
+    void apply_view();
+    void choose_art();
+    void break_apart();
+};
+
+// The art number of a hit-point count: hp 4 -> 1 ... hp 1 -> 4; 0 outside 1..4.
+int wall_art_number(double hp);
+// The opacity that shows a wall's hit points in the classic view.
+double wall_alpha_for_hp(double hp);
+
+#define CUBO_WALL_VARIANT(name)                                             \
+    class name : public cubo_wall_master {                                  \
+        ENGINE_KIND_DECL(name)                                              \
+    public:                                                                 \
+        const wall_variant& variant() const override;                       \
+    };
+
+CUBO_WALL_VARIANT(cubo_wall_04_high)
+CUBO_WALL_VARIANT(cubo_wall_04_low)
+CUBO_WALL_VARIANT(cubo_wall_03_high)
+CUBO_WALL_VARIANT(cubo_wall_03)
+CUBO_WALL_VARIANT(cubo_wall_03_low)
+CUBO_WALL_VARIANT(cubo_wall_02_high)
+CUBO_WALL_VARIANT(cubo_wall_02)
+CUBO_WALL_VARIANT(cubo_wall_02_low)
+CUBO_WALL_VARIANT(cubo_wall_01_high)
+CUBO_WALL_VARIANT(cubo_wall_01)
+CUBO_WALL_VARIANT(cubo_wall_01_low)
