@@ -238,7 +238,11 @@ void Ini::open(std::string_view name) {
     open_ = true;
     path_ = (!name.empty() && name.front() == '/') ? std::string(name) : files::storage_path(name);
     std::string text;
-    if (!path_.empty() && files::read_all(path_, text)) parse(text);
+    if (path_.empty()) return;
+    if (files::read_all(path_, text)) parse(text);
+    else if (::access(path_.c_str(), F_OK) == 0)
+        std::fprintf(stderr, "cubo: %s exists but cannot be read; its values are not loaded\n",
+                     path_.c_str());
 }
 
 // Whatever can be read is kept: lines without '=', broken section headers and
@@ -246,6 +250,8 @@ void Ini::open(std::string_view name) {
 void Ini::parse(std::string_view text) {
     std::string section;
     size_t pos = 0;
+    // Editors may put a byte-order mark before the first section header.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
         std::string_view line = trim(text.substr(pos, nl == std::string_view::npos ? nl : nl - pos));

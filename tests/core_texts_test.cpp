@@ -6,6 +6,7 @@
 #include "core/texts.h"
 #include "core_test_game.h"
 #include "engine/audio.h"
+#include "engine/draw.h"
 
 using cubo_test::CoreGame;
 
@@ -93,6 +94,24 @@ TEST(CoreTexts, LevelLinesFollowTheirRules) {
                                         return std::string(t.name) == "A_lvl_24_dialog_input";
                                     });
     EXPECT_EQ(a24.en[4], "... n/a..." + kPs);
+}
+
+// The opening dialog is a two-row box in font 6 that stands in a 320-px level
+// room and wraps at 0.95 of its width; a page that needs a third row runs out
+// of the box. 300 px leaves the box a margin inside the room.
+TEST_F(CoreGame, EveryLevelPageFitsTheTwoRowsOfTheOpeningDialog) {
+    boot();
+    eng::draw::set_font(6);
+    const double row = eng::draw::text_height("Ag");
+    ASSERT_GT(row, 0);
+    const double wrap = 0.95 * 300;
+    for (const auto& t : core::text_table()) {
+        if (std::string(t.name).find("_dialog_input") == std::string::npos) continue;
+        for (const auto* lang : {&t.en, &t.pt})
+            for (const auto& page : *lang)
+                EXPECT_LT(eng::draw::text_height_ext(page, -1, wrap), 2.5 * row)
+                    << t.name << ": " << page;
+    }
 }
 
 TEST_F(CoreGame, OpeningDialogShowsTheHintOfTheBuildsInput) {

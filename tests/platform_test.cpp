@@ -121,6 +121,12 @@ TEST(IniParse, DamagedFileYieldsItsGoodEntries) {
     EXPECT_FALSE(ini.key_exists("Stats", ""));
 }
 
+TEST(IniParse, AByteOrderMarkKeepsTheFirstSection) {
+    Ini ini;
+    ini.parse("\xEF\xBB\xBF[CoreData_Values]\nlanguage=1\n");
+    EXPECT_EQ(ini.read_real("CoreData_Values", "language", -1), 1);
+}
+
 TEST_F(IniTest, TruncatedFileOnDiskOpensWithWhatItHas) {
     Ini ini;
     ini.open("GameSaved_Data");
