@@ -36,6 +36,12 @@ void ready_whole_line(dialog_box& b) {
 
 bool gone(const eng::Ref<dialog_box>& r) { return !r; }
 
+int voices_of_sound(const char* sound) {
+    int n = 0;
+    for (const auto& v : eng::audio::voices()) n += v.sound == sound;
+    return n;
+}
+
 }  // namespace
 
 TEST_F(BoxWorld, ReferenceBoxFadesPopsAndBecomesReadyOnItsSteps) {
@@ -328,6 +334,63 @@ TEST_F(BoxWorld, AWaitingBoxShowsNoArrowUntilTheStandingOneGoes) {
     eng::world().step();
     EXPECT_EQ(eng::count<btn_next_arrow>(), 1);
     EXPECT_EQ(b->btn_next_appearance_countdown, -1);
+}
+
+TEST_F(BoxWorld, HeldLeftButtonSpeedsUpOnlyTheBoxUnderThePointer) {
+    auto long_line = [](dialog_box& d) {
+        ready_typing(d);
+        one_line(d, "abcdefghijklmnopqrstuvwxyz");
+    };
+    dialog_box* under = box(long_line, 160, 40);
+    dialog_box* other = box(long_line, 160, 130);
+    eng::world().step();
+    eng::input::inject_mouse_move(160, 40);
+    eng::input::inject_mouse_button(true);
+    cubo_test::steps(2);  // the press step is also a held step
+    eng::input::inject_mouse_button(false);
+    EXPECT_EQ(under->dialog_read_till, 0.5 + 2 * (1.5 + 0.5));
+    EXPECT_EQ(other->dialog_read_till, 1.5);
+}
+
+TEST_F(BoxWorld, APressOnTheArrowAloneLeavesItsBoxAlone) {
+    // The variant's arrow stands beyond the box's right edge.
+    dialog_box* v = make<dialog_HTML5>(160, 90);
+    ASSERT_GT(steps_until([] { return eng::exists<btn_next_arrow>(); }), 0);
+    const btn_next_arrow* a = eng::first<btn_next_arrow>();
+    ASSERT_GT(a->x, v->x + v->dlg_text_box_spr->w / 2);
+    cubo_test::click(a->x, a->y);
+    EXPECT_EQ(v->current_dialog_line, 0);
+    EXPECT_TRUE(eng::exists<btn_next_arrow>());
+    cubo_test::click(v->x, v->y);
+    EXPECT_EQ(v->current_dialog_line, 1);
+}
+
+TEST_F(BoxWorld, SoundSwitchesPlayTheirSoundsOnceEach) {
+    // The reference plays its entry sound when it is made; a use plays the
+    // arrow's and the closing's sounds only when it switches them on.
+    make<dialog_PC>();
+    EXPECT_EQ(voices_of_sound("snd_dialog_entry"), 1);
+    for (double on : {0.0, 1.0}) {
+        SetUp();
+        dialog_box* b = box([&](dialog_box& d) {
+            ready_whole_line(d);
+            d.btn_next_appear_in = 0;
+            d.btn_next_play_entry_sound = on;
+            d.dlg_play_close_sound = on;
+        });
+        EXPECT_EQ(voices_of_sound("snd_dialog_entry"), 0);  // not part of the component
+        eng::world().step();
+        ASSERT_TRUE(eng::exists<btn_next_arrow>());
+        EXPECT_EQ(started_this_step("snd_btn_next_entry"), on) << on;
+        cubo_test::tap(eng::Key::Space);
+        cubo_test::tap(eng::Key::Space);
+        ASSERT_EQ(b->close_dialog_box, 1);
+        EXPECT_EQ(voices_of_sound("snd_dialog_close"), on) << on;
+        for (const auto& v : eng::audio::voices())
+            if (v.sound == "snd_btn_next_entry" || v.sound == "snd_dialog_close") {
+                EXPECT_FALSE(v.loop);
+            }
+    }
 }
 
 TEST_F(BoxWorld, BoxClosedFromOutsideGoesOnTyping) {

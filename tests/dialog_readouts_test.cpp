@@ -4,6 +4,7 @@
 
 #include "core/debug_readouts.h"
 #include "dialog_fixture.h"
+#include "engine/draw.h"
 #include "level/counter_popups.h"
 #include "level/level_records.h"
 #include "levelselect/level_select.h"
@@ -123,6 +124,24 @@ TEST_F(BoxWorld, PlayerPositionReadoutShowsTheFormationCubeAtOnce) {
     cubo_test::tap(eng::Key::A);
     eng::world().step();
     EXPECT_EQ(p->dialog_output, "");
+}
+
+TEST_F(BoxWorld, CheckReadoutsKeepTheirFontWhereOtherUsesTakeTheCurrentOne) {
+    // Each case is the only box drawn; another font is selected before the frame.
+    eng::create<level_records>(0, 0);
+    core->Debug = 1;
+    struct Case { const char* kind; int font_after_draw; };
+    for (const Case& c : {Case{"CHECKcurrent_level", 4}, Case{"CHECKnumber_levels_unlocked", 4},
+                          Case{"variable_reader", 9}, Case{"counter_moves_dialog", 9},
+                          Case{"blocks_destroyed_dialog", 9}}) {
+        eng::Instance* i = eng::world().create(*eng::find_kind(c.kind), 160, 90);
+        eng::world().step();
+        eng::draw::set_font(9);
+        eng::world().draw_frame();
+        EXPECT_EQ(eng::draw::font(), c.font_after_draw) << c.kind;
+        eng::destroy(i);
+        eng::world().step();
+    }
 }
 
 // ------------------------------------------------------------------ pop-ups
