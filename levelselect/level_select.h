@@ -1,7 +1,8 @@
 #pragma once
 // The controller of the level select room `Menu`. Its presence marks that room.
-// It keeps the highlighted level and enters the chosen level's room; the back
-// key returns to the title in the main game's view.
+// It keeps the highlighted level, turns the world page as the cursor leaves
+// one, and enters the chosen level's room; the back key returns to the title
+// in the main game's view.
 #include "engine/instance.h"
 
 class level_select : public eng::Instance {
@@ -16,4 +17,5 @@ public:
 
 private:
     double highest_open() const;
+    void follow_page();
 };
