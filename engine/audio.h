@@ -11,6 +11,9 @@ namespace eng::audio {
 
 // Starts a sound; returns a voice id (0 when the sound is null).
 int play(const Sound* s, bool loop);
+// With a priority, as some callers give one; the mixer has room for every
+// voice, so the priority is not needed and is ignored.
+inline int play(const Sound* s, bool loop, double /*priority*/) { return play(s, loop); }
 void stop(const Sound* s);   // every voice of that sound
 void stop_all();
 bool is_playing(const Sound* s);

@@ -153,6 +153,7 @@ void builtins(Instance& i, FieldVisitor& f) {
     f("vspeed", i.vspeed);
     f("gravity", i.gravity);
     f("gravity_direction", i.gravity_direction);
+    f("friction", i.friction);
     f("depth", i.depth);
     f("visible", i.visible);
     f("solid", i.solid);

@@ -29,6 +29,8 @@ enum class MouseEvent {
     GlobalLeftReleased,
     WheelUp,
     WheelDown,
+    MouseEnter,  // the pointer came over this instance since the previous step
+    MouseLeave,  // the pointer left this instance since the previous step
 };
 
 enum class PadButton : int {

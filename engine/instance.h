@@ -23,6 +23,10 @@ struct Rect {
     }
 };
 
+// The collision shape inside the mask's box: the box itself, or the diamond
+// whose corners touch the middles of the box's sides (a reflector's face).
+enum class MaskShape { Box, Diamond };
+
 class Instance {
 public:
     virtual ~Instance() = default;
@@ -39,6 +43,7 @@ public:
     double xprevious = 0, yprevious = 0;  // where it stood before this step's move
     double hspeed = 0, vspeed = 0;        // the velocity
     double gravity = 0, gravity_direction = 270;
+    double friction = 0;                  // taken off the speed each step, never below 0
     double depth = 0;
     bool visible = true;
     bool solid = false;
@@ -47,6 +52,7 @@ public:
 
     const Sprite* sprite = nullptr;
     const Sprite* mask = nullptr;  // nullptr: the sprite's own
+    MaskShape mask_shape = MaskShape::Box;
     double frame = 0;              // image index
     double frame_speed = 1;        // frames a step
     double xscale = 1, yscale = 1;
@@ -54,7 +60,9 @@ public:
     uint32_t tint = 0xFFFFFF;
     double alpha = 1;
 
-    // Speed and direction: the other view of the velocity.
+    // Speed and direction: the other view of the velocity. A speed and a
+    // direction that were set are read back exactly as set while the velocity
+    // is left as they made it (a speed of 5 stays 5, not 5.000000000000001).
     double speed() const;
     double direction() const;  // degrees 0..360; kept while the speed is 0
     void set_speed(double s);
@@ -62,10 +70,19 @@ public:
     void set_motion(double direction, double speed);
     void set_velocity(double h, double v);
     void stop();  // speed 0
+    // Heads for a point at `speed`; at the point itself the direction is 0.
+    void move_towards(double px, double py, double speed);
 
     // Collision rectangle in room coordinates (empty when there is no mask).
     Rect bbox() const;
     bool has_mask() const;
+    // Shape tests every query and collision uses. Edges that only touch do not
+    // overlap; a point on the right or bottom edge of a box is outside it.
+    bool covers(double px, double py) const;
+    // Would this instance, standing at (at_x, at_y), overlap `other` where it stands?
+    bool overlaps_at(double at_x, double at_y, const Instance& other) const;
+    // Does the shape meet the rectangle [x1, x2] x [y1, y2], bounds included?
+    bool meets_rect(double x1, double y1, double x2, double y2) const;
     // Sprite frame count helper.
     int frame_count() const { return sprite ? sprite->frame_count() : 0; }
 
@@ -85,6 +102,7 @@ public:
     virtual void on_collision(Instance& /*other*/) {}
     virtual void on_end_step() {}
     virtual void on_draw();  // the ordinary drawing of its sprite
+    virtual void on_draw_end() {}  // after every instance's draw, before the GUI layer
     virtual void on_draw_gui() {}
     virtual void on_room_start() {}
     virtual void on_room_end() {}
@@ -101,6 +119,11 @@ private:
     bool active_ = true;
     uint64_t order_ = 0;     // creation order
     double dir_memory_ = 0;  // direction while the speed is 0
+    // The speed as last set, valid while the velocity still equals set_h_/set_v_.
+    double speed_memory_ = 0, set_h_ = 0, set_v_ = 0;
+    bool speed_set_ = false;
+    bool mouse_over_ = false;  // the pointer was over it in the previous step
+    void remember_speed(double s);
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -284,8 +285,24 @@ bool write_dump(const std::string& path) {
 }
 
 bool write_screenshot(const std::string& path) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(parent, ec);
+        if (ec) {
+            std::fprintf(stderr, "cubo: cannot make the folder %s: %s\n", parent.string().c_str(),
+                         ec.message().c_str());
+            return false;
+        }
+    }
     return assets::write_png(path, world().frame().image());
 }
+
+namespace {
+double g_real_fps = kStepsPerSecond;
+}
+
+double real_fps() { return g_headless ? kStepsPerSecond : g_real_fps; }
 
 // ---------------------------------------------------------------- running
 
@@ -346,6 +363,8 @@ int run(const RunOptions& o) {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     const auto period = std::chrono::microseconds(1000000 / kStepsPerSecond);
+    auto second_start = clock::now();
+    int steps_this_second = 0;
     for (long step = 1; !w.ended(); ++step) {
         if (o.headless && o.steps >= 0 && step > o.steps) break;
         if (!o.headless && !window::pump_events()) break;
@@ -354,6 +373,13 @@ int run(const RunOptions& o) {
         outputs_at(o, step);
         if (!o.headless) {
             window::present(w.frame());
+            ++steps_this_second;
+            auto since = clock::now() - second_start;
+            if (since >= std::chrono::seconds(1)) {
+                g_real_fps = steps_this_second / std::chrono::duration<double>(since).count();
+                steps_this_second = 0;
+                second_start = clock::now();
+            }
             next += period;
             auto now = clock::now();
             if (next > now) std::this_thread::sleep_until(next);

@@ -30,7 +30,8 @@ void register_flag(const std::string& name, const std::string& arg, const std::s
 std::string run_flag(const std::string& name);
 bool headless();
 
-// Called once the first room has started (after `--room`), every game start.
+// Called once a run, after the first room has started (and after `--room`).
+// A game restart does not call it again.
 void on_boot(std::function<void()> fn);
 
 // Parses the command line; prints help or errors. Returns false to exit with `exit_code`.
@@ -53,7 +54,12 @@ void apply_script_step(const std::vector<ScriptEvent>& script, long step);
 // Writes the JSON dump of the world: room, step, every instance in creation order.
 std::string dump_json();
 bool write_dump(const std::string& path);
+// Writes the last finished frame as a PNG, making the folders on its path.
 bool write_screenshot(const std::string& path);
+
+// Steps actually run in the last second of a windowed run; headless runs,
+// which keep no clock, answer with the fixed rate.
+double real_fps();
 
 // Sets up assets, rooms and storage the same way for the game and the tests.
 bool boot_engine(const RunOptions& opts);

@@ -56,7 +56,10 @@ void World::start(std::string_view first_room) {
         return;
     }
     pending_ = Pending::None;
+    in_transition_ = true;
     enter_room(idx);
+    in_transition_ = false;
+    serve_requests();
 }
 
 bool World::goto_room(std::string_view name) {
@@ -65,7 +68,7 @@ bool World::goto_room(std::string_view name) {
     if (pending_ == Pending::RestartGame || pending_ == Pending::End) return true;
     pending_ = Pending::Goto;
     pending_room_ = idx;
-    if (!in_step_) do_transition();
+    serve_requests();
     return true;
 }
 
@@ -82,18 +85,40 @@ bool World::goto_previous_room() {
 void World::restart_room() {
     if (pending_ == Pending::RestartGame || pending_ == Pending::End) return;
     pending_ = Pending::RestartRoom;
-    if (!in_step_) do_transition();
+    serve_requests();
 }
 
 void World::restart_game() {
     if (pending_ == Pending::End) return;
     pending_ = Pending::RestartGame;
-    if (!in_step_) do_transition();
+    serve_requests();
 }
 
 void World::end_game() {
     pending_ = Pending::End;
-    if (!in_step_) do_transition();
+    serve_requests();
+}
+
+// Requests made while a room is being left or entered (a creation, room-start
+// or room-end handler asking for another room) wait until that change is
+// complete, so a room is never half built when the next one begins.
+void World::serve_requests() {
+    if (in_step_ || in_transition_) return;
+    in_transition_ = true;
+    for (int n = 0; pending_ != Pending::None; ++n) {
+        if (ended_) {  // nothing of a finished game starts again
+            pending_ = Pending::None;
+            break;
+        }
+        if (n == 64) {
+            std::fprintf(stderr, "cubo: rooms keep asking for another room at start; stopped in %s\n",
+                         room_name_.c_str());
+            pending_ = Pending::None;
+            break;
+        }
+        do_transition();
+    }
+    in_transition_ = false;
 }
 
 void World::do_transition() {
@@ -113,6 +138,7 @@ void World::do_transition() {
         leave_room(true);
         audio::stop_all();
         draw::reset_state();
+        announce_pads();
         int idx = first_room_.empty() ? 0 : std::max(0, room_index(first_room_));
         if (on_game_start) on_game_start();
         enter_room(idx);
@@ -158,7 +184,28 @@ void World::enter_room(int index) {
     --iterating_;
     sweep();
     each_live([](Instance& i) { i.on_room_start(); });
-    if (!in_step_ && pending_ != Pending::None) do_transition();
+}
+
+// A restarted game has no one left who heard of the pads already plugged in,
+// so they are announced again, as at launch, before the next step's events.
+void World::announce_pads() {
+    replayed_events_.clear();
+    for (int p = 0; p < kMaxPads; ++p)
+        if (input::pad_connected(p)) replayed_events_.push_back({SystemEvent::PadDiscovered, p});
+}
+
+BackgroundLayer& World::background(int slot) {
+    if (slot < 0 || slot >= kBackgroundSlots) {
+        scratch_background_ = BackgroundLayer{};
+        scratch_background_.visible = false;
+        return scratch_background_;
+    }
+    while (static_cast<int>(backgrounds_.size()) < kBackgroundSlots) {
+        BackgroundLayer hidden;
+        hidden.visible = false;
+        backgrounds_.push_back(hidden);
+    }
+    return backgrounds_[static_cast<size_t>(slot)];
 }
 
 void World::set_render_scale(double s) {
@@ -168,7 +215,10 @@ void World::set_render_scale(double s) {
 
 // ---------------------------------------------------------------- instances
 
-Instance* World::create(const Kind& k, double x, double y) {
+Instance* World::create(const Kind& k, double x, double y) { return create(k, x, y, nullptr); }
+
+Instance* World::create(const Kind& k, double x, double y,
+                        const std::function<void(Instance&)>& init) {
     Instance* p = k.make();
     p->id = next_id_++;
     p->order_ = next_order_++;
@@ -179,6 +229,7 @@ Instance* World::create(const Kind& k, double x, double y) {
     // Held in the list while its creation runs, so a kind that destroys itself
     // there is still there when the caller gets it back.
     ++iterating_;
+    if (init) init(*p);
     p->on_create();
     --iterating_;
     return p;
@@ -234,6 +285,18 @@ void World::deactivate_all_except(std::initializer_list<const Kind*> keep) {
 void World::activate_all() {
     for (Instance* p : list_) p->active_ = true;
 }
+void World::deactivate_all(const Instance* except) {
+    for (Instance* p : list_)
+        if (p != except) p->active_ = false;
+}
+void World::deactivate_kind(const Kind* k) {
+    for (Instance* p : list_)
+        if (p->is(k)) p->active_ = false;
+}
+void World::activate_kind(const Kind* k) {
+    for (Instance* p : list_)
+        if (p->is(k)) p->active_ = true;
+}
 
 // ---------------------------------------------------------------- random
 
@@ -259,6 +322,9 @@ void World::step() {
     input::begin_step();
 
     SystemEvent ev;
+    std::vector<SystemEvent> owed;
+    owed.swap(replayed_events_);
+    for (const SystemEvent& e : owed) each_live([&](Instance& i) { i.on_system_event(e); });
     while (input::take_system_event(ev)) each_live([&](Instance& i) { i.on_system_event(ev); });
 
     each_live([](Instance& i) { i.on_begin_step(); });
@@ -292,22 +358,30 @@ void World::step() {
     collision_phase();
     each_live([](Instance& i) { i.on_end_step(); });
     animation_phase();
+    scroll_backgrounds();
     draw_phase();
 
     input::end_step();
     audio::step();
     in_step_ = false;
-    if (pending_ != Pending::None) do_transition();
+    serve_requests();
 }
 
 void World::mouse_phase() {
     double mx = input::mouse_x(), my = input::mouse_y();
     bool held = input::mouse_held(), pressed = input::mouse_pressed(),
          released = input::mouse_released(), up = input::wheel_up(), down = input::wheel_down();
-    if (!(held || pressed || released || up || down)) return;
+    // Enter and leave come first, then the button events over the instance,
+    // then the global ones, then the wheel. The pointer is over an instance
+    // when its collision box holds the point (the same box the press uses).
     each_live([&](Instance& i) {
-        bool over = i.has_mask() && i.bbox().contains(mx, my);
-        if (over && held) i.on_mouse(MouseEvent::LeftHeld);
+        bool over = i.covers(mx, my);
+        if (over != i.mouse_over_) {
+            i.mouse_over_ = over;
+            i.on_mouse(over ? MouseEvent::MouseEnter : MouseEvent::MouseLeave);
+        }
+        if (!(held || pressed || released || up || down)) return;
+        if (over && held && i.active()) i.on_mouse(MouseEvent::LeftHeld);
         if (over && pressed && i.active()) i.on_mouse(MouseEvent::LeftPressed);
         if (over && released && i.active()) i.on_mouse(MouseEvent::LeftReleased);
         if (held && i.active()) i.on_mouse(MouseEvent::GlobalLeftHeld);
@@ -320,6 +394,20 @@ void World::mouse_phase() {
 
 void World::motion_phase() {
     each_live([](Instance& i) {
+        // Friction first: the speed falls toward 0 and stops there.
+        if (i.friction != 0 && (i.hspeed != 0 || i.vspeed != 0)) {
+            double s = i.speed(), d = i.direction();
+            double ns = s > 0 ? std::max(0.0, s - i.friction) : std::min(0.0, s + i.friction);
+            if (ns == 0) {
+                i.hspeed = i.vspeed = 0;
+                i.dir_memory_ = d;
+            } else {
+                i.hspeed *= ns / s;
+                i.vspeed *= ns / s;
+                i.dir_memory_ = d;
+            }
+            i.remember_speed(ns);
+        }
         if (i.gravity != 0) {
             i.hspeed += lengthdir_x(i.gravity, i.gravity_direction);
             i.vspeed += lengthdir_y(i.gravity, i.gravity_direction);
@@ -351,7 +439,7 @@ void World::collision_phase() {
             const Kind& kj = j->kind_of();
             bool hi = i_handles_any && ki.handles(&kj);
             if (!hi) continue;  // pairs where only j handles i are met from j's side
-            if (!i->has_mask() || !j->has_mask() || !i->bbox().overlaps(j->bbox())) continue;
+            if (!i->overlaps_at(i->x, i->y, *j)) continue;
             bool hj = kj.handles(&ki);
             if (hj) {
                 std::pair<int, int> key(std::min(i->id, j->id), std::max(i->id, j->id));
@@ -383,11 +471,10 @@ void World::animation_phase() {
         int nf = i.frame_count();
         if (nf <= 0) return;
         i.frame += i.frame_speed;
-        if (i.frame >= nf) {
-            i.frame -= nf;
-            i.on_animation_end();
-        } else if (i.frame < 0) {
-            i.frame += nf;
+        // Past either end: wrapped into 0..nf, and the end is told once a step.
+        if (i.frame >= nf || i.frame < 0) {
+            i.frame = std::fmod(i.frame, static_cast<double>(nf));
+            if (i.frame < 0) i.frame += nf;
             i.on_animation_end();
         }
     });
@@ -396,10 +483,19 @@ void World::animation_phase() {
 void World::draw_frame() { draw_phase(); }
 
 void World::draw_phase() {
-    frame_.off_x = view_.x;
-    frame_.off_y = view_.y;
-    frame_.clear(room_colour_, 1);
-    draw_backgrounds(false);
+    Canvas* room = &frame_;
+    const bool into_surface = view_surface_ >= 0 && draw::surface_exists(view_surface_);
+    if (into_surface) {
+        draw::surface_set_target(view_surface_);
+        room = draw::surface_canvas(view_surface_);
+        frame_.off_x = frame_.off_y = 0;
+        frame_.clear(c_black, 1);
+    }
+    const double keep_x = room->off_x, keep_y = room->off_y;
+    room->off_x = view_.x;
+    room->off_y = view_.y;
+    room->clear(room_colour_, 1);
+    draw_backgrounds(*room, false);
     // Higher depth first; ties in creation order.
     std::vector<Instance*> order;
     order.reserve(list_.size());
@@ -410,7 +506,16 @@ void World::draw_phase() {
     ++iterating_;
     for (Instance* p : order)
         if (p->active()) p->on_draw();
-    draw_backgrounds(true);
+    // The room's draws may have lost the surface; then it is not touched again.
+    if (into_surface && !draw::surface_exists(view_surface_)) room = &frame_;
+    draw_backgrounds(*room, true);
+    for (Instance* p : order)
+        if (p->active()) p->on_draw_end();
+    if (into_surface && draw::surface_exists(view_surface_)) {
+        room->off_x = keep_x;
+        room->off_y = keep_y;
+        draw::surface_reset_target();
+    }
     frame_.off_x = 0;
     frame_.off_y = 0;
     for (Instance* p : order)
@@ -421,18 +526,24 @@ void World::draw_phase() {
     sweep();
 }
 
-void World::draw_backgrounds(bool foreground) {
+// Layers scroll once a step, hidden ones too, whether or not a frame is drawn.
+void World::scroll_backgrounds() {
+    for (BackgroundLayer& b : backgrounds_) {
+        b.x += b.hspeed;
+        b.y += b.vspeed;
+    }
+}
+
+void World::draw_backgrounds(Canvas& frame, bool foreground) {
     for (BackgroundLayer& b : backgrounds_) {
         if (b.foreground != foreground || !b.visible) continue;
         if (b.sprite.empty()) {
-            frame_.fill_rect(view_.x, view_.y, view_.x + view_.w, view_.y + view_.h, b.colour,
+            frame.fill_rect(view_.x, view_.y, view_.x + view_.w, view_.y + view_.h, b.colour,
                              b.alpha, Blend::Normal);
             continue;
         }
         const Sprite* s = assets::sprite(b.sprite);
         if (!s || s->frames.empty()) continue;
-        b.x += b.hspeed;
-        b.y += b.vspeed;
         double w = s->w * b.xscale, h = s->h * b.yscale;
         if (w <= 0 || h <= 0) continue;
         double x0 = b.x, y0 = b.y;
@@ -442,28 +553,23 @@ void World::draw_backgrounds(bool foreground) {
         double y1 = b.vtiled ? view_.y + view_.h : y0 + 1;
         for (double yy = y0; yy < y1; yy += h)
             for (double xx = x0; xx < x1; xx += w)
-                frame_.draw_image(s->frames[0], 0, 0, xx, yy, b.xscale, b.yscale, 0, 0xFFFFFF,
+                frame.draw_image(s->frames[0], 0, 0, xx, yy, b.xscale, b.yscale, 0, 0xFFFFFF,
                                   b.alpha, Blend::Normal);
     }
 }
 
 // ---------------------------------------------------------------- queries
 
-namespace {
-Rect moved(const Instance& self, double x, double y) {
-    Rect r = self.bbox();
-    double dx = x - self.x, dy = y - self.y;
-    return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-}  // namespace
-
 Instance* place_meeting(const Instance& self, double x, double y, const Kind* k) {
     if (!self.has_mask()) return nullptr;
-    Rect r = moved(self, x, y);
     for (Instance* p : world().list())
-        if (p != &self && p->active() && (!k || p->is(k)) && p->has_mask() && r.overlaps(p->bbox()))
-            return p;
+        if (p != &self && p->active() && (!k || p->is(k)) && self.overlaps_at(x, y, *p)) return p;
     return nullptr;
+}
+
+bool place_meeting_instance(const Instance& self, double x, double y, const Instance& other) {
+    if (&other == &self || !other.active()) return false;
+    return self.overlaps_at(x, y, other);
 }
 
 bool place_empty(const Instance& self, double x, double y, const Kind* k) {
@@ -472,27 +578,22 @@ bool place_empty(const Instance& self, double x, double y, const Kind* k) {
 
 bool place_free(const Instance& self, double x, double y) {
     if (!self.has_mask()) return true;
-    Rect r = moved(self, x, y);
     for (Instance* p : world().list())
-        if (p != &self && p->active() && p->solid && p->has_mask() && r.overlaps(p->bbox()))
-            return false;
+        if (p != &self && p->active() && p->solid && self.overlaps_at(x, y, *p)) return false;
     return true;
 }
 
 Instance* instance_at(double px, double py, const Kind* k) {
     for (Instance* p : world().list())
-        if (p->active() && (!k || p->is(k)) && p->has_mask() && p->bbox().contains(px, py)) return p;
+        if (p->active() && (!k || p->is(k)) && p->covers(px, py)) return p;
     return nullptr;
 }
 
 Instance* instance_in_rect(double x1, double y1, double x2, double y2, const Kind* k,
                            const Instance* not_me) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
     for (Instance* p : world().list()) {
-        if (p == not_me || !p->active() || (k && !p->is(k)) || !p->has_mask()) continue;
-        Rect b = p->bbox();
-        if (b.left <= x2 && x1 < b.right && b.top <= y2 && y1 < b.bottom) return p;
+        if (p == not_me || !p->active() || (k && !p->is(k))) continue;
+        if (p->meets_rect(x1, y1, x2, y2)) return p;
     }
     return nullptr;
 }

@@ -15,6 +15,7 @@
 namespace eng {
 
 constexpr int kStepsPerSecond = 30;
+constexpr int kBackgroundSlots = 8;
 
 struct View {
     double x = 0, y = 0;      // offset in the room
@@ -83,9 +84,20 @@ public:
     double room_height() const { return room_h_; }
     View& view() { return view_; }
     std::vector<BackgroundLayer>& backgrounds() { return backgrounds_; }
+    // One of the room's background slots, 0..kBackgroundSlots-1. Slots the room
+    // file did not fill are there too, hidden and empty, so game code may set
+    // any of them; a slot outside the range gives a scratch layer nobody draws.
+    BackgroundLayer& background(int slot);
     uint32_t& room_colour() { return room_colour_; }
 
     // --- the loop ---
+    // One step: pad notices, begin step, alarms, keys (held, pressed, released),
+    // mouse (enter/leave, presses on instances, global presses, wheel), step,
+    // motion (friction, gravity, move), collisions, end step, animation,
+    // background scroll, draw (backgrounds, instances by depth, foregrounds,
+    // draw end, GUI layer). Each phase visits the instances present at its
+    // start, in creation order; one made during a phase joins the next phase.
+    // Room changes, restarts and the end asked for in a step follow it.
     void step();
     uint64_t steps() const { return steps_; }
     double render_scale() const { return render_scale_; }
@@ -95,9 +107,17 @@ public:
     bool in_step() const { return in_step_; }
     // Draws the current state into the frame without stepping (tests, tools).
     void draw_frame();
+    // Makes the view draw the room (backgrounds, instances, draw end) into a
+    // surface instead of the frame; the frame then holds only the GUI layer
+    // on black. -1, or a surface that no longer exists, draws into the frame.
+    void set_view_surface(int surface_id) { view_surface_ = surface_id; }
+    int view_surface() const { return view_surface_; }
 
     // --- instances ---
     Instance* create(const Kind& k, double x, double y);
+    // As create, with `init` run on the new instance before its creation
+    // handler (a speed and a direction it must have when that handler runs).
+    Instance* create(const Kind& k, double x, double y, const std::function<void(Instance&)>& init);
     void destroy(Instance* i);
     Instance* find(int id) const;  // nullptr when gone or deactivated
     Instance* find_any(int id) const;  // deactivated ones too
@@ -108,6 +128,11 @@ public:
     void activate(Instance* i);
     void deactivate_all_except(std::initializer_list<const Kind*> keep);
     void activate_all();
+    // Every instance but `except` (nullptr: every one).
+    void deactivate_all(const Instance* except = nullptr);
+    // Every instance of k or of a kind descending from it, deactivated ones included.
+    void deactivate_kind(const Kind* k);
+    void activate_kind(const Kind* k);
 
     // --- setup of the run ---
     // Game restart recreates everything; this is called to populate it.
@@ -137,6 +162,9 @@ public:
 
 private:
     void do_transition();
+    void serve_requests();
+    void scroll_backgrounds();
+    void announce_pads();
     void enter_room(int index);
     void leave_room(bool everything);
     void collision_phase();
@@ -144,7 +172,7 @@ private:
     void animation_phase();
     void mouse_phase();
     void draw_phase();
-    void draw_backgrounds(bool foreground);
+    void draw_backgrounds(Canvas& c, bool foreground);
     void apply_settings(Instance& inst, const RoomInstanceDef& d, const RoomDef& room);
 
     std::vector<RoomDef> rooms_;
@@ -167,7 +195,11 @@ private:
     std::string first_room_;
     bool ended_ = false;
     bool in_step_ = false;
+    bool in_transition_ = false;
     uint64_t steps_ = 0;
+    std::vector<SystemEvent> replayed_events_;  // pad notices owed after a game restart
+    BackgroundLayer scratch_background_;
+    int view_surface_ = -1;
     uint64_t rng_ = 0;
 
     double render_scale_ = 2;
@@ -183,6 +215,13 @@ void reset_world();
 template <class T>
 T* create(double x, double y) {
     return static_cast<T*>(world().create(T::kind(), x, y));
+}
+// Creates a T with `init(T&)` run before its creation handler:
+// `eng::create<spark>(x, y, [&](spark& s) { s.set_motion(dir, 4); })`.
+template <class T, class F>
+T* create(double x, double y, F&& init) {
+    return static_cast<T*>(
+        world().create(T::kind(), x, y, [&](Instance& i) { init(static_cast<T&>(i)); }));
 }
 inline void destroy(Instance* i) { world().destroy(i); }
 
@@ -218,6 +257,12 @@ bool another_exists(const Instance* self) {
     return false;
 }
 
+// Destroys every live instance of kind T (descendants included).
+template <class T>
+void destroy_all() {
+    for_each<T>([](T& i) { destroy(&i); });
+}
+
 // A checked handle: an id that may name a destroyed instance.
 template <class T>
 struct Ref {
@@ -235,6 +280,8 @@ struct Ref {
 // --- collision queries (against live instances of kind k, or any kind for nullptr) ---
 // The first instance of k that `self` would overlap if it stood at (x, y).
 Instance* place_meeting(const Instance& self, double x, double y, const Kind* k);
+// True when `self` at (x, y) would overlap the live instance `other`.
+bool place_meeting_instance(const Instance& self, double x, double y, const Instance& other);
 // True when `self` at (x, y) would overlap no solid instance.
 bool place_free(const Instance& self, double x, double y);
 // True when `self` at (x, y) would overlap nothing of kind k.
