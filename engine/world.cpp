@@ -338,18 +338,25 @@ void World::step() {
         }
     });
 
-    // Keys: held first, then pressed, then released.
-    each_live([](Instance& i) {
-        for (int k = 1; k < static_cast<int>(Key::Count) && i.active(); ++k)
-            if (input::key_held(static_cast<Key>(k))) i.on_key_held(static_cast<Key>(k));
+    // Keys: held first, then pressed, then released. The input is latched for
+    // the whole step, so the keys of each phase are gathered once.
+    Key held[static_cast<int>(Key::Count)], pressed[static_cast<int>(Key::Count)],
+        released[static_cast<int>(Key::Count)];
+    int nh = 0, np = 0, nr = 0;
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+        Key key = static_cast<Key>(k);
+        if (input::key_held(key)) held[nh++] = key;
+        if (input::key_pressed(key)) pressed[np++] = key;
+        if (input::key_released(key)) released[nr++] = key;
+    }
+    if (nh) each_live([&](Instance& i) {
+        for (int k = 0; k < nh && i.active(); ++k) i.on_key_held(held[k]);
     });
-    each_live([](Instance& i) {
-        for (int k = 1; k < static_cast<int>(Key::Count) && i.active(); ++k)
-            if (input::key_pressed(static_cast<Key>(k))) i.on_key_press(static_cast<Key>(k));
+    if (np) each_live([&](Instance& i) {
+        for (int k = 0; k < np && i.active(); ++k) i.on_key_press(pressed[k]);
     });
-    each_live([](Instance& i) {
-        for (int k = 1; k < static_cast<int>(Key::Count) && i.active(); ++k)
-            if (input::key_released(static_cast<Key>(k))) i.on_key_release(static_cast<Key>(k));
+    if (nr) each_live([&](Instance& i) {
+        for (int k = 0; k < nr && i.active(); ++k) i.on_key_release(released[k]);
     });
     mouse_phase();
 
@@ -430,15 +437,16 @@ void World::collision_phase() {
         Instance* i = list_[a];
         if (!i->active()) continue;
         const Kind& ki = i->kind_of();
-        bool i_handles_any = !ki.collisions().empty();
+        // Pairs where only the other side handles this one are met from its side.
+        if (ki.collisions().empty()) continue;
         for (size_t b = 0; b < n; ++b) {
             if (a == b) continue;
             Instance* j = list_[b];
             if (!i->active()) break;
             if (!j->active()) continue;
             const Kind& kj = j->kind_of();
-            bool hi = i_handles_any && ki.handles(&kj);
-            if (!hi) continue;  // pairs where only j handles i are met from j's side
+            bool hi = ki.handles(&kj);
+            if (!hi) continue;
             if (!i->overlaps_at(i->x, i->y, *j)) continue;
             bool hj = kj.handles(&ki);
             if (hj) {
