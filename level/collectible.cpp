@@ -123,9 +123,12 @@ void floating_key::on_step() {
     if (HD <= 0) {
         HD = 0;
         apply_look(0);
-    } else {
-        if (HD >= 2) HD = 2;
-        apply_look(static_cast<int>(HD));
+    }
+    if (HD >= 2) {
+        HD = 2;
+        apply_look(2);
+    } else if (HD >= 1) {
+        apply_look(1);
     }
     Resize = 0;
 }

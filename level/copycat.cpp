@@ -54,10 +54,13 @@ bool is_copycat(const eng::Instance& i) {
     return i.is<cubo_copycat>() || i.is<cubo_inverted_copycat>();
 }
 
+// The art follows InvertedAtitude rather than the kind, so a copycat set to
+// move against the key also shows the red art.
 void copycat_body::apply_look() {
     if (HD < 0 || HD > 2) return;
     const int v = static_cast<int>(HD);
-    sprite = eng::assets::sprite(member().sprite[v]);
+    const copycat_member& look = kCopycats[InvertedAtitude == 1 ? 1 : 0];
+    sprite = eng::assets::sprite(look.sprite[v]);
     if (v == 0) {
         mask = nullptr;
         xscale = yscale = 1;

@@ -9,6 +9,7 @@
 #include "level/cubo_player.h"
 #include "level/fade_in.h"
 #include "level/level_records.h"
+#include "mechanisms/sliding_blocks.h"
 #include "level_map.h"
 #include "test_world.h"
 #include "walls/cubo_wall_master.h"
@@ -77,6 +78,28 @@ TEST_F(Copycats, DirectionsByKind) {
         EXPECT_EQ(records().player_number_moves, 0);
         EXPECT_EQ(eng::count<counter_moves_dialog>(), 0);
         EXPECT_EQ(eng::first<cubo_player>()->can_change_perspective, 1);
+    }
+}
+
+// The platform gate: arrows on 0 and 2, letters on 0 only, nothing on 1.
+TEST_F(Copycats, MoveKeysFollowThePlatform) {
+    struct Case {
+        double platform;
+        eng::Key key;
+        bool moves;
+    };
+    const Case cases[] = {
+        {0, eng::Key::Right, true}, {2, eng::Key::Right, true}, {1, eng::Key::Right, false},
+        {0, eng::Key::D, true},     {2, eng::Key::D, false},    {1, eng::Key::D, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        enter_map("CatGate" + std::to_string(n++), {"#######", "#..Y..#", "#..R..#", "###P###"});
+        core().Game_Platform = c.platform;
+        tap(c.key);
+        EXPECT_EQ(eng::first<cubo_copycat>()->Move == 1, c.moves);
+        EXPECT_EQ(eng::first<cubo_inverted_copycat>()->Move == 1, c.moves);
     }
 }
 
@@ -174,6 +197,43 @@ TEST_F(Copycats, LeavingTheRoomRestarts) {
     EXPECT_EQ(core().level_tries_array_data[5], tries + 1);
 }
 
+// A sliding block stops a copycat with an impact at the block, no wear and no
+// shake, and lets the player switch the view again.
+TEST_F(Copycats, StopOnASlidingBlock) {
+    enter_map("CatBlock", {"########", "#Y.....#", "########", "#P######", "########"});
+    eng::create<movable_wall_small>(5 * 12, 12);
+    tap(eng::Key::Right);
+    settle();
+    const auto* y = eng::first<cubo_copycat>();
+    EXPECT_EQ(y->x, 48);
+    EXPECT_EQ(y->Move, 0);
+    EXPECT_EQ(y->speed(), 0);
+    EXPECT_EQ(y->gravity, 0);
+    ASSERT_EQ(eng::count<impact_soft>(), 1);
+    EXPECT_EQ(eng::first<impact_soft>()->x, 60);
+    EXPECT_EQ(eng::count<camera_shake_soft>(), 1);  // the boxed-in player's own stop
+    EXPECT_EQ(eng::first<cubo_player>()->can_change_perspective, 1);
+}
+
+// The starting view follows Version_QZ for both kinds.
+TEST_F(Copycats, StartingViewFollowsVersion) {
+    const char* yellow[] = {"spr_cubo_copycat", "spr_yellow_block_2D_HD", "spr_yellow_block_HD"};
+    const char* red[] = {"spr_cubo_inverted_copycat", "spr_red_block_2D_HD", "spr_red_block_HD"};
+    for (int v = 0; v <= 2; ++v) {
+        SCOPED_TRACE(v);
+        core().Version_QZ = v;
+        enter_map("CatView" + std::to_string(v), {"######", "#PYR.#", "######"});
+        const auto* y = eng::first<cubo_copycat>();
+        const auto* r = eng::first<cubo_inverted_copycat>();
+        EXPECT_EQ(y->HD, v);
+        EXPECT_EQ(r->HD, v);
+        EXPECT_EQ(y->sprite->name, yellow[v]);
+        EXPECT_EQ(r->sprite->name, red[v]);
+        const eng::Rect b = r->bbox();
+        EXPECT_DOUBLE_EQ(b.right - b.left, 12);
+    }
+}
+
 // Views: a red copycat switched to view 0 shows its classic art as its mask;
 // an HD outside 0..2 changes no look.
 TEST_F(Copycats, LooksByView) {
@@ -195,6 +255,18 @@ TEST_F(Copycats, LooksByView) {
     eng::world().step();
     EXPECT_EQ(r->sprite->name, "spr_red_block_HD");
     EXPECT_EQ(r->HD, 3);
+
+    // The art goes by InvertedAtitude, not by the kind.
+    auto* y = eng::first<cubo_copycat>();
+    ASSERT_EQ(y, nullptr);
+    enter_map("LooksByAttitude", {"#####", "#PY.#", "#####"});
+    y = eng::first<cubo_copycat>();
+    y->InvertedAtitude = 1;
+    y->HD = 0;
+    y->Resize = 1;
+    eng::world().step();
+    EXPECT_EQ(y->sprite->name, "spr_cubo_inverted_copycat");
+    EXPECT_EQ(y->direction_of(eng::Key::Right), 180);
 }
 
 // ------------------------------------------------------------------ the key
@@ -299,6 +371,26 @@ TEST_F(LevelKey, BobsAndKeepsItsView) {
     eng::world().step();
     EXPECT_EQ(key->HD, 0);
     EXPECT_EQ(key->sprite->name, "spr_floating_key");
+}
+
+// On a special level the key shows the star in every view, with the 2.5D
+// star of its own in view 2.
+TEST_F(LevelKey, SpecialLevelStarFollowsTheView) {
+    core().MODE = 1;
+    core().current_level = 20;
+    enter_map("Star", {"######", "#P..K#", "######"});
+    floating_key* key = eng::first<floating_key>();
+    ASSERT_NE(key, nullptr);
+    const char* sprites[] = {"spr_floating_star", "spr_floating_star_HD", "spr_floating_star_25HD"};
+    for (int v : {2, 0, 1}) {
+        SCOPED_TRACE(v);
+        key->HD = v;
+        key->Resize = 1;
+        eng::world().step();
+        EXPECT_EQ(key->sprite->name, sprites[v]);
+        EXPECT_EQ(key->frame, 0);
+        EXPECT_EQ(key->Resize, 0);
+    }
 }
 
 }  // namespace

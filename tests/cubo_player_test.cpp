@@ -15,6 +15,7 @@
 #include "level/level_records.h"
 #include "level_map.h"
 #include "mechanisms/cubo_transporter_D.h"
+#include "mechanisms/sliding_blocks.h"
 #include "pause/level_opening_dialog.h"
 #include "pause/pause.h"
 #include "test_world.h"
@@ -151,6 +152,24 @@ TEST_F(PlayerCube, SlideEndsFlushAndSnapped) {
     }
 }
 
+// Stops in quick succession shake the view while an earlier shake still runs;
+// once every shake is over the view stands where it stood before the first.
+TEST_F(PlayerCube, QuickStopsLeaveTheViewAtRest) {
+    enter_map("Shakes", {"#####", "#P..#", "#####"});
+    const eng::View rest = eng::world().view();
+    tap(eng::Key::Right);
+    settle();
+    ASSERT_EQ(eng::count<camera_shake_soft>(), 1);
+    tap(eng::Key::Left);  // the first shake is still running
+    settle();
+    tap(eng::Key::Right);
+    EXPECT_GE(eng::count<camera_shake_soft>(), 2);
+    steps(30);
+    EXPECT_EQ(eng::count<camera_shake_soft>(), 0);
+    EXPECT_EQ(eng::world().view().x, rest.x);
+    EXPECT_EQ(eng::world().view().y, rest.y);
+}
+
 // A press while the cube slides does not turn it; the cube cannot count a
 // second move mid-slide.
 TEST_F(PlayerCube, NoTurnMidSlide) {
@@ -186,21 +205,79 @@ TEST_F(PlayerCube, MoveKeysFollowThePlatform) {
     }
 }
 
-// While the opening dialog stands, move keys do nothing at all.
+// While the opening dialog stands, move keys do nothing at all, to the cube
+// or to a copycat, and Enter opens no pause.
 TEST_F(PlayerCube, OpeningDialogBlocksMoves) {
-    enter_map("Dialog", {"#######", "#P....#", "#######"});
+    enter_map("Dialog", {"#######", "#P....#", "#Y....#", "#######"});
     core().level_intro_dialog_read = 0;
     core().current_level = 1;  // a level with opening lines
     eng::world().restart_room();
     ASSERT_TRUE(eng::exists<level_opening_dialog>());
+    auto* cat = eng::first<cubo_copycat>();
     cube()->on_transport = 1;
     cube()->leave_transport = 0;
+    cat->on_transport = 1;
+    cat->leave_transport = 0;
+    eng::input::inject_key(eng::Key::Enter, true);
     tap(eng::Key::Right);
+    eng::input::inject_key(eng::Key::Enter, false);
     EXPECT_FALSE(eng::exists<level_opening_dialog>());
+    EXPECT_FALSE(eng::exists<class pause>());
     EXPECT_EQ(cube()->Move, 0);
     EXPECT_EQ(cube()->leave_transport, 0);
+    EXPECT_EQ(cat->Move, 0);
+    EXPECT_EQ(cat->leave_transport, 0);
     tap(eng::Key::Right);
     EXPECT_EQ(cube()->Move, 1);
+    EXPECT_EQ(cat->Move, 1);
+}
+
+// In the 2.5D view raised and sunk walls are not solid: a press toward one is
+// not counted (the probe sees any wall), yet the cube slides through it
+// unworn. In the flat view the same wall stops the cube.
+TEST_F(PlayerCube, DepthViewWallsLetTheCubePass) {
+    struct Case {
+        const char* name;
+        const char* row;
+        double view;
+        double end_x;
+    };
+    const Case cases[] = {
+        {"raised wall, 2.5D view", "#PH...#", 2, 60},
+        {"sunk wall, 2.5D view", "#PL...#", 2, 60},
+        {"raised wall, flat view", "#PH...#", 1, 12},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter_map("Depth" + std::to_string(n++), {"#######", c.row, "#######"});
+        eng::for_each<cubo_wall_master>([&](cubo_wall_master& w) {
+            w.HD = c.view;
+            w.Resize = 1;
+        });
+        eng::world().step();
+        tap(eng::Key::Right);
+        settle();
+        EXPECT_EQ(cube()->x, c.end_x);
+        EXPECT_EQ(records().player_number_moves, 0);
+        ASSERT_NE(wall_at(2, 1), nullptr);
+        EXPECT_EQ(wall_at(2, 1)->hp, 4);
+    }
+}
+
+// A sliding block stops the cube as a wall does, with the shake but without
+// wear or impact.
+TEST_F(PlayerCube, StopsOnASlidingBlock) {
+    enter_map("Block", {"########", "#P.....#", "########"});
+    eng::create<movable_wall_small>(5 * 12, 12);
+    tap(eng::Key::Right);
+    settle();
+    EXPECT_EQ(cube()->x, 48);
+    EXPECT_EQ(cube()->Move, 0);
+    EXPECT_EQ(cube()->can_change_perspective, 1);
+    EXPECT_EQ(eng::count<camera_shake_soft>(), 1);
+    EXPECT_EQ(eng::count<impact_soft>(), 0);
+    EXPECT_EQ(records().player_number_moves, 1);
 }
 
 // Without copycats the countdown counts every step with Move 1 over the whole
@@ -334,6 +411,15 @@ TEST_F(PlayerCube, PauseKeys) {
         }
         ASSERT_NE(cube(), nullptr);
     }
+    // Enter again resumes, and the same press opens no new pause.
+    enter_map("PauseTwice", {"#######", "#P....#", "#######"});
+    core().Game_Platform = 0;
+    tap(eng::Key::Enter);
+    ASSERT_TRUE(eng::exists<class pause>());
+    tap(eng::Key::Enter);
+    EXPECT_FALSE(eng::exists<class pause>());
+    ASSERT_NE(cube(), nullptr);
+
     enter_map("PauseFade", {"#######", "#P....#", "#######"});
     eng::create<fade_in>(0, 0);
     tap(eng::Key::Enter);

@@ -91,6 +91,23 @@ TEST_F(Walls, RaisedAndSunkWallsInTheDepthView) {
     solid.clear();
     eng::for_each<cubo_wall_master>([&](cubo_wall_master& w) { solid.push_back(w.solid); });
     EXPECT_EQ(solid, (std::vector<bool>{true, true, true}));
+
+    // A view pushed past 2 lands on 2 (the depth view), past 0 on 0.
+    const double pushed[] = {3, -1};
+    for (double hd : pushed) {
+        SCOPED_TRACE(hd);
+        eng::for_each<cubo_wall_master>([&](cubo_wall_master& w) {
+            w.HD = hd;
+            w.Resize = 1;
+        });
+        eng::world().step();
+        solid.clear();
+        eng::for_each<cubo_wall_master>([&](cubo_wall_master& w) {
+            solid.push_back(w.solid);
+            EXPECT_EQ(w.HD, hd > 0 ? 2 : 0);
+        });
+        EXPECT_EQ(solid, (std::vector<bool>{true, hd < 0, hd < 0}));
+    }
 }
 
 // Two walls that break in one step each count and show their own pop-up.

@@ -104,6 +104,9 @@ void cubo_wall_master::on_create() {
 
 void cubo_wall_master::apply_view() {
     const double H = eng::world().room_height();
+    // A switch pushed past either end of the views lands on that end.
+    if (HD < 0) HD = 0;
+    if (HD > 2) HD = 2;
     if (HD == 0) {
         sprite = eng::assets::sprite("spr_cubo_wall");
         frame = 0;
