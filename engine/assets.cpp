@@ -232,14 +232,14 @@ bool to_mono_float(SDL_AudioFormat fmt, int channels, int rate, const uint8_t* d
 }
 
 bool load_wav(const std::string& path, Sound& s) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) {
         std::fprintf(stderr, "assets: cannot read %s: %s\n", path.c_str(), SDL_GetError());
         return false;
     }
-    const bool ok = to_mono_float(spec.format, spec.channels, spec.freq, buf, len, s.samples);
+    const bool ok = to_mono_float(wav.format, wav.channels, wav.freq, buf, len, s.samples);
     SDL_FreeWAV(buf);
     if (!ok) std::fprintf(stderr, "assets: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
     return ok;
