@@ -85,17 +85,7 @@ public:
 };
 ENGINE_KIND(audit_leave_on_end, eng::Instance)
 
-eng::RoomDef room(const std::string& name, std::vector<eng::RoomInstanceDef> insts = {}) {
-    eng::RoomDef r;
-    r.name = name;
-    r.file = name + ".room";
-    r.width = 240;
-    r.height = 120;
-    r.view.w = 240;
-    r.view.h = 120;
-    r.instances = std::move(insts);
-    return r;
-}
+using cubo_test::room;
 
 class EngineAudit : public ::testing::Test {
 protected:

@@ -60,6 +60,19 @@ inline void bare_world() {
     (void)o;
 }
 
+// A 240 x 120 test room with its view the room's size.
+inline eng::RoomDef room(const std::string& name, std::vector<eng::RoomInstanceDef> insts = {}) {
+    eng::RoomDef r;
+    r.name = name;
+    r.file = name + ".room";
+    r.width = 240;
+    r.height = 120;
+    r.view.w = 240;
+    r.view.h = 120;
+    r.instances = std::move(insts);
+    return r;
+}
+
 inline void steps(int n) {
     for (int i = 0; i < n; ++i) eng::world().step();
 }
