@@ -1,0 +1,45 @@
+#pragma once
+// The game's rule numbers, each stated once: the shape of the two games'
+// level lists, the grid the cubes slide on, the sizes of the lights and the
+// input platforms. Every subsystem reads them from here.
+
+namespace rules {
+
+// --- levels and worlds ---
+inline constexpr int levels_per_world = 10;
+inline constexpr int main_game_levels = 63;    // MODE 1: levels 1..63, 7 worlds
+inline constexpr int second_game_levels = 23;  // MODE 2: levels 1..23, 3 worlds
+// MODE 1's last world: levels 61..63 end in the final cutscene.
+inline constexpr int first_final_level = 61;
+inline constexpr int last_final_level = 63;
+// MODE 1 levels 10, 20 .. 60 hold the formation cube.
+inline constexpr int first_special_level = 10;
+inline constexpr int last_special_level = 60;
+
+constexpr bool is_final_level(double level) { return level >= first_final_level; }
+constexpr bool is_special_level(double level) {
+    for (int l = first_special_level; l <= last_special_level; l += levels_per_world)
+        if (level == l) return true;
+    return false;
+}
+
+// --- the grid ---
+inline constexpr double cell = 12;        // px; also the cap of a cube's speed a step
+inline constexpr double snap_x = 2;       // a cube at rest stands on multiples of these
+inline constexpr double snap_y = 6;
+inline constexpr double hd_scale = 1.0 / 6.0;  // high-definition art is made 6 times larger
+
+// --- lights (diameters in px) ---
+inline constexpr double cube_light = 128;  // cubes, the key, the goal's shadow, lamps
+inline constexpr double shot_light = 32;
+
+// --- input ---
+// `Game_Platform` of CoreData: which input the build plays with.
+enum class Platform { keyboard_mouse = 0, gamepad = 1, touch = 2 };
+inline constexpr Platform default_platform = Platform::gamepad;
+
+constexpr bool is_platform(double game_platform, Platform p) {
+    return game_platform == static_cast<double>(p);
+}
+
+}  // namespace rules
