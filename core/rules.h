@@ -16,6 +16,7 @@ inline constexpr int last_final_level = 63;
 inline constexpr int first_special_level = 10;
 inline constexpr int last_special_level = 60;
 
+constexpr int worlds(int levels) { return (levels + levels_per_world - 1) / levels_per_world; }
 constexpr bool is_final_level(double level) { return level >= first_final_level; }
 constexpr bool is_special_level(double level) {
     for (int l = first_special_level; l <= last_special_level; l += levels_per_world)

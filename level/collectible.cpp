@@ -4,6 +4,7 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
+#include "core/rules.h"
 #include "effects/bg_lighting.h"
 #include "effects/effect_burst.h"
 #include "engine/world.h"
@@ -15,8 +16,6 @@ ENGINE_KIND(floating_key, eng::Instance)
 
 namespace {
 
-constexpr double kLightSize = 128;
-
 struct key_look {
     const char* key_sprite;
     const char* star_sprite;
@@ -26,8 +25,8 @@ struct key_look {
 
 constexpr std::array<key_look, 3> kKeyLooks{{
     {"spr_floating_key", "spr_floating_star", "spr_12x12_colision_mask", 1},
-    {"spr_floating_key_HD", "spr_floating_star_HD", "spr_72x72_colision_mask", 1.0 / 6.0},
-    {"spr_floating_key_HD", "spr_floating_star_25HD", "spr_72x72_colision_mask", 1.0 / 6.0},
+    {"spr_floating_key_HD", "spr_floating_star_HD", "spr_72x72_colision_mask", rules::hd_scale},
+    {"spr_floating_key_HD", "spr_floating_star_25HD", "spr_72x72_colision_mask", rules::hd_scale},
 }};
 
 bool on_special_level() {
@@ -70,7 +69,7 @@ void collectible::on_create() {
 }
 
 void collectible::on_end_step() {
-    add_light(light_centre_x(*this), light_centre_y(*this), kLightSize, kLightSize);
+    add_light(light_centre_x(*this), light_centre_y(*this), rules::cube_light, rules::cube_light);
 }
 
 void take_level_key(eng::Instance& cube, collectible& key, bool implosion) {

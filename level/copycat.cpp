@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/core_data.h"
+#include "core/platform_gate.h"
+#include "core/rules.h"
 #include "effects/bg_lighting.h"
 #include "effects/camera_shake.h"
 #include "effects/effect_burst.h"
@@ -34,12 +36,7 @@ constexpr std::array<copycat_member, 2> kCopycats{{
     {"cubo_inverted_copycat", 1, {"spr_cubo_inverted_copycat", "spr_red_block_2D_HD", "spr_red_block_HD"}, false},
 }};
 
-constexpr double kLightSize = 128;
 
-double platform() {
-    const CoreData* core = eng::first<CoreData>();
-    return core ? core->Game_Platform : 1;
-}
 
 void every_player_may_switch(double v) {
     eng::for_each<cubo_player>([v](cubo_player& p) { p.can_change_perspective = v; });
@@ -66,7 +63,7 @@ void copycat_body::apply_look() {
         xscale = yscale = 1;
     } else {
         mask = eng::assets::sprite("spr_72x72_colision_mask");
-        xscale = yscale = 1.0 / 6.0;
+        xscale = yscale = rules::hd_scale;
     }
 }
 
@@ -90,11 +87,11 @@ double copycat_body::direction_of(eng::Key k) const {
 }
 
 void copycat_body::on_key_press(eng::Key k) {
-    const double p = platform();
+    using rules::Platform;
     if (move_key_direction(k) >= 0) {
-        if (p == 0 || p == 2) move_start(k);
+        if (on_platform(Platform::keyboard_mouse) || on_platform(Platform::touch)) move_start(k);
     } else if (move_key_alias(k) != eng::Key::None) {
-        if (p == 0) on_key_press(move_key_alias(k));
+        if (on_platform(Platform::keyboard_mouse)) on_key_press(move_key_alias(k));
     }
 }
 
@@ -127,7 +124,7 @@ void copycat_body::on_step() {
 }
 
 void copycat_body::on_end_step() {
-    add_light(light_centre_x(*this), light_centre_y(*this), kLightSize, kLightSize);
+    add_light(light_centre_x(*this), light_centre_y(*this), rules::cube_light, rules::cube_light);
 }
 
 // `by` is the wall or block stopped against; `wall` is set for a wall.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/core_data.h"
+#include "core/rules.h"
 #include "effects/bg_lighting.h"
 #include "effects/effect_burst.h"
 #include "engine/assets.h"
@@ -20,8 +21,6 @@ ENGINE_KIND(cubo_goal, eng::Instance, &cubo_player::kind, &cubo_copycat::kind,
 ENGINE_KIND(cubo_goal_shadow, eng::Instance)
 
 namespace {
-
-constexpr double kHdScale = 1.0 / 6;
 
 // The goal turns about its centre, so it stands at the centre of its cell,
 // while cubes and effects stand at their cell's top-left corner.
@@ -79,7 +78,7 @@ void cubo_goal::on_create() {
     if (starts_in_high_definition()) {
         sprite = eng::assets::sprite("spr_cubo_goal_HD");
         mask = eng::assets::sprite("spr_36x36_colision_mask");
-        xscale = yscale = kHdScale;
+        xscale = yscale = rules::hd_scale;
         HD = 1;
         alpha = 1;
     } else {
@@ -104,7 +103,7 @@ void cubo_goal::on_create() {
 
 void cubo_goal::apply_look() {
     HD = clamp_view(HD);
-    const double unit = HD == 0 ? 1 : kHdScale;
+    const double unit = HD == 0 ? 1 : rules::hd_scale;
     if (behaviour == 2) {
         sprite = eng::assets::sprite(special_sprite_for(HD));
         frame = 0;
@@ -144,7 +143,7 @@ void cubo_goal::pulse() {
 }
 
 void cubo_goal::ordinary_step() {
-    const double unit = HD == 0 ? 1 : kHdScale;
+    const double unit = HD == 0 ? 1 : rules::hd_scale;
     if (level_end_animation == 0) {
         pulse();
         rotate -= 2.5;
@@ -222,8 +221,8 @@ void cubo_goal::special_cube_touches(eng::Instance& other) {
         if (!slot) continue;
         slot->gravity = 0;
         slot->set_velocity(0, 0);
-        slot->x = cube.x + ((k - 1) % 3 - 1) * 12.0;
-        slot->y = cube.y + ((k - 1) / 3 - 1) * 12.0;
+        slot->x = cube.x + ((k - 1) % 3 - 1) * rules::cell;
+        slot->y = cube.y + ((k - 1) / 3 - 1) * rules::cell;
     }
 }
 
@@ -253,7 +252,7 @@ void cubo_goal_shadow::on_create() {
     HD = 1;
     if (starts_in_high_definition()) {
         sprite = eng::assets::sprite("spr_cubo_goal_shadow_HD");
-        xscale = yscale = kHdScale;
+        xscale = yscale = rules::hd_scale;
     }
     depth = 2 * eng::world().room_height() - y + 1;
     if (on_special_level()) {
@@ -271,7 +270,7 @@ void cubo_goal_shadow::apply_look() {
         sprite = eng::assets::sprite(special_sprite_for(HD));
         frame = 1;
         frame_speed = 0;
-        xscale = yscale = HD == 0 ? 1 : kHdScale;
+        xscale = yscale = HD == 0 ? 1 : rules::hd_scale;
         return;
     }
     sprite = eng::assets::sprite(HD == 0 ? "spr_cubo_goal" : "spr_cubo_goal_shadow_HD");
@@ -305,7 +304,7 @@ void cubo_goal_shadow::on_step() {
 }
 
 void cubo_goal_shadow::on_end_step() {
-    if (eng::exists<bg_lighting>()) add_light(x, y, 128, 128);
+    if (eng::exists<bg_lighting>()) add_light(x, y, rules::cube_light, rules::cube_light);
 }
 
 void cubo_goal_shadow::describe(eng::FieldVisitor& f) {

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "core/core_data.h"
+#include "core/platform_gate.h"
+#include "core/rules.h"
 #include "effects/bg_lighting.h"
 #include "effects/camera_shake.h"
 #include "effects/effect_burst.h"
@@ -37,18 +39,12 @@ struct cube_look {
 // Looks by view mode: classic, flat high definition, 2.5D.
 constexpr std::array<cube_look, 3> kLooks{{
     {"spr_cubo_player", nullptr, 1},
-    {"spr_blue_block_2D_HD", "spr_72x72_colision_mask", 1.0 / 6.0},
-    {"spr_blue_block_HD", "spr_72x72_colision_mask", 1.0 / 6.0},
+    {"spr_blue_block_2D_HD", "spr_72x72_colision_mask", rules::hd_scale},
+    {"spr_blue_block_HD", "spr_72x72_colision_mask", rules::hd_scale},
 }};
 
-constexpr double kLightSize = 128;
-constexpr double kCell = 12;
 constexpr double kSlideGain = 0.5;
 
-double platform() {
-    const CoreData* core = eng::first<CoreData>();
-    return core ? core->Game_Platform : 1;
-}
 
 }  // namespace
 
@@ -74,17 +70,17 @@ void cubo_player::on_create() {
 }
 
 void cubo_player::on_key_press(eng::Key k) {
-    const double p = platform();
+    using rules::Platform;
     if (move_key_direction(k) >= 0) {
-        if (p == 0 || p == 2) move_start(k);
+        if (on_platform(Platform::keyboard_mouse) || on_platform(Platform::touch)) move_start(k);
     } else if (move_key_alias(k) != eng::Key::None) {
-        if (p == 0) on_key_press(move_key_alias(k));
+        if (on_platform(Platform::keyboard_mouse)) on_key_press(move_key_alias(k));
     } else if (k == eng::Key::Enter) {
-        if (p == 0) open_pause();
+        if (on_platform(Platform::keyboard_mouse)) open_pause();
     } else if (k == eng::Key::Escape) {
         on_key_press(eng::Key::Enter);
     } else if (k == eng::Key::M) {
-        if (p == 1) open_pause();
+        if (on_platform(Platform::gamepad)) open_pause();
     }
 }
 
@@ -95,8 +91,8 @@ void cubo_player::move_start(eng::Key k) {
         snap_to_grid(*this);
         pull_toward(*this, dir);
         Move = 1;
-        const double px = x + eng::lengthdir_x(kCell, dir);
-        const double py = y + eng::lengthdir_y(kCell, dir);
+        const double px = x + eng::lengthdir_x(rules::cell, dir);
+        const double py = y + eng::lengthdir_y(rules::cell, dir);
         if (eng::place_empty(*this, px, py, &cubo_wall_master::kind())) {
             // A counted move: the next cell is open.
             const eng::Sound* s = eng::assets::sound("snd_slide");
@@ -117,7 +113,7 @@ void cubo_player::open_pause() {
 }
 
 void cubo_player::on_step() {
-    add_light(light_centre_x(*this), light_centre_y(*this), kLightSize, kLightSize);
+    add_light(light_centre_x(*this), light_centre_y(*this), rules::cube_light, rules::cube_light);
     if (Resize == 1) {
         apply_look();
         Resize = 0;
@@ -134,7 +130,7 @@ void cubo_player::on_step() {
 }
 
 void cubo_player::on_end_step() {
-    add_light(light_centre_x(*this), light_centre_y(*this), kLightSize, kLightSize);
+    add_light(light_centre_x(*this), light_centre_y(*this), rules::cube_light, rules::cube_light);
     if (Move != 1) return;
     if (eng::exists<cubo_copycat>() || eng::exists<cubo_inverted_copycat>()) {
         death_countdown = 0;

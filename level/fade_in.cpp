@@ -5,6 +5,7 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
+#include "core/rules.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/world.h"
@@ -19,18 +20,19 @@ ENGINE_KIND(fade_in, eng::Instance)
 
 namespace {
 
-constexpr int kWorldTracks = 7;
+// One music track per world of the main game.
+constexpr int kWorldTracks = rules::worlds(rules::main_game_levels);
 constexpr double kOverlayDepth = -1000000;  // over everything of the level
 
 std::string world_track_name(int world) {
     return "music_world_0" + std::to_string(world);
 }
 
-// The world band of the level in play: levels 1-10 are world 1, and so on.
+// The world band of the level in play: world 1 holds the first ten levels, and so on.
 int world_band(const CoreData& c) {
     const double level = level_in_play(c);
-    const int last_band = second_game(c) ? 3 : kWorldTracks;
-    const int band = static_cast<int>(std::ceil(level / 10));
+    const int last_band = second_game(c) ? rules::worlds(rules::second_game_levels) : kWorldTracks;
+    const int band = static_cast<int>(std::ceil(level / rules::levels_per_world));
     return (band >= 1 && band <= last_band) ? band : 0;
 }
 
@@ -42,8 +44,6 @@ const eng::Sound* track(int world) {
 bool star_held(const CoreData& c, int star) {
     return core::at_or(stars_of_game(c), level_in_play(c), star, 0) == 1;
 }
-
-bool final_level(const CoreData& c) { return !second_game(c) && c.current_level >= 61; }
 
 // A piece of a star held before fades in at full size, without the pop.
 void show_at_rest(eng::Instance* p) {
@@ -117,7 +117,7 @@ void fade_in::build_score_board() {
 
     const CoreData* c = eng::first<CoreData>();
     if (!c) return;
-    if (level_in_play(*c) < (second_game(*c) ? 24 : 61)) {
+    if (level_has_stars(*c)) {
         eng::create<score_board_checkboxA>(0, 0);
         eng::create<score_board_checkboxB>(0, 0);
         eng::create<score_board_checkboxC>(0, 0);
@@ -137,8 +137,7 @@ void fade_in::judge_stars() {
     const CoreData* c = eng::first<CoreData>();
     const level_records* r = eng::first<level_records>();
     if (!c) return;
-    if (final_level(*c)) return;
-    if (second_game(*c) && c->current_level_mb >= 24) return;
+    if (!level_has_stars(*c)) return;
 
     static constexpr double kJudgedAt[3] = {90, 105, 120};
     for (int star = 0; star < 3; ++star) {

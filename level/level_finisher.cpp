@@ -5,6 +5,7 @@
 #include "core/checked.h"
 #include "core/core_data.h"
 #include "core/requests.h"
+#include "core/rules.h"
 #include "engine/world.h"
 #include "level/fade_in.h"
 
@@ -59,7 +60,7 @@ void level_finisher::leave_by_menu_path() {
 void level_finisher::go_on_by_next_path() {
     CoreData* c = eng::first<CoreData>();
     // The second game is never continued level to level: it goes to the menu.
-    if (!c || c->MODE == 2 || c->current_level >= 63) {
+    if (!c || c->MODE == 2 || c->current_level >= rules::last_final_level) {
         go_back_to_menu = 1;
         go_to_next_level = 0;
         return;

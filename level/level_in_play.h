@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/core_data.h"
+#include "core/rules.h"
 
 inline bool second_game(const CoreData& c) { return c.MODE == 2; }
 
@@ -11,11 +12,21 @@ inline double level_in_play(const CoreData& c) {
     return second_game(c) ? c.current_level_mb : c.current_level;
 }
 
-// MODE 1 levels 10, 20 .. 60 hold the formation cube; MODE 2 has none.
+// MODE 1's special levels hold the formation cube; MODE 2 has none.
 inline bool special_level(const CoreData& c) {
-    if (second_game(c)) return false;
-    const double l = c.current_level;
-    return l == 10 || l == 20 || l == 30 || l == 40 || l == 50 || l == 60;
+    return !second_game(c) && rules::is_special_level(c.current_level);
+}
+
+// MODE 1's last world ends the game: no next level, its own board.
+inline bool final_level(const CoreData& c) {
+    return !second_game(c) && rules::is_final_level(c.current_level);
+}
+
+// The board judges and shows the three stars for every level of either game
+// but the final ones.
+inline bool level_has_stars(const CoreData& c) {
+    if (second_game(c)) return c.current_level_mb < rules::second_game_levels + 1;
+    return !rules::is_final_level(c.current_level);
 }
 
 inline std::vector<double>& tries_of_game(CoreData& c) {

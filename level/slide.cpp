@@ -1,5 +1,6 @@
 #include "level/slide.h"
 
+#include "core/rules.h"
 #include "effects/effect_burst.h"
 #include "engine/world.h"
 #include "level/cubo_goal.h"
@@ -7,13 +8,12 @@
 #include "walls/cubo_wall_master.h"
 
 namespace {
-constexpr double kCap = 12;
-constexpr double kGridX = 2, kGridY = 6;
+constexpr double kCap = rules::cell;  // a cell a step
 }  // namespace
 
 void snap_to_grid(eng::Instance& i) {
-    i.x = eng::snap(i.x, kGridX);
-    i.y = eng::snap(i.y, kGridY);
+    i.x = eng::snap(i.x, rules::snap_x);
+    i.y = eng::snap(i.y, rules::snap_y);
 }
 
 void pull_toward(eng::Instance& i, double direction) {

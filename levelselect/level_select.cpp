@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/core_data.h"
+#include "core/platform_gate.h"
 #include "engine/draw.h"
 #include "engine/world.h"
 #include "levelselect/level_entry.h"
@@ -15,10 +16,7 @@ namespace {
 
 CoreData* core_data() { return eng::first<CoreData>(); }
 
-bool keyboard_platform() {
-    const CoreData* c = core_data();
-    return c && c->Game_Platform == 0;
-}
+bool keyboard_platform() { return on_platform(rules::Platform::keyboard_mouse); }
 
 bool second_game(const CoreData& c) { return c.MODE == 2; }
 

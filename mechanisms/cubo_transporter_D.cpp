@@ -1,6 +1,7 @@
 #include "mechanisms/cubo_transporter_D.h"
 
 #include "core/core_data.h"
+#include "core/rules.h"
 #include "engine/world.h"
 #include "walls/cubo_wall_master.h"
 
@@ -22,7 +23,7 @@ void cubo_transporter_D::apply_look() {
         sprite = eng::assets::sprite(HD == 1 ? "spr_cubo_transporter_01_2D_HD"
                                              : "spr_cubo_transporter_01_25D_HD");
         mask = eng::assets::sprite("spr_72x72_colision_mask");
-        xscale = yscale = 1.0 / 6.0;
+        xscale = yscale = rules::hd_scale;
     }
     alpha = kAlpha;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/core_data.h"
+#include "core/rules.h"
 #include "engine/world.h"
 
 namespace {
@@ -42,7 +43,7 @@ void sliding_block::apply_look() {
         sprite = eng::assets::sprite(m.sprite_hd);
         mask = eng::assets::sprite(m.cells == 1 ? "spr_72x72_colision_mask"
                                                 : "spr_144x144_colision_mask");
-        xscale = yscale = 1.0 / 6.0;
+        xscale = yscale = rules::hd_scale;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/core_data.h"
 #include "core/dialog_box.h"
+#include "core/platform_gate.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/world.h"
@@ -47,7 +48,7 @@ void options_menu_handler::on_key_press(eng::Key k) {
 
 void options_menu_handler::step_value(double by) {
     CoreData* core = eng::first<CoreData>();
-    if (!core || core->Game_Platform != 0 || block_selection != 0) return;
+    if (!core || !on_platform(rules::Platform::keyboard_mouse) || block_selection != 0) return;
     block_selection = 1;
     alarm[kBlockAlarm] = kBlockSteps;
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "core/core_data.h"
+#include "core/platform_gate.h"
+#include "core/rules.h"
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "level/level_in_play.h"
 #include "scoreboard/score_board_stage_complete.h"
 
 namespace {
@@ -79,7 +82,7 @@ room_point place_of(place_rule p, bool stars_shown_as_stars) {
 
 bool final_level_board() {
     const CoreData* c = eng::first<CoreData>();
-    return c && c->MODE != 2 && c->current_level >= 61;
+    return c && final_level(*c);
 }
 
 }  // namespace
@@ -210,7 +213,7 @@ ENGINE_KIND(score_background, eng::Instance)
 
 void score_background::on_create() {
     sprite = eng::assets::sprite("spr_score_background");
-    xscale = yscale = 1.0 / 6;
+    xscale = yscale = rules::hd_scale;
     x = eng::world().room_width() / 2;
     y = eng::world().room_height() / 2;
     alpha = 0;
@@ -239,14 +242,13 @@ void score_board_panel::on_create() {
 
 void score_board_panel::on_step() {
     if (final_level_board()) return;
-    xscale = yscale = 1.0 / 6;
+    xscale = yscale = rules::hd_scale;
     if (fade == 1) alpha -= 0.045;
 }
 
 void score_board_panel::on_mouse(eng::MouseEvent e) {
     if (e != eng::MouseEvent::LeftPressed) return;
-    const CoreData* c = eng::first<CoreData>();
-    if (!c || c->Game_Platform != 0 || final_level_board()) return;
+    if (!on_platform(rules::Platform::keyboard_mouse) || final_level_board()) return;
     if (auto* board = eng::first<score_board_stage_complete>()) board->on_key_press(eng::Key::Enter);
 }
 

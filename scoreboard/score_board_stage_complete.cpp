@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "core/core_data.h"
+#include "core/platform_gate.h"
 #include "engine/draw.h"
 #include "engine/world.h"
 #include "level/fade_in.h"
+#include "level/level_in_play.h"
 #include "scoreboard/score_board_pieces.h"
 #include "scoreboard/score_board_write_back.h"
 
@@ -30,10 +32,7 @@ void destroy_every(std::string_view kind_name) {
 
 const CoreData* core_data() { return eng::first<CoreData>(); }
 
-bool keyboard_platform() {
-    const CoreData* c = core_data();
-    return c && c->Game_Platform == 0;
-}
+bool keyboard_platform() { return on_platform(rules::Platform::keyboard_mouse); }
 
 std::string text_or(const std::vector<std::string>& texts, size_t i, const char* fallback) {
     return i < texts.size() ? texts[i] : fallback;
@@ -43,7 +42,7 @@ std::string text_or(const std::vector<std::string>& texts, size_t i, const char*
 
 bool score_board_stage_complete::final_level() const {
     const CoreData* c = core_data();
-    return c && c->MODE != 2 && c->current_level >= 61;
+    return c && ::final_level(*c);
 }
 
 void score_board_stage_complete::on_create() {

@@ -3,6 +3,7 @@
 #include "core/checked.h"
 #include "core/core_data.h"
 #include "core/requests.h"
+#include "core/rules.h"
 #include "engine/world.h"
 #include "level/level_finisher.h"
 #include "level/level_in_play.h"
@@ -33,19 +34,21 @@ void unlock_main_game(CoreData& c) {
     const double L = c.current_level, w = c.current_world;
     double& N = c.number_levels_unlocked;
     if (N >= c.max_number_levels) return;
-    if (L != 60 && L == N) N += 1;
-    if (L < 50 && L == N - 1 && L == c.world_size * w - 1) N += 1;
-    if (N == 60 && L == w * c.world_size) {
+    constexpr int last_special = rules::last_special_level;
+    constexpr int specials = last_special / rules::levels_per_world;
+    if (L != last_special && L == N) N += 1;
+    if (L < last_special - rules::levels_per_world && L == N - 1 && L == c.world_size * w - 1) N += 1;
+    if (N == last_special && L == w * c.world_size) {
         int keys = 0;
-        for (double tenth = 10; tenth <= 60; tenth += 10)
-            if (key_star(c, tenth) == 1) ++keys;
-        if (keys == 6) N += 1;
+        for (double l = rules::first_special_level; l <= last_special; l += rules::levels_per_world)
+            if (key_star(c, l) == 1) ++keys;
+        if (keys == specials) N += 1;
     }
 }
 
 void unlock_second_game(CoreData& c) {
     double& N = c.number_levels_unlocked_mb;
-    if (N < c.max_number_levels_mb && c.current_level_mb != 23 && c.current_level_mb == N) N += 1;
+    if (N < c.max_number_levels_mb && c.current_level_mb != rules::second_game_levels && c.current_level_mb == N) N += 1;
 }
 
 }  // namespace

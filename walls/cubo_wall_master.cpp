@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/core_data.h"
+#include "core/rules.h"
 #include "effects/effect_burst.h"
 #include "engine/world.h"
 #include "level/counter_popups.h"
@@ -34,8 +35,6 @@ const wall_variant& variant_named(std::string_view kind) {
         if (kind == v.kind) return v;
     return kWallVariants[1];
 }
-
-constexpr double kHdScale = 1.0 / 6.0;
 
 std::string art_two_digits(double hp) { return "0" + std::to_string(wall_art_number(hp)); }
 
@@ -93,7 +92,7 @@ void cubo_wall_master::on_create() {
         frame = 0;
         frame_speed = 0;
         mask = eng::assets::sprite("spr_72x72_colision_mask");
-        xscale = yscale = kHdScale;
+        xscale = yscale = rules::hd_scale;
         HD = 1;
     }
     const double H = eng::world().room_height();
@@ -124,7 +123,7 @@ void cubo_wall_master::apply_view() {
         y = initial_y;
         alpha = 1;
         mask = eng::assets::sprite("spr_72x72_colision_mask");
-        xscale = yscale = kHdScale;
+        xscale = yscale = rules::hd_scale;
         if (z_depth != 0) solid = HD != 2;
     }
     if (z_depth < 0) depth = HD == 2 ? -y + 3 * H : -y + H;
