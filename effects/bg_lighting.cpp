@@ -26,7 +26,8 @@ int bg_lighting::light_surface() {
     const int id = static_cast<int>(light);
     if (light >= 0 && eng::draw::surface_exists(id)) return id;
     const eng::View& v = eng::world().view();
-    light = eng::draw::surface_create(static_cast<int>(v.w), static_cast<int>(v.h));
+    // Ours even when a light source's cut is what finds it lost.
+    light = eng::draw::surface_create(static_cast<int>(v.w), static_cast<int>(v.h), this);
     return static_cast<int>(light);
 }
 

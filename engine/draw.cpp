@@ -41,8 +41,10 @@ struct Surfaces {
     std::vector<int> targets;
 };
 
+// Never destroyed: the world, which outlives every other static, frees the
+// surfaces of its instances when it ends.
 Surfaces& surfaces() {
-    static Surfaces s;
+    static Surfaces& s = *new Surfaces;
     return s;
 }
 
@@ -146,7 +148,7 @@ double text_height_ext(std::string_view s, double sep, double wrap) {
 
 // ---------------------------------------------------------------- surfaces
 
-int surface_create(int w, int h) {
+int surface_create(int w, int h, const Instance* owner) {
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
         std::fprintf(stderr, "draw: cannot make a %dx%d surface\n", w, h);
         return -1;
@@ -154,6 +156,7 @@ int surface_create(int w, int h) {
     Surfaces& ss = surfaces();
     const int id = ss.next_id++;
     ss.by_id[id] = std::make_unique<Canvas>(w, h, world().render_scale());
+    world().own_surface(id, owner ? owner : world().acting());
     return id;
 }
 
@@ -236,6 +239,8 @@ void surfaces_lose_all() {
     ss.by_id.clear();
     ss.targets.clear();
 }
+
+size_t surface_count() { return surfaces().by_id.size(); }
 
 }  // namespace draw
 

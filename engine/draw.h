@@ -2,6 +2,7 @@
 // The drawing calls the game's draw handlers use. They draw into the current
 // target: the frame (room coordinates, shifted by the view), the view layer
 // during "draw over the view" (view coordinates), or a surface.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,7 +57,10 @@ double text_width_ext(std::string_view s, double sep, double wrap);
 double text_height_ext(std::string_view s, double sep, double wrap);
 
 // Surfaces: canvases at logical size w x h (times the render scale), addressed by id.
-int surface_create(int w, int h);
+// A surface belongs to `owner`, or when none is named to the instance whose
+// event made it, and the engine frees it when that instance goes, however it
+// goes. One made outside every event lives until it is freed.
+int surface_create(int w, int h, const Instance* owner = nullptr);
 bool surface_exists(int id);
 void surface_free(int id);
 void surface_set_target(int id);  // nests: reset returns to the previous target
@@ -71,6 +75,8 @@ int surface_height(int id);
 Canvas* surface_canvas(int id);
 // Loses every surface (as a display change would); owners rebuild them.
 void surfaces_lose_all();
+// How many surfaces exist (tests and the soak tool watch for leaks).
+size_t surface_count();
 
 // The current target (engine use and tests).
 Canvas& target();

@@ -27,7 +27,10 @@ void reset_world() {
 World::World() { seed(0x5eed); frame_ = Canvas(320, 180, render_scale_); }
 
 World::~World() {
-    for (Instance* p : list_) delete p;
+    for (Instance* p : list_) {
+        release_surfaces(*p);
+        delete p;
+    }
 }
 
 // ---------------------------------------------------------------- rooms
@@ -229,8 +232,11 @@ Instance* World::create(const Kind& k, double x, double y,
     // Held in the list while its creation runs, so a kind that destroys itself
     // there is still there when the caller gets it back.
     ++iterating_;
-    if (init) init(*p);
-    p->on_create();
+    {
+        Acting as(*this, p);
+        if (init) init(*p);
+        p->on_create();
+    }
     --iterating_;
     return p;
 }
@@ -238,6 +244,7 @@ Instance* World::create(const Kind& k, double x, double y,
 void World::destroy(Instance* i) {
     if (!i || i->destroyed_) return;
     i->destroyed_ = true;  // no further event from here on
+    Acting as(*this, i);
     i->on_destroy();
     // Freed at the next safe point (a phase's end), never under a caller's feet.
 }
@@ -264,9 +271,22 @@ void World::sweep() {
                                       [](Instance* p) { return !p->destroyed_; });
     for (auto it = keep; it != list_.end(); ++it) {
         by_id_.erase((*it)->id);
+        release_surfaces(**it);
         delete *it;
     }
     list_.erase(keep, list_.end());
+}
+
+void World::own_surface(int surface_id, const Instance* owner) {
+    if (owner && surface_id >= 0) surfaces_of_[owner->id].push_back(surface_id);
+}
+
+// Surfaces the owner freed itself are gone already; freeing them again is harmless.
+void World::release_surfaces(const Instance& i) {
+    auto it = surfaces_of_.find(i.id);
+    if (it == surfaces_of_.end()) return;
+    for (int id : it->second) draw::surface_free(id);
+    surfaces_of_.erase(it);
 }
 
 void World::deactivate(Instance* i) {
@@ -466,8 +486,14 @@ void World::collision_phase() {
             Instance* second = first == i ? j : i;
             bool first_handles = first == i ? hi : hj;
             bool second_handles = first == i ? hj : hi;
-            if (first_handles && first->active() && second->active()) first->on_collision(*second);
-            if (second_handles && first->active() && second->active()) second->on_collision(*first);
+            if (first_handles && first->active() && second->active()) {
+                Acting as(*this, first);
+                first->on_collision(*second);
+            }
+            if (second_handles && first->active() && second->active()) {
+                Acting as(*this, second);
+                second->on_collision(*first);
+            }
         }
     }
     --iterating_;
@@ -513,12 +539,18 @@ void World::draw_phase() {
                      [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
     ++iterating_;
     for (Instance* p : order)
-        if (p->active()) p->on_draw();
+        if (p->active()) {
+            Acting as(*this, p);
+            p->on_draw();
+        }
     // The room's draws may have lost the surface; then it is not touched again.
     if (into_surface && !draw::surface_exists(view_surface_)) room = &frame_;
     draw_backgrounds(*room, true);
     for (Instance* p : order)
-        if (p->active()) p->on_draw_end();
+        if (p->active()) {
+            Acting as(*this, p);
+            p->on_draw_end();
+        }
     if (into_surface && draw::surface_exists(view_surface_)) {
         room->off_x = keep_x;
         room->off_y = keep_y;
@@ -527,7 +559,10 @@ void World::draw_phase() {
     frame_.off_x = 0;
     frame_.off_y = 0;
     for (Instance* p : order)
-        if (p->active()) p->on_draw_gui();
+        if (p->active()) {
+            Acting as(*this, p);
+            p->on_draw_gui();
+        }
     frame_.off_x = view_.x;
     frame_.off_y = view_.y;
     --iterating_;

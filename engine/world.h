@@ -152,7 +152,9 @@ public:
         size_t n = list_.size();
         for (size_t i = 0; i < n; ++i) {
             Instance* p = list_[i];
-            if (p->active()) f(*p);
+            if (!p->active()) continue;
+            Acting as(*this, p);
+            f(*p);
         }
         --iterating_;
         sweep();
@@ -160,7 +162,23 @@ public:
 
     void sweep();  // removes destroyed instances when no loop walks the list
 
+    // The instance whose event handler runs now (nullptr between events).
+    Instance* acting() const { return acting_; }
+    // Gives a surface to an instance: the engine frees it when that instance
+    // goes, whatever removes it (its destruction, a room change, a restart of
+    // the game, the end of the world). nullptr leaves it to whoever made it.
+    void own_surface(int surface_id, const Instance* owner);
+
 private:
+    // Marks `i` as the acting instance for the life of the guard.
+    struct Acting {
+        World& w;
+        Instance* before;
+        Acting(World& world, Instance* i) : w(world), before(world.acting_) { w.acting_ = i; }
+        ~Acting() { w.acting_ = before; }
+    };
+    void release_surfaces(const Instance& i);
+
     void do_transition();
     void serve_requests();
     void scroll_backgrounds();
@@ -200,6 +218,8 @@ private:
     std::vector<SystemEvent> replayed_events_;  // pad notices owed after a game restart
     BackgroundLayer scratch_background_;
     int view_surface_ = -1;
+    Instance* acting_ = nullptr;
+    std::unordered_map<int, std::vector<int>> surfaces_of_;  // instance id -> its surfaces
     uint64_t rng_ = 0;
 
     double render_scale_ = 2;
