@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/checked.h"
 #include "engine/draw.h"
 #include "engine/world.h"
 #include "levelselect/level_select.h"
@@ -103,7 +104,7 @@ void check_readout::on_end_step() {
 
 // Keeps its own font whatever was drawn before it.
 void check_readout::on_draw() {
-    eng::draw::set_font(static_cast<int>(font));
+    eng::draw::set_font(core::whole_or<int>(font, 0));
     debug_readout::on_draw();
 }
 

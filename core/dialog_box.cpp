@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/checked.h"
 #include "core/dialog_arrows.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
@@ -58,7 +59,7 @@ void dialog_box::on_create() {
     settings();
     resolve_sprite_settings();
 
-    eng::draw::set_font(static_cast<int>(font));
+    eng::draw::set_font(core::whole_or<int>(font, 0));
 
     if (dialog_box_ready == 1) {
         fading = 0;
@@ -102,7 +103,7 @@ void dialog_box::compute_layout() {
     // 0 no portrait column (none, on top, or an unknown place), -1 left, 1 right.
     int side = 0;
     if (dialog_img == 1 && (dialog_img_align == -1 || dialog_img_align == 1))
-        side = static_cast<int>(dialog_img_align);
+        side = core::whole_or<int>(dialog_img_align, 0);
 
     line_width = W * (1 - hb);
     if (side != 0) line_width = W * (1 - hb) - w - x_border_size / 2;
@@ -134,7 +135,7 @@ const std::string& dialog_box::current_line() const {
     double i = std::floor(current_dialog_line);
     if (!(i >= 0)) i = 0;
     if (i > last) i = last;
-    return dialog_input[static_cast<size_t>(i)];
+    return dialog_input[core::whole_or<size_t>(i, 0)];
 }
 
 double dialog_box::current_line_length() const {
@@ -254,10 +255,10 @@ void dialog_box::type_line() {
     } else if (dialog_speed > 0) {
         dialog_read_till += dialog_speed;
         const double n = std::clamp(std::floor(dialog_read_till), 0.0, L);
-        dialog_output = eng::text::copy(line, 0, static_cast<size_t>(n));
+        dialog_output = eng::text::copy(line, 0, core::whole_or<size_t>(n, 0));
         if (play_typing_snd == 1 && dialog_read_till == std::floor(dialog_read_till) &&
             dialog_read_till <= L - 1 && n >= 1 &&
-            eng::text::char_at(dialog_output, static_cast<size_t>(n) - 1) != " ")
+            eng::text::char_at(dialog_output, core::whole_or<size_t>(n, 1) - 1) != " ")
             play(dialog_typing_snd);
     }
 }

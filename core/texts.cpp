@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "core/text_table.h"
 #include "engine/assets.h"
@@ -86,7 +87,7 @@ const TextArray* level_entry(double mode, double level) {
     char name[40];
     const char prefix = mode == 2 ? 'B' : mode == 1 ? 'A' : '\0';
     if (!prefix) return nullptr;
-    std::snprintf(name, sizeof name, "%c_lvl_%02d_dialog_input", prefix, static_cast<int>(level));
+    std::snprintf(name, sizeof name, "%c_lvl_%02d_dialog_input", prefix, core::whole_or<int>(level, 0));
     for (const TextArray& t : text_table())
         if (std::string_view(t.name) == name) return &t;
     return nullptr;

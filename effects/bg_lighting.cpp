@@ -1,5 +1,6 @@
 #include "effects/bg_lighting.h"
 
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "engine/draw.h"
 #include "engine/world.h"
@@ -23,17 +24,19 @@ void bg_lighting::on_create() {
 }
 
 int bg_lighting::light_surface() {
-    const int id = static_cast<int>(light);
-    if (light >= 0 && eng::draw::surface_exists(id)) return id;
+    const int id = core::whole_or<int>(light, -1);
+    if (id >= 0 && eng::draw::surface_exists(id)) return id;
     const eng::View& v = eng::world().view();
     // Ours even when a light source's cut is what finds it lost.
-    light = eng::draw::surface_create(static_cast<int>(v.w), static_cast<int>(v.h), this);
-    return static_cast<int>(light);
+    const int made = eng::draw::surface_create(core::whole_or<int>(v.w, 0),
+                                               core::whole_or<int>(v.h, 0), this);
+    light = made;
+    return made;
 }
 
 void bg_lighting::on_destroy() {
-    if (light >= 0 && eng::draw::surface_exists(static_cast<int>(light)))
-        eng::draw::surface_free(static_cast<int>(light));
+    const int id = core::whole_or<int>(light, -1);
+    if (id >= 0 && eng::draw::surface_exists(id)) eng::draw::surface_free(id);
     light = -1;
 }
 

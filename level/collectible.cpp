@@ -99,7 +99,7 @@ void floating_key::on_create() {
     const CoreData* core = eng::first<CoreData>();
     if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
         HD = core->Version_QZ;
-        apply_look(static_cast<int>(HD));
+        apply_look(core::whole_or<int>(HD, 0));
     }
     if (no_achievements_here()) {
         eng::destroy(this);

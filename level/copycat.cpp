@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "core/platform_gate.h"
 #include "core/rules.h"
@@ -55,7 +56,7 @@ bool is_copycat(const eng::Instance& i) {
 // move against the key also shows the red art.
 void copycat_body::apply_look() {
     if (HD < 0 || HD > 2) return;
-    const int v = static_cast<int>(HD);
+    const int v = core::whole_or<int>(HD, 0);
     const copycat_member& look = kCopycats[InvertedAtitude == 1 ? 1 : 0];
     sprite = eng::assets::sprite(look.sprite[v]);
     if (v == 0) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "core/platform_gate.h"
 #include "core/rules.h"
@@ -50,7 +51,7 @@ constexpr double kSlideGain = 0.5;
 
 void cubo_player::apply_look() {
     if (HD < 0 || HD > 2) return;
-    const cube_look& l = kLooks[static_cast<size_t>(HD)];
+    const cube_look& l = kLooks[core::whole_or<size_t>(HD, 0)];
     sprite = eng::assets::sprite(l.sprite);
     mask = l.mask ? eng::assets::sprite(l.mask) : nullptr;
     xscale = yscale = l.scale;

@@ -32,7 +32,7 @@ std::string world_track_name(int world) {
 int world_band(const CoreData& c) {
     const double level = level_in_play(c);
     const int last_band = second_game(c) ? rules::worlds(rules::second_game_levels) : kWorldTracks;
-    const int band = static_cast<int>(std::ceil(level / rules::levels_per_world));
+    const int band = core::whole_or<int>(std::ceil(level / rules::levels_per_world), 0);
     return (band >= 1 && band <= last_band) ? band : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/checked.h"
 #include "core/rules.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr level_par kSecondGame{0, -1};
 
 level_par level_par_table(int mode, double level) {
     if (!std::isfinite(level) || level != std::floor(level)) return {0, 0};
-    const int n = static_cast<int>(level);
+    const int n = core::whole_or<int>(level, 0);
     if (mode == 2) return (n >= 1 && n <= rules::second_game_levels) ? kSecondGame : level_par{0, 0};
     if (n >= 1 && n <= static_cast<int>(kMainGame.size())) return kMainGame[n - 1];
     return {0, 0};

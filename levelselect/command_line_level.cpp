@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "engine/world.h"
 #include "levelselect/level_entry.h"
@@ -44,8 +45,7 @@ bool enter_level_from_command_line(const std::string& level, const std::string& 
     if (level.empty()) return false;
 
     long n = 0;
-    const long last = m == 2 ? static_cast<long>(c->max_number_levels_mb)
-                             : static_cast<long>(c->max_number_levels);
+    const long last = core::whole_or<long>(m == 2 ? c->max_number_levels_mb : c->max_number_levels, 0);
     if (!parse_whole_number(level, n) || n < 1 || n > last) {
         std::fprintf(stderr, "cubo: --level must be a level from 1 to %ld of game %ld, not '%s'\n",
                      last, m, level.c_str());

@@ -7,7 +7,7 @@
 #include "engine/world.h"
 
 std::string level_room_name(double mode, double level) {
-    const std::string n = std::to_string(static_cast<long long>(level));
+    const std::string n = core::whole_text(level);
     return mode == 2 ? "Level_" + n + "_Prototype" : "Level_" + n;
 }
 

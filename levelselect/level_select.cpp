@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "core/platform_gate.h"
 #include "engine/draw.h"
@@ -92,9 +93,10 @@ void level_select::on_draw() {
     d::set_halign(eng::HAlign::Center);
     d::set_valign(eng::VAlign::Middle);
     d::set_colour(0xFFFFFF);
-    d::text(eng::world().room_width() / 2, eng::world().room_height() / 2,
-            "LEVEL " + std::to_string(static_cast<long long>(level_selected)));
+    d::text(eng::world().room_width() / 2, eng::world().room_height() / 2, label());
     d::reset_state();
 }
+
+std::string level_select::label() const { return "LEVEL " + core::whole_text(level_selected); }
 
 void level_select::describe(eng::FieldVisitor& f) { f("level_selected", level_selected); }

@@ -3,6 +3,8 @@
 // It keeps the highlighted level, turns the world page as the cursor leaves
 // one, and enters the chosen level's room; the back key returns to the title
 // in the main game's view.
+#include <string>
+
 #include "engine/instance.h"
 
 class level_select : public eng::Instance {
@@ -14,6 +16,8 @@ public:
     void on_key_press(eng::Key k) override;
     void on_draw() override;
     void describe(eng::FieldVisitor& f) override;
+    // "LEVEL 7": the highlighted level, as the stand-in page shows it.
+    std::string label() const;
 
 private:
     double highest_open() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "core/dialog_box.h"
 #include "core/platform_gate.h"
@@ -33,7 +34,7 @@ bool of_kind_named(const eng::Instance& i, std::string_view name) {
 
 dialog_box* value_box(double row) {
     if (!(row >= 1 && row <= 5) || std::floor(row) != row) return nullptr;
-    const char* name = kValueBoxes[static_cast<int>(row) - 1];
+    const char* name = kValueBoxes[core::whole_or<int>(row, 1) - 1];
     for (eng::Instance* p : eng::world().list())
         if (p->active() && of_kind_named(*p, name)) return dynamic_cast<dialog_box*>(p);
     return nullptr;
@@ -60,7 +61,7 @@ void options_menu_handler::step_value(double by) {
     box->current_dialog_line += by;
     const double value = box->current_dialog_line;
 
-    switch (static_cast<int>(current_option)) {
+    switch (core::whole_or<int>(current_option, 0)) {
     case 1:
         core->music_volume = std::clamp(value, 0.0, 10.0);
         core->update_volumes = 1;

@@ -15,5 +15,8 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 echo "== sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCUBO_SANITIZE=ON -DCUBO_WERROR=ON -DCUBO_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# Static objects register the game's kinds, so their start-up order is checked
+# too; a reference to a finished function's locals is caught as well.
+ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
+UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"

@@ -33,19 +33,22 @@ void cutscene_unlocked_level_dialog::on_alarm(int n) {
     eng::world().goto_room("Menu");
 }
 
-void cutscene_unlocked_level_dialog::on_draw() {
+std::string cutscene_unlocked_level_dialog::line() const {
     const CoreData* c = eng::first<CoreData>();
-    if (!c) return;
+    if (!c) return "";
     const auto& t = c->menu_level_unlocked_dlg;
     const double tenth = c->current_world * c->world_size;
-    const std::string line = (t.size() > 0 ? t[0] : std::string("LEVEL ")) +
-                             std::to_string(static_cast<long long>(tenth)) +
-                             (t.size() > 1 ? t[1] : std::string(" IS NOW UNLOCKED"));
+    return (t.size() > 0 ? t[0] : std::string("LEVEL ")) + core::whole_text(tenth) +
+           (t.size() > 1 ? t[1] : std::string(" IS NOW UNLOCKED"));
+}
+
+void cutscene_unlocked_level_dialog::on_draw() {
+    if (!eng::exists<CoreData>()) return;
     namespace d = eng::draw;
     d::set_font(8);
     d::set_halign(eng::HAlign::Center);
     d::set_valign(eng::VAlign::Middle);
     d::set_colour(0xFFFFFF);
-    d::text(eng::world().room_width() / 2, eng::world().room_height() / 2, line);
+    d::text(eng::world().room_width() / 2, eng::world().room_height() / 2, line());
     d::reset_state();
 }
