@@ -67,14 +67,16 @@ void build_room(double scale) {
     }
 }
 
+// Steps of the busy room, with every frame drawn (pixels:1) or none (pixels:0).
 void BM_StepBusyRoom(benchmark::State& st) {
     build_room(2);
+    if (st.range(0)) eng::world().set_pixels(eng::Pixels::EveryStep);
     for (auto _ : st) eng::world().step();
     st.SetItemsProcessed(st.iterations());
     st.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(st.iterations()),
                                                      benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_StepBusyRoom);
+BENCHMARK(BM_StepBusyRoom)->ArgName("pixels")->Arg(0)->Arg(1);
 
 void BM_DrawFrame(benchmark::State& st) {
     build_room(static_cast<double>(st.range(0)));

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
@@ -241,21 +242,88 @@ Canvas::Canvas(int logical_w, int logical_h, double scale)
     img_.px.assign(static_cast<size_t>(img_.w) * img_.h, 0u);
 }
 
+// ---------------------------------------------------------------- raster modes
+
+void Canvas::set_raster(Raster r) {
+    if (r != Raster::Deferred) draw_kept();
+    raster_ = r;
+}
+
+bool Canvas::skip() {
+    if (raster_ != Raster::Off) return false;
+    stale_ = true;
+    return true;
+}
+
+bool Canvas::keep(const Shape& s) {
+    if (raster_ != Raster::Deferred) return false;
+    if (s.op == Shape::Op::Clear) kept_.clear();  // what lay below is covered
+    kept_.push_back(s);
+    if (kept_.size() >= kMaxKept) draw_kept();
+    return true;
+}
+
+void Canvas::draw_kept() const {
+    if (kept_.empty()) return;
+    for (const Shape& s : kept_) run(s);
+    kept_.clear();
+}
+
+void Canvas::run(const Shape& s) const {
+    switch (s.op) {
+    case Shape::Op::Clear: clear_now(s.colour, s.alpha); break;
+    case Shape::Op::Rect: fill_rect_now(s); break;
+    case Shape::Op::Ellipse:
+    case Shape::Op::Outline: ellipse_now(s); break;
+    case Shape::Op::Gradient: gradient_ellipse_now(s); break;
+    }
+}
+
+const Image& Canvas::pixels_for_reading() const {
+    draw_kept();
+    return img_;
+}
+
+const Image& Canvas::image() const {
+    if (stale_ && !stale_told_) {
+        stale_told_ = true;
+        std::fprintf(stderr,
+                     "canvas: these pixels miss drawing that was left out (a step that did not "
+                     "ask for pixels); ask with world().request_pixels() or Pixels::EveryStep\n");
+    }
+    return pixels_for_reading();
+}
+
+Image& Canvas::image() {
+    const Canvas& self = *this;
+    return const_cast<Image&>(self.image());  // img_ is mutable: never a const object
+}
+
 uint32_t Canvas::pixel(int px, int py) const {
     if (px < 0 || py < 0 || px >= img_.w || py >= img_.h) return 0;
-    return img_.at(px, py);
+    return image().at(px, py);
 }
 
 uint32_t Canvas::pixel_at(double x, double y) const {
     return pixel(to_px(std::floor((x - off_x) * scale_)), to_px(std::floor((y - off_y) * scale_)));
 }
 
+// ---------------------------------------------------------------- drawing calls
+
 void Canvas::clear(uint32_t rgb, double alpha) {
-    std::fill(img_.px.begin(), img_.px.end(), (alpha255(alpha) << 24) | (rgb & 0xFFFFFFu));
+    if (raster_ == Raster::Off) {
+        stale_ = true;
+        return;
+    }
+    stale_ = stale_told_ = false;  // every pixel is known again
+    if (keep(Shape{Shape::Op::Clear, Blend::Normal, 0, 0, 0, 0, alpha, 0, 0, rgb, 0})) return;
+    clear_now(rgb, alpha);
 }
 
 void Canvas::blend(int px, int py, uint32_t rgb, double alpha, Blend mode) {
+    if (skip()) return;
     if (px < 0 || py < 0 || px >= img_.w || py >= img_.h) return;
+    draw_kept();
     uint32_t& d = img_.px[static_cast<size_t>(py) * img_.w + px];
     const uint32_t a = alpha255(alpha);
     with_mode(mode, [&]<Blend M>() { put<M>(d, ch(rgb, 16), ch(rgb, 8), ch(rgb, 0), a); });
@@ -263,31 +331,40 @@ void Canvas::blend(int px, int py, uint32_t rgb, double alpha, Blend mode) {
 
 void Canvas::fill_rect(double x1, double y1, double x2, double y2, uint32_t rgb, double alpha,
                        Blend mode) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    int cx0, cx1, cy0, cy1;
-    span(x1, x2, off_x, scale_, img_.w, cx0, cx1);
-    span(y1, y2, off_y, scale_, img_.h, cy0, cy1);
-    const uint32_t a = alpha255(alpha);
-    if (cx0 >= cx1 || cy0 >= cy1 || a == 0) return;
-    const uint32_t r = ch(rgb, 16), g = ch(rgb, 8), b = ch(rgb, 0);
-    if (mode == Blend::Normal && a == 255) {  // an opaque fill replaces what was there
-        for (int py = cy0; py < cy1; ++py) {
-            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
-            std::fill(row + cx0, row + cx1, pack(255, r, g, b));
-        }
-        return;
-    }
-    with_mode(mode, [&]<Blend M>() {
-        for (int py = cy0; py < cy1; ++py) {
-            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
-            for (int px = cx0; px < cx1; ++px) put<M>(row[px], r, g, b, a);
-        }
-    });
+    if (skip()) return;
+    const Shape s{Shape::Op::Rect, mode, x1, y1, x2, y2, alpha, off_x, off_y, rgb, 0};
+    if (!keep(s)) fill_rect_now(s);
+}
+
+void Canvas::ellipse(double x1, double y1, double x2, double y2, uint32_t rgb, double alpha,
+                     bool outline, Blend mode) {
+    if (skip()) return;
+    const Shape s{outline ? Shape::Op::Outline : Shape::Op::Ellipse, mode, x1, y1, x2, y2, alpha,
+                  off_x, off_y, rgb, 0};
+    if (!keep(s)) ellipse_now(s);
+}
+
+void Canvas::gradient_ellipse(double x1, double y1, double x2, double y2, uint32_t centre,
+                              uint32_t rim, double alpha, Blend mode) {
+    if (skip()) return;
+    const Shape s{Shape::Op::Gradient, mode, x1, y1, x2, y2, alpha, off_x, off_y, centre, rim};
+    if (!keep(s)) gradient_ellipse_now(s);
+}
+
+void Canvas::draw_canvas(const Canvas& src, double x, double y, double xs, double ys,
+                         uint32_t tint, double alpha, Blend mode) {
+    if (&src == this) return;  // drawing a canvas onto itself would read what it writes
+    if (skip()) return;
+    // What the source misses, this one misses too, without a word until read.
+    if (src.stale_) stale_ = true;
+    // The source's pixels are 1/scale logical units wide.
+    draw_image(src.pixels_for_reading(), 0, 0, x, y, xs / src.scale(), ys / src.scale(), 0, tint,
+               alpha, mode);
 }
 
 void Canvas::draw_image(const Image& src, double ox, double oy, double x, double y, double xs,
                         double ys, double angle, uint32_t tint, double alpha, Blend mode) {
+    if (skip()) return;
     if (src.w <= 0 || src.h <= 0 || src.px.size() < static_cast<size_t>(src.w) * src.h) return;
     if (!(xs != 0) || !(ys != 0) || !std::isfinite(xs) || !std::isfinite(ys) ||
         !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle) || !std::isfinite(ox) ||
@@ -295,7 +372,8 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
         return;
     const uint32_t a = alpha255(alpha);
     if (a == 0 || img_.w == 0 || img_.h == 0) return;
-
+    // Images are drawn at once, over whatever shapes wait.
+    draw_kept();
     double c, s;
     cos_sin(angle, c, s);
     // Device box of the turned, scaled image.
@@ -344,34 +422,65 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
     with_mode(mode, [&]<Blend M>() { run_blit<M>(b); });
 }
 
-void Canvas::ellipse(double x1, double y1, double x2, double y2, uint32_t rgb, double alpha,
-                     bool outline, Blend mode) {
+// ---------------------------------------------------------------- the drawing itself
+
+void Canvas::clear_now(uint32_t rgb, double alpha) const {
+    std::fill(img_.px.begin(), img_.px.end(), (alpha255(alpha) << 24) | (rgb & 0xFFFFFFu));
+}
+
+void Canvas::fill_rect_now(const Shape& s) const {
+    double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    int cx0, cx1, cy0, cy1;
+    span(x1, x2, s.off_x, scale_, img_.w, cx0, cx1);
+    span(y1, y2, s.off_y, scale_, img_.h, cy0, cy1);
+    const uint32_t a = alpha255(s.alpha);
+    if (cx0 >= cx1 || cy0 >= cy1 || a == 0) return;
+    const uint32_t r = ch(s.colour, 16), g = ch(s.colour, 8), b = ch(s.colour, 0);
+    if (s.mode == Blend::Normal && a == 255) {  // an opaque fill replaces what was there
+        for (int py = cy0; py < cy1; ++py) {
+            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
+            std::fill(row + cx0, row + cx1, pack(255, r, g, b));
+        }
+        return;
+    }
+    with_mode(s.mode, [&]<Blend M>() {
+        for (int py = cy0; py < cy1; ++py) {
+            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
+            for (int px = cx0; px < cx1; ++px) put<M>(row[px], r, g, b, a);
+        }
+    });
+}
+
+void Canvas::ellipse_now(const Shape& s) const {
+    double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     const double rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
-    const uint32_t a = alpha255(alpha);
+    const uint32_t a = alpha255(s.alpha);
     if (!(rx > 0) || !(ry > 0) || a == 0) return;
     const double cx = x1 + rx, cy = y1 + ry;
     // The rim is one logical unit thick; a thinner ellipse is all rim.
     const double irx = rx - 1, iry = ry - 1;
-    const bool hollow = outline && irx > 0 && iry > 0;
+    const bool hollow = s.op == Shape::Op::Outline && irx > 0 && iry > 0;
     int ry0, ry1;
-    span(y1, y2, off_y, scale_, img_.h, ry0, ry1);
-    const uint32_t r = ch(rgb, 16), g = ch(rgb, 8), b = ch(rgb, 0);
+    span(y1, y2, s.off_y, scale_, img_.h, ry0, ry1);
+    const uint32_t r = ch(s.colour, 16), g = ch(s.colour, 8), b = ch(s.colour, 0);
     const double inv = 1.0 / scale_;
-    with_mode(mode, [&]<Blend M>() {
+    with_mode(s.mode, [&]<Blend M>() {
         for (int py = ry0; py < ry1; ++py) {
-            const double ny = ((py + 0.5) * inv + off_y - cy) / ry;
+            const double ny = ((py + 0.5) * inv + s.off_y - cy) / ry;
             if (ny * ny > 1) continue;
             const double dx = rx * std::sqrt(1 - ny * ny);
             int a0, a1;
-            span(cx - dx, cx + dx, off_x, scale_, img_.w, a0, a1);
+            span(cx - dx, cx + dx, s.off_x, scale_, img_.w, a0, a1);
             int h0 = a1, h1 = a1;  // the hole of an outline, if this row has one
             if (hollow) {
-                const double iy = ((py + 0.5) * inv + off_y - cy) / iry;
+                const double iy = ((py + 0.5) * inv + s.off_y - cy) / iry;
                 if (iy * iy < 1) {
                     const double idx = irx * std::sqrt(1 - iy * iy);
-                    span(cx - idx, cx + idx, off_x, scale_, img_.w, h0, h1);
+                    span(cx - idx, cx + idx, s.off_x, scale_, img_.w, h0, h1);
                     h0 = std::max(h0, a0);
                     h1 = std::max(h1, h0);
                 }
@@ -383,33 +492,34 @@ void Canvas::ellipse(double x1, double y1, double x2, double y2, uint32_t rgb, d
     });
 }
 
-void Canvas::gradient_ellipse(double x1, double y1, double x2, double y2, uint32_t centre,
-                              uint32_t rim, double alpha, Blend mode) {
+void Canvas::gradient_ellipse_now(const Shape& s) const {
+    double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     const double rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
-    const uint32_t a = alpha255(alpha);
+    const uint32_t a = alpha255(s.alpha);
     if (!(rx > 0) || !(ry > 0) || a == 0) return;
     const double cx = x1 + rx, cy = y1 + ry;
+    const uint32_t centre = s.colour, rim = s.rim;
     const double cr = ch(centre, 16), cg = ch(centre, 8), cb = ch(centre, 0);
     const double er = double(ch(rim, 16)) - cr, eg = double(ch(rim, 8)) - cg,
                  eb = double(ch(rim, 0)) - cb;
     const float fr = static_cast<float>(cr), fg = static_cast<float>(cg), fb = static_cast<float>(cb);
     const float fer = static_cast<float>(er), feg = static_cast<float>(eg), feb = static_cast<float>(eb);
     int ry0, ry1;
-    span(y1, y2, off_y, scale_, img_.h, ry0, ry1);
+    span(y1, y2, s.off_y, scale_, img_.h, ry0, ry1);
     const double inv = 1.0 / scale_;
-    with_mode(mode, [&]<Blend M>() {
+    with_mode(s.mode, [&]<Blend M>() {
         for (int py = ry0; py < ry1; ++py) {
-            const double ny = ((py + 0.5) * inv + off_y - cy) / ry;
+            const double ny = ((py + 0.5) * inv + s.off_y - cy) / ry;
             if (ny * ny > 1) continue;
             const double dx = rx * std::sqrt(1 - ny * ny);
             int a0, a1;
-            span(cx - dx, cx + dx, off_x, scale_, img_.w, a0, a1);
+            span(cx - dx, cx + dx, s.off_x, scale_, img_.w, a0, a1);
             uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
             const float ny2 = static_cast<float>(ny * ny);
             const float dnx = static_cast<float>(inv / rx);
-            float nx = static_cast<float>(((a0 + 0.5) * inv + off_x - cx) / rx);
+            float nx = static_cast<float>(((a0 + 0.5) * inv + s.off_x - cx) / rx);
             for (int px = a0; px < a1; ++px, nx += dnx) {
                 const float t = std::min(1.0f, std::sqrt(nx * nx + ny2));
                 put<M>(row[px], static_cast<uint32_t>(fr + fer * t + 0.5f),
@@ -418,13 +528,6 @@ void Canvas::gradient_ellipse(double x1, double y1, double x2, double y2, uint32
             }
         }
     });
-}
-
-void Canvas::draw_canvas(const Canvas& src, double x, double y, double xs, double ys,
-                         uint32_t tint, double alpha, Blend mode) {
-    if (&src == this) return;  // drawing a canvas onto itself would read what it writes
-    // The source's pixels are 1/scale logical units wide.
-    draw_image(src.image(), 0, 0, x, y, xs / src.scale(), ys / src.scale(), 0, tint, alpha, mode);
 }
 
 }  // namespace eng

@@ -11,6 +11,15 @@ namespace eng {
 
 enum class Blend { Normal, Add, Subtract };
 
+// What a canvas does with the drawing calls it is given.
+enum class Raster {
+    Now,       // drawn at once
+    Deferred,  // clears and shapes are kept and drawn when the pixels are next
+               // needed, so a light map refilled every step costs nothing
+               // until it is shown; images are drawn at once
+    Off,       // nothing is drawn: the frame of a step nobody looks at
+};
+
 // 0xRRGGBB colours, as the game's fields hold them.
 constexpr uint32_t rgb(int r, int g, int b) {
     return (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) |
@@ -29,8 +38,20 @@ public:
     double scale() const { return scale_; }
     int pw() const { return img_.w; }  // pixels
     int ph() const { return img_.h; }
-    Image& image() { return img_; }
-    const Image& image() const { return img_; }
+    // The pixels, with every kept drawing call carried out first.
+    Image& image();
+    const Image& image() const;
+
+    void set_raster(Raster r);
+    Raster raster() const { return raster_; }
+    // False while drawing calls are left out.
+    bool drawing() const { return raster_ != Raster::Off; }
+    // True when drawing calls were left out since the last clear, so the pixels
+    // are not what was drawn. Reading them then says so on stderr, once.
+    bool stale() const { return stale_; }
+    // The pixels are to be taken as missing what was drawn (a copy of a frame
+    // that was not drawn).
+    void mark_stale() { stale_ = true; }
 
     // Pixel access in device pixels (0xAARRGGBB).
     uint32_t pixel(int px, int py) const;
@@ -61,9 +82,42 @@ public:
     double off_x = 0, off_y = 0;
 
 private:
+    // A clear or a shape, with the origin it was drawn at; a deferred canvas
+    // keeps a list of them.
+    struct Shape {
+        enum class Op : uint8_t { Clear, Rect, Ellipse, Outline, Gradient } op;
+        Blend mode;
+        double x1, y1, x2, y2, alpha, off_x, off_y;
+        uint32_t colour, rim;
+    };
+    // Kept shapes are drawn once this many wait, so a canvas drawn every step
+    // and never shown holds a bounded list.
+    static constexpr size_t kMaxKept = 1024;
+
+    // True when the call is to be left out (and the pixels go stale).
+    bool skip();
+    // True when the shape was kept for later.
+    bool keep(const Shape& s);
+    void draw_kept() const;
+    void run(const Shape& s) const;
+    const Image& pixels_for_reading() const;
+
+    // The drawing itself; const because the pixels are what the kept calls
+    // make them.
+    void clear_now(uint32_t rgb, double alpha) const;
+    void fill_rect_now(const Shape& s) const;
+    void ellipse_now(const Shape& s) const;
+    void gradient_ellipse_now(const Shape& s) const;
+
     int lw_ = 0, lh_ = 0;
     double scale_ = 1;
-    Image img_;
+    Raster raster_ = Raster::Now;
+    bool stale_ = false;
+    // Logically const: the pixels as the kept calls make them. Reading a
+    // deferred canvas draws what it kept.
+    mutable Image img_;
+    mutable std::vector<Shape> kept_;
+    mutable bool stale_told_ = false;
 };
 
 }  // namespace eng

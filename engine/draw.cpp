@@ -156,6 +156,7 @@ int surface_create(int w, int h, const Instance* owner) {
     Surfaces& ss = surfaces();
     const int id = ss.next_id++;
     ss.by_id[id] = std::make_unique<Canvas>(w, h, world().render_scale());
+    ss.by_id[id]->set_raster(Raster::Deferred);  // drawn when shown, never in vain
     world().own_surface(id, owner ? owner : world().acting());
     return id;
 }
@@ -204,13 +205,17 @@ void surface_copy_frame(int id) {
     Canvas* dst = surface_canvas(id);
     if (!dst) return;
     const Canvas& frame = world().frame();
+    if (frame.stale()) {  // a frame nobody asked to see has no pixels to copy
+        dst->mark_stale();
+        return;
+    }
+    dst->clear(c_black, 0);  // every pixel is the copy's from here on
     if (dst->pw() == frame.pw() && dst->ph() == frame.ph()) {
         dst->image().px = frame.image().px;
         return;
     }
     // Sizes differ: the frame's top-left lands on the surface's, one logical
     // unit to one.
-    dst->clear(c_black, 0);
     const double ox = dst->off_x, oy = dst->off_y;
     dst->off_x = dst->off_y = 0;
     dst->draw_canvas(frame, 0, 0, 1, 1, c_white, 1, Blend::Normal);

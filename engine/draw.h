@@ -68,7 +68,8 @@ void surface_reset_target();
 void clear(uint32_t rgb, double alpha);
 void surface_draw(int id, double x, double y);
 void surface_draw_ext(int id, double x, double y, double xs, double ys, uint32_t tint, double alpha);
-// Copies the last finished frame into a surface (pause snapshot).
+// Copies the last finished frame into a surface (pause snapshot). A frame that
+// was not drawn (its step asked for no pixels) leaves the surface marked stale.
 void surface_copy_frame(int id);
 int surface_width(int id);
 int surface_height(int id);

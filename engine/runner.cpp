@@ -68,6 +68,8 @@ void print_help() {
         "                          pad_up N BUTTON, pad_axis N AXIS VALUE)\n"
         "  --save-dir DIR         the game's storage folder for this run\n"
         "  --screenshot STEP:FILE write the frame after STEP as a PNG (repeatable)\n"
+        "  --draw-all             headless: draw every step's frame, as the window does\n"
+        "                         (otherwise only the steps a screenshot asks for)\n"
         "  --dump STEP:FILE       write the world after STEP as JSON (repeatable)\n"
         "  --log FILE             write the debug log to FILE instead of stderr\n"
         "  --scale N              render scale (default 2)\n"
@@ -117,6 +119,7 @@ bool parse_args(int argc, char** argv, RunOptions& o, int& exit_code) {
         std::string a = argv[i], v;
         if (a == "--help" || a == "-h") { print_help(); return false; }
         if (a == "--headless") { o.headless = true; continue; }
+        if (a == "--draw-all") { o.draw_all = true; continue; }
         bool known = true;
         if (a == "--room") { if (!need(i, o.room)) return false; }
         else if (a == "--steps") {
@@ -317,6 +320,7 @@ bool boot_engine(const RunOptions& o) {
     audio::reset();
     World& w = world();
     w.set_render_scale(o.render_scale);
+    w.set_pixels(o.headless && !o.draw_all ? Pixels::OnRequest : Pixels::EveryStep);
     bool rooms_ok = w.load_rooms(data_dir(o.rooms_dir));
     if (w.rooms().empty()) {
         std::fprintf(stderr, "cubo: no room could be read\n");
@@ -369,6 +373,8 @@ int run(const RunOptions& o) {
         if (o.headless && o.steps >= 0 && step > o.steps) break;
         if (!o.headless && !window::pump_events()) break;
         apply_script_step(script, step);
+        for (const auto& shot : o.screenshots)
+            if (shot.first == step) w.request_pixels();
         w.step();
         outputs_at(o, step);
         if (!o.headless) {

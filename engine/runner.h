@@ -18,6 +18,7 @@ struct RunOptions {
     std::string asset_dir = "assets";
     std::string rooms_dir = "rooms";
     double render_scale = 2;
+    bool draw_all = false;       // headless: draw every step's pixels, as a window does
     std::vector<std::pair<long, std::string>> screenshots;  // step, file
     std::vector<std::pair<long, std::string>> dumps;        // step, file
     std::map<std::string, std::string> game_flags;          // flags the game registered

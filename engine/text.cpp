@@ -215,6 +215,10 @@ double height(int font, std::string_view s, double sep, double wrap) {
 void draw(Canvas& c, const Style& st, double x, double y, std::string_view s, double sep,
           double wrap, double xs, double ys, double angle) {
     if (s.empty() || !(xs != 0) || !(ys != 0) || !(st.alpha > 0)) return;
+    if (!c.drawing()) {  // no layout for pixels nobody will see
+        c.mark_stale();
+        return;
+    }
     const Metrics m = metrics(st.font);
     if (!m.file->face) return;
     const std::u32string t = text::decode(s);

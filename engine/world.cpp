@@ -339,6 +339,11 @@ void World::step() {
     if (ended_ || room_ < 0) return;
     in_step_ = true;
     ++steps_;
+    const bool pixels = pixels_ == Pixels::EveryStep || pixels_requested_;
+    pixels_requested_ = false;
+    // The frame is drawn again from nothing in the draw phase, so what the
+    // step handlers draw into it is left out as well when nobody asked.
+    frame_.set_raster(pixels ? Raster::Now : Raster::Off);
     input::begin_step();
 
     SystemEvent ev;
@@ -386,7 +391,8 @@ void World::step() {
     each_live([](Instance& i) { i.on_end_step(); });
     animation_phase();
     scroll_backgrounds();
-    draw_phase();
+    draw_phase(pixels);
+    frame_.set_raster(Raster::Now);  // drawing between steps is someone asking
 
     input::end_step();
     audio::step();
@@ -514,14 +520,25 @@ void World::animation_phase() {
     });
 }
 
-void World::draw_frame() { draw_phase(); }
+void World::draw_frame() {
+    const Raster keep = frame_.raster();
+    draw_phase(true);
+    frame_.set_raster(keep);
+}
 
-void World::draw_phase() {
+void World::draw_phase(bool pixels) {
     Canvas* room = &frame_;
+    // A frame made again during the step (a new render scale) is drawn as asked.
+    frame_.set_raster(pixels ? Raster::Now : Raster::Off);
     const bool into_surface = view_surface_ >= 0 && draw::surface_exists(view_surface_);
+    Raster surface_raster = Raster::Now;
     if (into_surface) {
         draw::surface_set_target(view_surface_);
         room = draw::surface_canvas(view_surface_);
+        // The view's surface is drawn again from nothing every frame, so it
+        // keeps no pixels of a frame nobody looks at either.
+        surface_raster = room->raster();
+        if (!pixels) room->set_raster(Raster::Off);
         frame_.off_x = frame_.off_y = 0;
         frame_.clear(c_black, 1);
     }
@@ -554,6 +571,7 @@ void World::draw_phase() {
     if (into_surface && draw::surface_exists(view_surface_)) {
         room->off_x = keep_x;
         room->off_y = keep_y;
+        room->set_raster(surface_raster);
         draw::surface_reset_target();
     }
     frame_.off_x = 0;

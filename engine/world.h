@@ -34,6 +34,14 @@ struct BackgroundLayer {
     double alpha = 1;
 };
 
+// Which steps draw the pixels of their frame. Every draw handler runs either
+// way and the drawing state is kept; a step whose frame nobody looks at only
+// leaves the pixels out, so replays and tests run at the simulation's speed.
+enum class Pixels {
+    OnRequest,  // only the steps `request_pixels` asks for (headless runs, tests)
+    EveryStep,  // every step, as a window shows them (`--draw-all`)
+};
+
 struct RoomInstanceDef {
     std::string kind;
     double x = 0, y = 0;
@@ -105,8 +113,13 @@ public:
     const Canvas& frame() const { return frame_; }
     Canvas& frame() { return frame_; }
     bool in_step() const { return in_step_; }
-    // Draws the current state into the frame without stepping (tests, tools).
+    // Draws the current state into the frame without stepping (tests, tools),
+    // pixels included.
     void draw_frame();
+    void set_pixels(Pixels p) { pixels_ = p; }
+    Pixels pixels() const { return pixels_; }
+    // Asks for the pixels of the next step's frame (a screenshot of it).
+    void request_pixels() { pixels_requested_ = true; }
     // Makes the view draw the room (backgrounds, instances, draw end) into a
     // surface instead of the frame; the frame then holds only the GUI layer
     // on black. -1, or a surface that no longer exists, draws into the frame.
@@ -189,7 +202,7 @@ private:
     void motion_phase();
     void animation_phase();
     void mouse_phase();
-    void draw_phase();
+    void draw_phase(bool pixels);
     void draw_backgrounds(Canvas& c, bool foreground);
     void apply_settings(Instance& inst, const RoomInstanceDef& d, const RoomDef& room);
 
@@ -224,6 +237,8 @@ private:
 
     double render_scale_ = 2;
     Canvas frame_;
+    Pixels pixels_ = Pixels::OnRequest;
+    bool pixels_requested_ = false;
 };
 
 // The one world of the run.

@@ -483,6 +483,7 @@ TEST_F(BoxWorld, TextIsDrawnOnlyOnceTyped) {
         one_line(d, "MMMMMMMM");
         d.show_dialog_box = 0;
     });
+    cubo_test::draw_every_step();
     auto white_pixels = [&] {
         const eng::Canvas& f = eng::world().frame();
         int n = 0;

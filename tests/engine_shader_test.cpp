@@ -81,6 +81,7 @@ TEST(EngineShader, TheViewCanDrawTheRoomIntoASurface) {
     r.colour = 0x336699;
     eng::world().add_room(r);
     eng::world().start();
+    cubo_test::draw_every_step();
     int surf = eng::draw::surface_create(40, 20);
     eng::world().set_view_surface(surf);
     eng::world().step();

@@ -73,6 +73,11 @@ inline eng::RoomDef room(const std::string& name, std::vector<eng::RoomInstanceD
     return r;
 }
 
+// Steps draw no pixels unless asked: a test that reads the frame (or a
+// surface the view draws into) after stepping asks for every step's pixels,
+// as a window shows them. Booting again goes back to pixels on request.
+inline void draw_every_step() { eng::world().set_pixels(eng::Pixels::EveryStep); }
+
 inline void steps(int n) {
     for (int i = 0; i < n; ++i) eng::world().step();
 }

@@ -1,0 +1,57 @@
+#pragma once
+// The real game booted headless for a benchmark, as `cubo --headless` boots
+// it, with its storage in a scratch folder so no one's save is touched.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/runner.h"
+#include "engine/world.h"
+#include "levelselect/command_line_level.h"
+
+namespace bench_game {
+
+// One scratch storage folder for the whole benchmark run.
+inline const std::string& save_dir() {
+    struct Dir {
+        std::string path;
+        Dir() {
+            std::string t = (std::filesystem::temp_directory_path() / "cubo-bench-XXXXXX").string();
+            if (char* made = mkdtemp(t.data())) path = made;
+        }
+        ~Dir() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Dir d;
+    return d.path;
+}
+
+// Boots the game at `scale` with the keyboard platform; `room` empty stays in
+// the first room.
+inline bool boot(double scale, const std::string& room = "") {
+    eng::RunOptions o;
+    o.headless = true;
+    o.save_dir = save_dir();
+    o.render_scale = scale;
+    o.game_flags = {{"--platform", "0"}};
+    if (!eng::boot_engine(o)) return false;
+    eng::world().start();
+    return room.empty() || eng::world().goto_room(room);
+}
+
+// Boots the game and enters level `n` of the main game as the level select does.
+inline bool boot_level(int n, double scale) {
+    return boot(scale) && enter_level_from_command_line(std::to_string(n), "1");
+}
+
+inline void steps(int n) {
+    for (int i = 0; i < n; ++i) eng::world().step();
+}
+
+inline std::string solution_file(int n) {
+    return std::string(CUBO_SOURCE_DIR) + "/tests/solutions/Level_" + std::to_string(n) + ".txt";
+}
+
+}  // namespace bench_game

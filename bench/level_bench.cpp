@@ -1,0 +1,161 @@
+// The real game's costs, on real rooms: a level's step with its frame drawn at
+// the default scale and at full HD, the light map alone, the stored solution
+// replayed headless, text boxes typing and a room full of breaking walls.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_game.h"
+#include "effects/bg_lighting.h"
+#include "engine/draw.h"
+#include "walls/cubo_wall_master.h"
+
+namespace {
+
+// Steps into a level before timing: the opening fade is over and the goal's
+// particles are flying, as for most of a level's play.
+constexpr int kWarmSteps = 200;
+
+double steps_rate(benchmark::State& st, double steps_per_iteration) {
+    return static_cast<double>(st.iterations()) * steps_per_iteration;
+}
+
+void BM_Level9StepAndDraw(benchmark::State& st) {
+    if (!bench_game::boot_level(9, static_cast<double>(st.range(0)))) {
+        st.SkipWithError("Level_9 did not start");
+        return;
+    }
+    eng::world().set_pixels(eng::Pixels::EveryStep);
+    bench_game::steps(kWarmSteps);
+    for (auto _ : st) eng::world().step();
+    st.counters["steps_per_s"] = benchmark::Counter(steps_rate(st, 1), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Level9StepAndDraw)->ArgName("scale")->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The same steps headless, with no frame asked for: the simulation and every
+// draw handler, without the pixels.
+void BM_Level9StepWithoutPixels(benchmark::State& st) {
+    if (!bench_game::boot_level(9, 2)) {
+        st.SkipWithError("Level_9 did not start");
+        return;
+    }
+    bench_game::steps(kWarmSteps);
+    for (auto _ : st) eng::world().step();
+    st.counters["steps_per_s"] = benchmark::Counter(steps_rate(st, 1), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Level9StepWithoutPixels)->Unit(benchmark::kMicrosecond);
+
+// One step's light map of Level_9 without the rest of the level: the refill,
+// the five cuts of 128 (both cubes, the key, the goal and its shadow) and the
+// subtract composite over the frame.
+void BM_LightMap(benchmark::State& st) {
+    if (!bench_game::boot_level(9, static_cast<double>(st.range(0)))) {
+        st.SkipWithError("Level_9 did not start");
+        return;
+    }
+    bench_game::steps(kWarmSteps);
+    bg_lighting* dark = eng::first<bg_lighting>();
+    if (!dark) {
+        st.SkipWithError("Level_9 has no darkness");
+        return;
+    }
+    const double lights[5][2] = {{118, 42}, {166, 42}, {82, 114}, {202, 138}, {206, 146}};
+    for (auto _ : st) {
+        dark->on_step();
+        for (const auto& l : lights) add_light(l[0], l[1], 128, 128);
+        dark->on_draw();
+        benchmark::DoNotOptimize(eng::world().frame().pixel(0, 0));
+    }
+}
+BENCHMARK(BM_LightMap)->ArgName("scale")->Arg(2)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// The stored solution of Level_9 played from the level's entry to the score
+// board and beyond, as the tests and the replays run it headless, with every
+// frame drawn (pixels:1) or none (pixels:0).
+void BM_Level9Replay(benchmark::State& st) {
+    const auto script = eng::read_script(bench_game::solution_file(9));
+    const long last = script.empty() ? 0 : script.back().step + 150;
+    for (auto _ : st) {
+        st.PauseTiming();
+        const bool ok = bench_game::boot_level(9, 2);
+        if (st.range(0)) eng::world().set_pixels(eng::Pixels::EveryStep);
+        st.ResumeTiming();
+        if (!ok) {
+            st.SkipWithError("Level_9 did not start");
+            return;
+        }
+        for (long s = 1; s <= last; ++s) {
+            eng::apply_script_step(script, s);
+            eng::world().step();
+        }
+    }
+    st.counters["steps_per_s"] =
+        benchmark::Counter(steps_rate(st, static_cast<double>(last)), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Level9Replay)->ArgName("pixels")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The two reference text boxes of the dialog test room typing their lines.
+void BM_TextBoxTyping(benchmark::State& st) {
+    if (!bench_game::boot(static_cast<double>(st.range(0)), "Dialog_Test")) {
+        st.SkipWithError("Dialog_Test did not start");
+        return;
+    }
+    eng::world().set_pixels(eng::Pixels::EveryStep);
+    bench_game::steps(40);  // both boxes open and typing
+    for (auto _ : st) eng::world().step();
+    st.counters["steps_per_s"] = benchmark::Counter(steps_rate(st, 1), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TextBoxTyping)->ArgName("scale")->Arg(2)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// A paragraph of the size a text box shows, wrapped and drawn into the frame.
+void BM_TextDraw(benchmark::State& st) {
+    if (!bench_game::boot(static_cast<double>(st.range(0)), "Dialog_Test")) {
+        st.SkipWithError("Dialog_Test did not start");
+        return;
+    }
+    const char* text =
+        "Slide the cube until something stops it. Bring every cube into the goal, and "
+        "mind the copycats: they repeat every move you make.#Press Space to go on.";
+    eng::draw::set_font(2);
+    eng::draw::set_colour(eng::c_white);
+    for (auto _ : st) eng::draw::text_ext(20, 20, text, -1, 280);
+    eng::draw::reset_state();
+}
+BENCHMARK(BM_TextDraw)->ArgName("scale")->Arg(2)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// A hundred walls of Level_9 broken in one step: their bursts, lights and
+// counter pop-ups, stepped and drawn until they are gone.
+void BM_HundredBreakingWalls(benchmark::State& st) {
+    constexpr int kSteps = 20;  // the longest burst lives 16 steps
+    if (!bench_game::boot_level(9, 2)) {
+        st.SkipWithError("Level_9 did not start");
+        return;
+    }
+    eng::world().set_pixels(eng::Pixels::EveryStep);
+    bench_game::steps(kWarmSteps);
+    for (auto _ : st) {
+        st.PauseTiming();
+        for (int i = 0; i < 100; ++i) {
+            auto* w = eng::create<cubo_wall_master>(76 + (i % 14) * 12, 36 + (i / 14) * 12);
+            w->hp = 0;
+        }
+        st.ResumeTiming();
+        bench_game::steps(kSteps);
+    }
+    st.counters["steps_per_s"] =
+        benchmark::Counter(steps_rate(st, kSteps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HundredBreakingWalls)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first frame: the manifest and the rooms read, the first
+// room started and drawn.
+void BM_BootToFirstFrame(benchmark::State& st) {
+    for (auto _ : st) {
+        if (!bench_game::boot(2)) {
+            st.SkipWithError("the game did not start");
+            return;
+        }
+        eng::world().draw_frame();
+    }
+}
+BENCHMARK(BM_BootToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
