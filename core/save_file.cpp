@@ -1,7 +1,9 @@
 #include "core/save_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <variant>
 
 #include "core/core_data.h"
 #include "engine/files.h"
@@ -9,86 +11,95 @@
 
 namespace {
 
-const std::string kMain = "CoreData_Values";
-const std::string kMb = "CoreData_Values_mb";
+// A saved field of CoreData, as the table states it.
+struct SavedField {
+    core::Saved saved;
+    std::variant<double*, std::string*, core::Records*, core::Stars*> field;
+    std::variant<double, std::string, core::Records, core::Stars> creation;
+};
 
-// One walk over the 724 keys in their order of access; the writer and the
-// reader both use it, so they can never disagree on a name or an order.
+// The saved fields, in the file's order of access (a place's fields in the
+// table's order).
+std::vector<SavedField> saved_fields(CoreData& c) {
+    std::vector<SavedField> out;
+    c.each_field([&](std::string_view, auto& field, const core::Saved& saved, auto creation) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(field)>, core::Texts>)
+            if (saved.is_saved()) out.push_back({saved, &field, creation()});
+    });
+    std::stable_sort(out.begin(), out.end(), [](const SavedField& a, const SavedField& b) {
+        return a.saved.place < b.saved.place;
+    });
+    return out;
+}
+
+// One key and the number behind it (or the text, for "language_code").
 struct KeyVisitor {
     virtual ~KeyVisitor() = default;
     virtual void number(const std::string& section, const std::string& key, double& field,
-                        double def) = 0;
+                        double absent) = 0;
     virtual void text(const std::string& section, const std::string& key, std::string& field,
-                      const std::string& def) = 0;
+                      const std::string& absent) = 0;
 };
 
-// Another part of the game could have resized an array; the walk must still
-// find every slot it names.
-void ensure(std::vector<double>& v, size_t n, double def) {
-    if (v.size() < n) v.resize(n, def);
+std::string key_of(const core::Saved& s, const std::string& index) {
+    return s.prefix + index + s.postfix + s.suffix;
 }
 
-struct Records {
-    std::vector<std::vector<double>>& stars;
-    std::vector<double>& timer;
-    std::vector<double>& tries;
-    std::vector<double>& moves;
-    std::vector<double>& shots;
-    std::vector<double>& blocks;
-};
+double absent_of(const core::Saved& s, double creation) { return s.absent.value_or(creation); }
 
-void walk_levels(KeyVisitor& v, const std::string& section, const std::string& suffix,
-                 Records r, int levels) {
-    const size_t n = static_cast<size_t>(levels) + 1;
-    if (r.stars.size() < n) r.stars.resize(n);
-    ensure(r.timer, n, 0);
-    ensure(r.tries, n, 0);
-    ensure(r.moves, n, CoreData::kNoBest);
-    ensure(r.shots, n, CoreData::kNoBest);
-    ensure(r.blocks, n, CoreData::kNoBestBlocks);
-    for (size_t l = 0; l < n; ++l) {
-        const std::string L = std::to_string(l);
-        ensure(r.stars[l], CoreData::kStars, 0);
-        for (int s = 0; s < CoreData::kStars; ++s)
-            v.number(section, "level_stars_data" + L + std::to_string(s) + suffix,
-                     r.stars[l][static_cast<size_t>(s)], 0);
-        v.number(section, "level" + L + "timer" + suffix, r.timer[l], 0);
-        v.number(section, "level" + L + "tries" + suffix, r.tries[l], 0);
-        v.number(section, "level" + L + "moves" + suffix, r.moves[l], 0);
-        v.number(section, "level" + L + "shots" + suffix, r.shots[l], 0);
-        v.number(section, "level" + L + "blocks_destroyed" + suffix, r.blocks[l], 0);
+// Another part of the game could have shortened an array; the walk must still
+// find every entry it names, and an entry it adds starts from its creation value.
+template <class T>
+void ensure(std::vector<T>& v, const std::vector<T>& creation) {
+    if (v.size() < creation.size())
+        v.insert(v.end(), creation.begin() + static_cast<std::ptrdiff_t>(v.size()), creation.end());
+}
+
+// The keys of one entry of an indexed field: a number, or the stars of a level.
+void visit_entry(KeyVisitor& v, const SavedField& f, size_t i) {
+    const core::Saved& s = f.saved;
+    const std::string I = std::to_string(i);
+    if (auto* stars = std::get_if<core::Stars*>(&f.field)) {
+        const core::Stars& made = std::get<core::Stars>(f.creation);
+        ensure(**stars, made);
+        ensure((**stars)[i], made[i]);
+        for (size_t k = 0; k < made[i].size(); ++k)
+            v.number(s.section, key_of(s, I + std::to_string(k)), (**stars)[i][k],
+                     absent_of(s, made[i][k]));
+    } else {
+        core::Records& r = *std::get<core::Records*>(f.field);
+        const core::Records& made = std::get<core::Records>(f.creation);
+        ensure(r, made);
+        v.number(s.section, key_of(s, I), r[i], absent_of(s, made[i]));
     }
 }
 
+// One walk over the 724 keys in their order of access; the writer, the reader
+// and the key list all use it, so they can never disagree on a name or an order.
+// The fields that share a place are walked together, index by index.
 void walk_keys(CoreData& c, KeyVisitor& v) {
-    v.number(kMain, "music_volume", c.music_volume, 10);
-    v.number(kMain, "sfx_volume", c.sfx_volume, 10);
-    v.number(kMain, "screen_shake", c.screen_shake_ON, 1);
-    v.number(kMain, "language", c.language, 0);
-    v.text(kMain, "language_code", c.language_code, "ENG");
-    v.number(kMain, "time_played", c.time_played, 0);
-    v.number(kMain, "sound_off_on", c.sound_off_on, 0);
-    v.number(kMain, "number_levels_unlocked", c.number_levels_unlocked, 1);
-    v.number(kMain, "current_world", c.current_world, 1);
-    v.number(kMain, "last_level_played", c.last_level_played, 1);
-    ensure(c.cutscenes_played, 8, 0);
-    for (size_t k = 0; k <= 6; ++k)
-        v.number(kMain, "cutscene_" + std::to_string(k) + "_played", c.cutscenes_played[k], 0);
-
-    v.number(kMb, "number_levels_unlocked_mb", c.number_levels_unlocked_mb, 1);
-    v.number(kMb, "current_world_mb", c.current_world_mb, 1);
-    v.number(kMb, "last_level_played_mb", c.last_level_played_mb, 1);
-    walk_levels(v, kMb, "_mb",
-                {c.level_stars_2d_array_data_mb, c.level_timer_array_data_mb,
-                 c.level_tries_array_data_mb, c.level_moves_array_data_mb,
-                 c.level_shots_array_data_mb, c.level_blocks_destroyed_array_data_mb},
-                CoreData::kLevelsMb);
-
-    walk_levels(v, kMain, "",
-                {c.level_stars_2d_array_data, c.level_timer_array_data,
-                 c.level_tries_array_data, c.level_moves_array_data, c.level_shots_array_data,
-                 c.level_blocks_destroyed_array_data},
-                CoreData::kLevels);
+    const std::vector<SavedField> fields = saved_fields(c);
+    for (size_t a = 0; a < fields.size();) {
+        size_t b = a;
+        while (b < fields.size() && fields[b].saved.place == fields[a].saved.place) ++b;
+        const core::Saved& s = fields[a].saved;
+        if (s.entries == 0) {
+            for (size_t k = a; k < b; ++k) {
+                const SavedField& f = fields[k];
+                const std::string key = key_of(f.saved, "");
+                if (auto* d = std::get_if<double*>(&f.field))
+                    v.number(f.saved.section, key, **d,
+                             absent_of(f.saved, std::get<double>(f.creation)));
+                else
+                    v.text(f.saved.section, key, *std::get<std::string*>(f.field),
+                           std::get<std::string>(f.creation));
+            }
+        } else {
+            for (size_t i = 0; i < static_cast<size_t>(s.entries); ++i)
+                for (size_t k = a; k < b; ++k) visit_entry(v, fields[k], i);
+        }
+        a = b;
+    }
 }
 
 struct Writer : KeyVisitor {
@@ -106,14 +117,14 @@ struct Writer : KeyVisitor {
 struct Reader : KeyVisitor {
     eng::Ini& ini;
     explicit Reader(eng::Ini& i) : ini(i) {}
-    void number(const std::string& s, const std::string& k, double& f, double def) override {
+    void number(const std::string& s, const std::string& k, double& f, double absent) override {
         // A value that is not a finite number (a hand edit, garbage) reads as
         // the key's default, like an absent key.
-        f = ini.read_real(s, k, def);
+        f = ini.read_real(s, k, absent);
     }
     void text(const std::string& s, const std::string& k, std::string& f,
-              const std::string& def) override {
-        f = ini.read_string(s, k, def);
+              const std::string& absent) override {
+        f = ini.read_string(s, k, absent);
     }
 };
 

@@ -1,0 +1,96 @@
+// CoreData's one table of fields: whatever a row states reaches the field
+// list of the dump, the creation and the save file, and only what it states.
+#include <type_traits>
+
+#include "core_test_game.h"
+#include "engine/room_parse.h"
+
+using cubo_test::CoreGame;
+
+namespace {
+
+// A value for every entry of a field, far from any creation value: n is the
+// field's row, so no two fields share one.
+struct Scribble {
+    double n = 0;
+    void operator()(std::string_view, double& v, const core::Saved&, auto) { v = 5000 + ++n; }
+    void operator()(std::string_view, std::string& v, const core::Saved&, auto) {
+        v = "scribble " + std::to_string(++n);
+    }
+    void operator()(std::string_view, core::Records& v, const core::Saved&, auto) {
+        ++n;
+        for (size_t i = 0; i < v.size(); ++i) v[i] = 5000 + n * 100 + static_cast<double>(i);
+    }
+    void operator()(std::string_view, core::Stars& v, const core::Saved&, auto) {
+        ++n;
+        for (size_t i = 0; i < v.size(); ++i)
+            for (size_t k = 0; k < v[i].size(); ++k) v[i][k] = n * 1000 + i * 10 + k;
+    }
+    void operator()(std::string_view, core::Texts& v, const core::Saved&, auto) {
+        v = {"scribble " + std::to_string(++n)};
+    }
+};
+
+// The row of `other` that carries `name`, handed to `use` when it has the type T.
+template <class T, class Use>
+void same_row(CoreData& other, std::string_view name, Use&& use) {
+    other.each_field([&](std::string_view n, auto& field, const core::Saved&, auto) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, T>)
+            if (n == name) use(field);
+    });
+}
+
+// What a load gives a field: the scribbled value where the save file keeps it
+// (for a list, its first `entries`), the creation's value elsewhere.
+template <class T>
+T after_load(const T& created, const T& scribbled, const core::Saved& s) {
+    if (!s.is_saved()) return created;
+    T want = scribbled;
+    if constexpr (std::is_same_v<T, core::Records> || std::is_same_v<T, core::Stars>)
+        for (size_t i = static_cast<size_t>(s.entries); s.entries && i < want.size(); ++i)
+            want[i] = created[i];
+    return want;
+}
+
+}  // namespace
+
+TEST_F(CoreGame, EveryRowReachesTheDumpTheCreationAndTheSaveFile) {
+    boot();  // no step yet: the fields stand as the creation left them
+    CoreData& c = core();
+    CoreData created = c;
+    c.each_field(Scribble{});
+    CoreData scribbled = c;
+
+    // The dump lists every row, in the table's order.
+    const std::string dump = eng::instance_json(c);
+    size_t at = 0;
+    int rows = 0;
+    c.each_field([&](std::string_view name, auto&, const core::Saved&, auto) {
+        const size_t found = dump.find("\"" + std::string(name) + "\": ", at);
+        EXPECT_NE(found, std::string::npos) << name << " is missing or out of order";
+        if (found != std::string::npos) at = found;
+        ++rows;
+    });
+    EXPECT_GT(rows, 100);
+
+    // The save file keeps what a row marks saved; the creation puts back every
+    // row; the load then brings back the saved part and touches nothing else.
+    ASSERT_TRUE(save_game(c, "table_check"));
+    c.set_creation_values();
+    c.each_field([&](std::string_view name, auto& field, const core::Saved&, auto) {
+        using T = std::decay_t<decltype(field)>;
+        same_row<T>(created, name, [&](const T& want) { EXPECT_EQ(field, want) << name; });
+    });
+    load_game(c, "table_check");
+    EXPECT_EQ(c.update_volumes, 1) << "the load asks for its volumes";
+    c.update_volumes = created.update_volumes;
+    c.each_field([&](std::string_view name, auto& field, const core::Saved& saved, auto) {
+        using T = std::decay_t<decltype(field)>;
+        same_row<T>(created, name, [&](const T& made) {
+            same_row<T>(scribbled, name, [&](const T& written) {
+                EXPECT_EQ(field, after_load(made, written, saved))
+                    << name << (saved.is_saved() ? " is saved" : " is not saved");
+            });
+        });
+    });
+}
