@@ -1,0 +1,244 @@
+// The game's own art and sound as the game loads them: the files agree with
+// the manifest, the pieces of a level board read without colour, and the
+// world tracks loop without a click.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/core_data.h"
+#include "engine/assets.h"
+#include "engine/fields.h"
+#include "level/collectible.h"
+#include "level/copycat.h"
+#include "level/cubo_goal.h"
+#include "level/cubo_player.h"
+#include "level_map.h"
+#include "test_world.h"
+#include "walls/cubo_wall_master.h"
+
+using namespace cubo_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAssets = std::string(CUBO_SOURCE_DIR) + "/assets";
+
+struct Entry {
+    std::string type, name;
+    int w = 0, h = 0, frames = 1;
+};
+
+// The manifest's sprite, sound and music lines (first of a name wins, as in
+// the game).
+std::vector<Entry> manifest_entries() {
+    std::ifstream in(kAssets + "/manifest.txt");
+    std::vector<Entry> out;
+    std::set<std::string> seen;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream ws(line);
+        Entry e;
+        if (!(ws >> e.type >> e.name) || e.type[0] == '#') continue;
+        if (e.type == "sprite") {
+            ws >> e.w >> e.h;
+            for (std::string kv; ws >> kv;)
+                if (kv.rfind("frames=", 0) == 0) e.frames = std::stoi(kv.substr(7));
+        } else if (e.type != "sound" && e.type != "music") {
+            continue;
+        }
+        if (seen.insert(e.type + " " + e.name).second) out.push_back(e);
+    }
+    return out;
+}
+
+// Disabled while the other subsystems are still adding manifest entries:
+// until their art is generated, their names have no files yet.
+TEST(AssetFiles, DISABLED_EveryEntryHasItsFileAndEveryFileAnEntry) {
+    std::set<std::string> named;
+    for (const Entry& e : manifest_entries()) {
+        if (e.type == "sprite") {
+            const std::string path = kAssets + "/sprites/" + e.name + ".png";
+            named.insert(path);
+            eng::Image img;
+            ASSERT_TRUE(eng::assets::read_png(path, img)) << path;
+            EXPECT_EQ(img.w, e.w * e.frames) << e.name;
+            EXPECT_EQ(img.h, e.h) << e.name;
+        } else {
+            const char* dirs[] = {"/sounds/", "/music/"};
+            int found = 0;
+            for (const char* d : dirs)
+                for (const char* ext : {".wav", ".ogg"}) {
+                    const std::string path = kAssets + d + e.name + ext;
+                    if (fs::exists(path)) {
+                        named.insert(path);
+                        ++found;
+                    }
+                }
+            EXPECT_EQ(found, 1) << e.type << " " << e.name;
+        }
+    }
+    for (const char* d : {"sprites", "sounds", "music"}) {
+        if (!fs::exists(kAssets + "/" + d)) continue;
+        for (const auto& f : fs::directory_iterator(kAssets + "/" + d))
+            EXPECT_TRUE(named.count(f.path().string())) << f.path() << " is in no manifest line";
+    }
+}
+
+// Looped music must not click where its end meets its start: that step is no
+// bigger than the ordinary steps between its samples. One-shot sounds start
+// and end in silence, or each play would click.
+TEST(AssetSounds, LoopsMeetTheirStartAndOneShotsEndInSilence) {
+    eng::assets::load_manifest(kAssets);
+    int tracks = 0;
+    for (const Entry& e : manifest_entries()) {
+        if (e.type == "sprite") continue;
+        const eng::Sound* s = eng::assets::sound(e.name);
+        ASSERT_NE(s, nullptr) << e.name;
+        const std::vector<float>& x = s->samples;
+        ASSERT_GT(x.size(), 100u) << e.name;
+        if (e.type == "music") {
+            ++tracks;
+            std::vector<float> steps(x.size() - 1);
+            for (size_t i = 1; i < x.size(); ++i) steps[i - 1] = std::abs(x[i] - x[i - 1]);
+            auto p99 = steps.begin() + static_cast<long>(steps.size() * 99 / 100);
+            std::nth_element(steps.begin(), p99, steps.end());
+            EXPECT_LE(std::abs(x.front() - x.back()), std::max(*p99, 1e-4f)) << e.name;
+        } else {
+            EXPECT_LT(std::abs(x.front()), 0.01f) << e.name;
+            EXPECT_LT(std::abs(x.back()), 0.01f) << e.name;
+        }
+    }
+    EXPECT_GT(tracks, 0);
+}
+
+// ---------------------------------------------------------------- colour blindness
+
+using Rgb = std::array<double, 3>;
+
+double to_linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+// The light a viewer with no red (protanopia) or no green (deuteranopia)
+// cones sees, as the standard full-severity simulation matrices give it, then
+// reduced to luminance: what is left once hue can no longer be told.
+using Matrix = std::array<Rgb, 3>;
+constexpr Matrix kProtanopia{{{0.152286, 1.052583, -0.204868},
+                              {0.114503, 0.786281, 0.099216},
+                              {-0.003882, -0.048116, 1.051998}}};
+constexpr Matrix kDeuteranopia{{{0.367322, 0.860646, -0.227968},
+                                {0.280085, 0.672501, 0.047413},
+                                {-0.011820, 0.042940, 0.968881}}};
+
+double seen_luminance(uint32_t argb, const Matrix& m) {
+    const Rgb lin{to_linear(((argb >> 16) & 255) / 255.0), to_linear(((argb >> 8) & 255) / 255.0),
+                  to_linear((argb & 255) / 255.0)};
+    Rgb s{};
+    for (int i = 0; i < 3; ++i)
+        s[i] = std::clamp(m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2], 0.0, 1.0);
+    return 0.2126 * s[0] + 0.7152 * s[1] + 0.0722 * s[2];
+}
+
+// Sets one field, when the instance has it.
+class SetField : public eng::FieldVisitor {
+public:
+    SetField(std::string_view n, double v) : name_(n), value_(v) {}
+    void field(std::string_view n, double& v) override { if (n == name_) v = value_; }
+    void field(std::string_view, int&) override {}
+    void field(std::string_view, bool&) override {}
+    void field(std::string_view, std::string&) override {}
+    void field(std::string_view, std::vector<double>&) override {}
+    void field(std::string_view, std::vector<int>&) override {}
+    void field(std::string_view, std::vector<std::string>&) override {}
+    void field(std::string_view, std::vector<std::vector<double>>&) override {}
+
+private:
+    std::string_view name_;
+    double value_;
+};
+
+// Puts every piece of the room into one view, as the view switch will.
+void show_view(int view) {
+    for (eng::Instance* i : eng::world().list()) {
+        SetField hd("HD", view), resize("Resize", 1), tile("check_my_sprite", 1);
+        i->describe(hd);
+        i->describe(resize);
+        i->describe(tile);
+    }
+    steps(2);
+    eng::world().draw_frame();
+}
+
+// One cell of the frame as luminance seen through a simulation.
+std::vector<double> cell_seen(double x, double y, const Matrix& m) {
+    const eng::Canvas& f = eng::world().frame();
+    const double s = f.scale();
+    std::vector<double> out;
+    for (int py = static_cast<int>(y * s); py < static_cast<int>((y + 12) * s); ++py)
+        for (int px = static_cast<int>(x * s); px < static_cast<int>((x + 12) * s); ++px)
+            out.push_back(seen_luminance(f.pixel(px, py), m));
+    return out;
+}
+
+double mean_difference(const std::vector<double>& a, const std::vector<double>& b) {
+    double d = 0;
+    for (size_t i = 0; i < a.size(); ++i) d += std::abs(a[i] - b[i]);
+    return d / static_cast<double>(a.size());
+}
+
+class BoardArt : public ::testing::Test {
+protected:
+    TempDir dir;
+    void SetUp() override { boot_game(dir.path(), "", {{"--platform", "0"}}); }
+};
+
+// Every piece that can stand next to another on a level board, one to a
+// cell with a free cell between: the three cubes, the key, the goal and the
+// four hit points of wall. In each view, through both simulations, every two
+// of them must still differ in light and shape, not in hue alone.
+TEST_F(BoardArt, PiecesOfABoardDifferBeyondHueForColourBlindViewers) {
+    enter_map("Art_Lineup", {"...........................",
+                             ".P.Y.R.K.G.#.3.2.1.........",
+                             "..........................."});
+    struct Piece {
+        const char* what;
+        double x, y;
+    };
+    std::vector<Piece> pieces;
+    auto add = [&](const char* what, const eng::Instance* i, double shift) {
+        ASSERT_NE(i, nullptr) << what;
+        pieces.push_back({what, i->x - shift, i->y - shift});
+    };
+    add("player", eng::first<cubo_player>(), 0);
+    add("copycat", eng::first<cubo_copycat>(), 0);
+    add("inverted copycat", eng::first<cubo_inverted_copycat>(), 0);
+    add("key", eng::first<collectible>(), 0);
+    add("goal", eng::first<cubo_goal>(), 6);  // drawn about its centre
+    for (const eng::Instance* i : eng::world().list())
+        if (i->is<cubo_wall_master>())
+            pieces.push_back({nullptr, i->x, i->y});
+    ASSERT_EQ(pieces.size(), 9u);
+    const char* wall_names[] = {"wall hp 4", "wall hp 3", "wall hp 2", "wall hp 1"};
+    for (int w = 0; w < 4; ++w) pieces[5 + w].what = wall_names[w];
+
+    const std::pair<const char*, const Matrix*> sims[] = {{"protanopia", &kProtanopia},
+                                                          {"deuteranopia", &kDeuteranopia}};
+    for (int view = 0; view <= 2; ++view) {
+        show_view(view);
+        for (const auto& [sim_name, sim] : sims) {
+            std::vector<std::vector<double>> seen;
+            for (const Piece& p : pieces) seen.push_back(cell_seen(p.x, p.y, *sim));
+            for (size_t a = 0; a < pieces.size(); ++a)
+                for (size_t b = a + 1; b < pieces.size(); ++b)
+                    EXPECT_GT(mean_difference(seen[a], seen[b]), 0.04)
+                        << pieces[a].what << " and " << pieces[b].what << " in view " << view
+                        << " with " << sim_name;
+        }
+    }
+}
+
+}  // namespace

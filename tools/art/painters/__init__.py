@@ -1,0 +1,2 @@
+"""Every painter module registers itself when imported."""
+from painters import cubes, walls, pickups, goal, effects, mechanisms, ui, board, titles, scenery, special  # noqa: F401

@@ -1,0 +1,1 @@
+"""(painters to come)"""
