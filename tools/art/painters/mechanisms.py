@@ -135,8 +135,9 @@ def switch_hd(W, H, family, facing, depth25=False):
     # The plate sits against the side opposite its arrow.
     px0 = W / 2 - ux * 26 * k
     py0 = H / 2 - uy * 26 * k
-    hw = 6 * k if ux else 24 * k
-    hh = 24 * k if ux else 6 * k
+    across = abs(ux) > 0.5
+    hw = 6 * k if across else 24 * k
+    hh = 24 * k if across else 6 * k
     plate = R.sdf_cover(W, H, R.sd_box(px0, py0, hw, hh, 3 * k))
     icons.lit(layer, plate, family, 2.0)
     icons.lit(layer, icons.arrow(W, H, heading, 0.5, 0.34), family, 3.2)
