@@ -34,13 +34,13 @@ class bench_slider : public eng::Instance {
     ENGINE_KIND_DECL(bench_slider)
 public:
     bench_slider() { sprite = block(); }
-    void on_collision(eng::Instance&) override {
+    void bounce(bench_wall&) {
         hspeed = -hspeed;
         vspeed = -vspeed;
     }
 };
 ENGINE_KIND(bench_wall, eng::Instance)
-ENGINE_KIND(bench_slider, eng::Instance, &bench_wall::kind)
+ENGINE_KIND(bench_slider, eng::Instance, eng::contact<&bench_slider::bounce>())
 
 // 300 walls on the rim and in rows, 10 sliders bouncing between them.
 void build_room(double scale) {

@@ -1,7 +1,6 @@
 #include "effects/effect_burst.h"
 
 #include <array>
-#include <string_view>
 
 #include "core/core_data.h"
 #include "effects/bg_lighting.h"
@@ -20,29 +19,13 @@ constexpr std::array<burst_member, 6> kBursts{{
     {"Implosion_Big",   "spr_implosion_big",   10,   false, false, 0},
 }};
 
-const burst_member& member_named(std::string_view kind) {
-    for (const auto& m : kBursts)
-        if (kind == m.kind) return m;
-    return kBursts[0];
-}
-
 }  // namespace
 
-#define EFFECT_BURST_DEF(name)                                                           \
-    ENGINE_KIND(name, eng::Instance)                                                     \
-    const burst_member& name::member() const { return member_named(#name); }             \
-    bool name::another_lives() const { return eng::another_exists<name>(this); }
-
-EFFECT_BURST_DEF(impact_soft)
-EFFECT_BURST_DEF(implosion_small)
-EFFECT_BURST_DEF(Explosion_01)
-EFFECT_BURST_DEF(Explosion_02)
-EFFECT_BURST_DEF(Explosion_Big)
-EFFECT_BURST_DEF(Implosion_Big)
+ENGINE_FAMILY(effect_burst, eng::Instance, kBursts)
 
 void effect_burst::on_create() {
     const burst_member& m = member();
-    if (m.single && another_lives()) {
+    if (m.single && eng::another_exists(&kind_of(), this)) {
         eng::destroy(this);
         return;
     }

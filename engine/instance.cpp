@@ -175,4 +175,8 @@ bool Instance::meets_rect(double x1, double y1, double x2, double y2) const {
 
 void Instance::on_draw() { draw::self(*this); }
 
+void Instance::collide(Instance& other) {
+    if (ContactFn handler = kind_of().contact_for(other.kind_of())) handler(*this, other);
+}
+
 }  // namespace eng

@@ -89,6 +89,10 @@ public:
     bool destroyed() const { return destroyed_; }
     bool active() const { return active_ && !destroyed_; }
 
+    // Runs this kind's collision handler for `other` (declared with the kind,
+    // see kind.h); nothing when it has none.
+    void collide(Instance& other);
+
     // --- events ---
     virtual void on_create() {}
     virtual void on_destroy() {}
@@ -99,7 +103,6 @@ public:
     virtual void on_key_release(Key) {}
     virtual void on_mouse(MouseEvent) {}
     virtual void on_step() {}
-    virtual void on_collision(Instance& /*other*/) {}
     virtual void on_end_step() {}
     virtual void on_draw();  // the ordinary drawing of its sprite
     virtual void on_draw_end() {}  // after every instance's draw, before the GUI layer

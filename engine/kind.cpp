@@ -13,8 +13,14 @@ std::vector<const Kind*>& registry() {
 }
 }  // namespace
 
-Kind::Kind(const char* n, const Kind* p, Instance* (*m)(), std::initializer_list<KindFn> c)
-    : name(n), parent(p), make(m), collision_fns_(c) {}
+Kind::Kind(const char* n, const Kind* p, Instance* (*m)(), std::vector<Contact> c)
+    : name(n), parent(p), make(m), contacts_(std::move(c)) {}
+
+Instance* Kind::blank() const {
+    if (make) return make();
+    if (make_member) return make_member(*this);
+    return nullptr;
+}
 
 bool Kind::is(const Kind* k) const {
     for (const Kind* c = this; c; c = c->parent)
@@ -22,21 +28,43 @@ bool Kind::is(const Kind* k) const {
     return false;
 }
 
-const std::vector<const Kind*>& Kind::collisions() const {
+const std::vector<Kind::Resolved>& Kind::resolved() const {
     // Resolved on first use: kinds name each other in both directions, so the
-    // lists cannot be built while the kinds themselves are being made.
-    if (!resolved_) {
-        resolved_ = true;
-        if (parent) collisions_ = parent->collisions();
-        for (KindFn fn : collision_fns_) collisions_.push_back(&fn());
+    // rows cannot be resolved while the kinds themselves are being made. A
+    // name no kind bears matches nothing here; the start-up check names it.
+    if (!is_resolved_) {
+        is_resolved_ = true;
+        for (const Contact& c : contacts_) {
+            const Kind* other = c.other ? &c.other() : find_kind(c.other_name ? c.other_name : "");
+            if (other) resolved_.push_back({other, c.call});
+        }
+        if (parent) {
+            const auto& inherited = parent->resolved();
+            resolved_.insert(resolved_.end(), inherited.begin(), inherited.end());
+        }
+        for (const Resolved& r : resolved_) collisions_.push_back(r.other);
     }
+    return resolved_;
+}
+
+const std::vector<const Kind*>& Kind::collisions() const {
+    resolved();
     return collisions_;
 }
 
-bool Kind::handles(const Kind* other) const {
-    for (const Kind* k : collisions())
-        if (other->is(k)) return true;
-    return false;
+bool Kind::handles(const Kind* other) const { return contact_for(*other) != nullptr; }
+
+ContactFn Kind::contact_for(const Kind& other) const {
+    for (const Resolved& r : resolved())
+        if (other.is(r.other)) return r.call;
+    return nullptr;
+}
+
+std::vector<std::string> Kind::unknown_contacts() const {
+    std::vector<std::string> out;
+    for (const Contact& c : contacts_)
+        if (!c.other && !find_kind(c.other_name ? c.other_name : "")) out.push_back(c.other_name ? c.other_name : "");
+    return out;
 }
 
 const Kind* find_kind(std::string_view name) {
@@ -47,8 +75,9 @@ const Kind* find_kind(std::string_view name) {
 
 const std::vector<const Kind*>& all_kinds() { return registry(); }
 
-KindRegistrar::KindRegistrar(KindFn fn) {
-    const Kind* k = &fn();
+KindRegistrar::KindRegistrar(KindFn fn) : KindRegistrar(&fn()) {}
+
+KindRegistrar::KindRegistrar(const Kind* k) {
     if (find_kind(k->name)) {
         std::fprintf(stderr, "cubo: object kind '%s' is registered twice\n", k->name.c_str());
         std::abort();

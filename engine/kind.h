@@ -1,10 +1,14 @@
 #pragma once
 // Object kinds: a registry of named kinds with optional parents. A test against a
 // parent kind matches every descendant (walls, transporters).
-#include <initializer_list>
-#include <type_traits>
+//
+// A kind's collision handlers are declared once, with the kind, as rows of
+// `contact<&Kind::handler>()`: the handler's parameter type is the other kind,
+// and that row is the whole declaration of the pair. The step loop calls the
+// handler through `Instance::collide`; there is no second dispatch.
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -12,25 +16,55 @@ namespace eng {
 class Instance;
 struct Kind;
 using KindFn = const Kind& (*)();
+using ContactFn = void (*)(Instance& self, Instance& other);
+
+// One collision handler of a kind: the other kind, by its accessor or (for a
+// kind of a subsystem this code may not include) by its name, and the call.
+struct Contact {
+    KindFn other = nullptr;
+    const char* other_name = nullptr;
+    ContactFn call = nullptr;
+};
 
 struct Kind {
     Kind(const char* name, const Kind* parent, Instance* (*make)(),
-         std::initializer_list<KindFn> collisions);
+         std::vector<Contact> contacts = {});
 
     std::string name;
     const Kind* parent;
-    Instance* (*make)();  // creates a blank instance of this kind
+    Instance* (*make)();  // creates a blank instance of this kind; nullptr for a family member
+    // Family members are made by their family, which binds the instance to its row.
+    Instance* (*make_member)(const Kind&) = nullptr;
+    const void* row = nullptr;  // a family member's row of its family's table
+
+    // A blank instance of this kind, or nullptr when the kind cannot be placed
+    // (a family's parent that is no member of its own table).
+    Instance* blank() const;
+    bool placeable() const { return make || make_member; }
+
     // True when this kind is `k` or descends from it.
     bool is(const Kind* k) const;
     // Kinds this kind has a collision handler for (inherited from parents too).
     const std::vector<const Kind*>& collisions() const;
     // True when this kind has a collision handler that matches `other`.
     bool handles(const Kind* other) const;
+    // The handler for `other`: the first of this kind's rows that matches it,
+    // then its parent's rows; nullptr when none does.
+    ContactFn contact_for(const Kind& other) const;
+    // Names of other kinds in this kind's rows that no kind bears.
+    std::vector<std::string> unknown_contacts() const;
 
 private:
-    std::vector<KindFn> collision_fns_;
+    struct Resolved {
+        const Kind* other;
+        ContactFn call;
+    };
+    const std::vector<Resolved>& resolved() const;
+
+    std::vector<Contact> contacts_;
+    mutable std::vector<Resolved> resolved_;
     mutable std::vector<const Kind*> collisions_;
-    mutable bool resolved_ = false;
+    mutable bool is_resolved_ = false;
 };
 
 const Kind* find_kind(std::string_view name);
@@ -38,13 +72,46 @@ const std::vector<const Kind*>& all_kinds();
 
 struct KindRegistrar {
     explicit KindRegistrar(KindFn fn);
+    explicit KindRegistrar(const Kind* k);
 };
 
-class Instance;
 template <class P>
 const Kind* parent_kind() {
     if constexpr (std::is_same_v<P, Instance>) return nullptr;
     else return &P::kind();
+}
+
+namespace detail {
+template <class>
+struct handler_of;
+template <class S, class O>
+struct handler_of<void (S::*)(O&)> {
+    using self = S;
+    using other = O;
+};
+}  // namespace detail
+
+// A collision handler `void T::meet(Other&)`: the other kind is `Other`.
+template <auto Handler>
+Contact contact() {
+    using H = detail::handler_of<decltype(Handler)>;
+    using Self = typename H::self;
+    using Other = typename H::other;
+    return {&Other::kind, nullptr, [](Instance& s, Instance& o) {
+                (static_cast<Self&>(s).*Handler)(static_cast<Other&>(o));
+            }};
+}
+
+// A collision handler `void T::meet(eng::Instance&)` for the kind named
+// `other`, which this code reaches by name only. An unknown name stops the
+// start-up (see names.h).
+template <auto Handler>
+Contact contact(const char* other) {
+    using H = detail::handler_of<decltype(Handler)>;
+    using Self = typename H::self;
+    static_assert(std::is_same_v<typename H::other, Instance>,
+                  "a kind named by text is met as an eng::Instance");
+    return {nullptr, other, [](Instance& s, Instance& o) { (static_cast<Self&>(s).*Handler)(o); }};
 }
 
 }  // namespace eng
@@ -55,8 +122,8 @@ const Kind* parent_kind() {
     static const ::eng::Kind& kind();                              \
     const ::eng::Kind& kind_of() const override { return kind(); }
 
-// In the kind's .cpp: defines and registers it. The extra arguments are the
-// kinds it has a collision handler for, as `&other_kind::kind`.
+// In the kind's .cpp: defines and registers it. The extra arguments are its
+// collision handlers, `eng::contact<&T::handler>()`.
 #define ENGINE_KIND(T, PARENT, ...)                                                 \
     const ::eng::Kind& T::kind() {                                                  \
         static const ::eng::Kind k(#T, ::eng::parent_kind<PARENT>(),                \

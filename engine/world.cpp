@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/draw.h"
 #include "engine/input.h"
+#include "engine/names.h"
 
 namespace eng {
 
@@ -50,6 +51,7 @@ const RoomDef* World::room_def(std::string_view name) const {
 }
 
 void World::start(std::string_view first_room) {
+    check_names_or_stop();
     first_room_ = std::string(first_room);
     ended_ = false;
     int idx = first_room.empty() ? 0 : room_index(first_room);
@@ -175,7 +177,7 @@ void World::enter_room(int index) {
     ++iterating_;
     for (const RoomInstanceDef& d : def.instances) {
         const Kind* k = find_kind(d.kind);
-        if (!k || !k->make) {
+        if (!k || !k->placeable()) {
             std::fprintf(stderr, "%s:%d: unknown object kind '%s'; skipped\n", def.file.c_str(),
                          d.line, d.kind.c_str());
             continue;
@@ -222,7 +224,13 @@ Instance* World::create(const Kind& k, double x, double y) { return create(k, x,
 
 Instance* World::create(const Kind& k, double x, double y,
                         const std::function<void(Instance&)>& init) {
-    Instance* p = k.make();
+    Instance* p = k.blank();
+    if (!p) {
+        // A family's parent that is no member of its table stands for its
+        // members only; code that makes one has named the wrong kind.
+        std::fprintf(stderr, "cubo: object kind '%s' cannot be created by itself\n", k.name.c_str());
+        std::abort();
+    }
     p->id = next_id_++;
     p->order_ = next_order_++;
     p->x = p->xstart = p->xprevious = x;
@@ -494,11 +502,11 @@ void World::collision_phase() {
             bool second_handles = first == i ? hj : hi;
             if (first_handles && first->active() && second->active()) {
                 Acting as(*this, first);
-                first->on_collision(*second);
+                first->collide(*second);
             }
             if (second_handles && first->active() && second->active()) {
                 Acting as(*this, second);
-                second->on_collision(*first);
+                second->collide(*first);
             }
         }
     }
@@ -620,6 +628,25 @@ void World::draw_backgrounds(Canvas& frame, bool foreground) {
 }
 
 // ---------------------------------------------------------------- queries
+
+Instance* first(const Kind* k) {
+    for (Instance* p : world().list())
+        if (p->active() && p->is(k)) return p;
+    return nullptr;
+}
+
+int count(const Kind* k) {
+    int n = 0;
+    for (Instance* p : world().list())
+        if (p->active() && p->is(k)) ++n;
+    return n;
+}
+
+bool another_exists(const Kind* k, const Instance* self) {
+    for (Instance* p : world().list())
+        if (p != self && p->active() && p->is(k)) return true;
+    return false;
+}
 
 Instance* place_meeting(const Instance& self, double x, double y, const Kind* k) {
     if (!self.has_mask()) return nullptr;

@@ -298,6 +298,20 @@ void destroy_all() {
     for_each<T>([](T& i) { destroy(&i); });
 }
 
+// --- the same by kind: a kind named by text (names.h) or a family's member ---
+inline Instance* create(const Kind& k, double x, double y) { return world().create(k, x, y); }
+// Every live instance of k (descendants included), in creation order.
+template <class F>
+void for_each(const Kind* k, F&& f) {
+    world().each_live([&](Instance& i) {
+        if (i.is(k)) f(i);
+    });
+}
+Instance* first(const Kind* k);
+inline bool exists(const Kind* k) { return first(k) != nullptr; }
+int count(const Kind* k);
+bool another_exists(const Kind* k, const Instance* self);
+
 // A checked handle: an id that may name a destroyed instance.
 template <class T>
 struct Ref {

@@ -7,6 +7,7 @@
 #include "core/rules.h"
 #include "effects/bg_lighting.h"
 #include "effects/effect_burst.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "level/level_in_play.h"
 #include "level/level_records.h"
@@ -15,6 +16,8 @@ ENGINE_KIND(collectible, eng::Instance)
 ENGINE_KIND(floating_key, eng::Instance)
 
 namespace {
+
+const eng::KindName implosion_small{"implosion_small"};
 
 struct key_look {
     const char* key_sprite;
@@ -74,7 +77,7 @@ void collectible::on_end_step() {
 
 void take_level_key(eng::Instance& cube, collectible& key, bool implosion) {
     if (key.destroyed()) return;
-    if (implosion) eng::create<implosion_small>(cube.x, cube.y);
+    if (implosion) eng::create(implosion_small, cube.x, cube.y);
     eng::for_each<level_records>([](level_records& r) { r.collectible_collected = 1; });
     destroy_every_floating_key();
     eng::destroy(&key);

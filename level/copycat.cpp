@@ -10,6 +10,7 @@
 #include "effects/bg_lighting.h"
 #include "effects/camera_shake.h"
 #include "effects/effect_burst.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "level/collectible.h"
 #include "level/cubo_goal.h"
@@ -22,15 +23,12 @@
 #include "pause/level_opening_dialog.h"
 #include "walls/cubo_wall_master.h"
 
-ENGINE_KIND(cubo_copycat, eng::Instance, &cubo_wall_master::kind, &movable_wall_small::kind,
-            &movable_wall::kind, &controlable_wall::kind, &cubo_transporter_D::kind,
-            &collectible::kind, &cubo_copycat::kind, &cubo_inverted_copycat::kind)
-ENGINE_KIND(cubo_inverted_copycat, eng::Instance, &cubo_wall_master::kind,
-            &movable_wall_small::kind, &movable_wall::kind, &controlable_wall::kind,
-            &cubo_transporter_D::kind, &collectible::kind, &cubo_copycat::kind,
-            &cubo_inverted_copycat::kind)
-
 namespace {
+
+const eng::KindName impact_soft{"impact_soft"};
+const eng::KindName Explosion_01{"Explosion_01"};
+const eng::KindName Explosion_02{"Explosion_02"};
+const eng::KindName Explosion_Big{"Explosion_Big"};
 
 constexpr std::array<copycat_member, 2> kCopycats{{
     {"cubo_copycat", 0, {"spr_cubo_copycat", "spr_yellow_block_2D_HD", "spr_yellow_block_HD"}, true},
@@ -45,12 +43,10 @@ void every_player_may_switch(double v) {
 
 }  // namespace
 
-const copycat_member& cubo_copycat::member() const { return kCopycats[0]; }
-const copycat_member& cubo_inverted_copycat::member() const { return kCopycats[1]; }
-
-bool is_copycat(const eng::Instance& i) {
-    return i.is<cubo_copycat>() || i.is<cubo_inverted_copycat>();
-}
+ENGINE_FAMILY(copycat_body, eng::Instance, kCopycats, eng::contact<&copycat_body::meet_wall>(),
+              eng::contact<&copycat_body::meet_block>(),
+              eng::contact<&copycat_body::meet_transporter>(),
+              eng::contact<&copycat_body::meet_key>(), eng::contact<&copycat_body::meet_copycat>())
 
 // The art follows InvertedAtitude rather than the kind, so a copycat set to
 // move against the key also shows the red art.
@@ -132,7 +128,7 @@ void copycat_body::on_end_step() {
 void copycat_body::stop_slide(eng::Instance& by, cubo_wall_master* wall) {
     slide_stop(*this);
     Move = 0;
-    if (!wall) eng::create<impact_soft>(by.x, by.y);
+    if (!wall) eng::create(impact_soft, by.x, by.y);
     if (wall && break_walls == 1) wear_wall(*wall);
     if (eng::exists<cubo_player>()) every_player_may_switch(1);
 }
@@ -151,28 +147,29 @@ void copycat_body::ride(const eng::Instance& transporter) {
 
 // This copycat survives its own crash; the other one does not.
 void copycat_body::crash_into(eng::Instance& other) {
-    eng::create<Explosion_01>(other.x, other.y);
-    eng::create<Explosion_02>(other.x, other.y);
-    eng::create<Explosion_Big>(other.x, other.y);
+    eng::create(Explosion_01, other.x, other.y);
+    eng::create(Explosion_02, other.x, other.y);
+    eng::create(Explosion_Big, other.x, other.y);
     const bool same_kind = &other.kind_of() == &kind_of();
     if (same_kind || member().shakes_on_other_kind) eng::create<camera_shake_hard>(x, y);
     eng::create<fade_in>(x, y);
     eng::destroy(&other);
 }
 
-void copycat_body::on_collision(eng::Instance& other) {
-    if (auto* wall = dynamic_cast<cubo_wall_master*>(&other)) {
-        if (wall->solid) stop_slide(other, wall);
-    } else if (other.is<movable_wall_small>() || other.is<movable_wall>() ||
-               other.is<controlable_wall>()) {
-        if (blocked_movement == 0) stop_slide(other, nullptr);
-    } else if (other.is<cubo_transporter_D>()) {
-        ride(other);
-    } else if (auto* key = dynamic_cast<collectible*>(&other)) {
-        take_level_key(*this, *key, true);
-    } else if (is_copycat(other)) {
-        if (!overlaps_goal(*this)) crash_into(other);
-    }
+void copycat_body::meet_wall(cubo_wall_master& wall) {
+    if (wall.solid) stop_slide(wall, &wall);
+}
+
+void copycat_body::meet_block(sliding_block& block) {
+    if (blocked_movement == 0) stop_slide(block, nullptr);
+}
+
+void copycat_body::meet_transporter(cubo_transporter_D& transporter) { ride(transporter); }
+
+void copycat_body::meet_key(collectible& key) { take_level_key(*this, key, true); }
+
+void copycat_body::meet_copycat(copycat_body& other) {
+    if (!overlaps_goal(*this)) crash_into(other);
 }
 
 void copycat_body::describe(eng::FieldVisitor& f) {

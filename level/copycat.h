@@ -2,9 +2,13 @@
 // The copycat cubes: a move key that reaches the player cube also starts every
 // copycat at rest. The yellow one moves with the key, the red one against it.
 // One body; the table in the .cpp holds what the red kind changes.
+#include "engine/family.h"
 #include "engine/instance.h"
 
+class collectible;
+class cubo_transporter_D;
 class cubo_wall_master;
+class sliding_block;
 
 // What sets one copycat kind apart.
 struct copycat_member {
@@ -15,7 +19,9 @@ struct copycat_member {
     bool shakes_on_other_kind;
 };
 
+// The members: cubo_copycat (yellow) and cubo_inverted_copycat (red).
 class copycat_body : public eng::Instance {
+    ENGINE_FAMILY_DECL(copycat_body, copycat_member)
 public:
     double Move = 0;
     double InvertedAtitude = 0;
@@ -33,15 +39,16 @@ public:
     void on_begin_step() override;
     void on_step() override;
     void on_end_step() override;
-    void on_collision(eng::Instance& other) override;
+    void meet_wall(cubo_wall_master& wall);
+    void meet_block(sliding_block& block);
+    void meet_transporter(cubo_transporter_D& transporter);
+    void meet_key(collectible& key);
+    void meet_copycat(copycat_body& other);
     void describe(eng::FieldVisitor& f) override;
 
     void apply_look();
     // The gravity direction of a move key for this copycat, or -1.
     double direction_of(eng::Key k) const;
-
-protected:
-    virtual const copycat_member& member() const = 0;
 
 private:
     void move_start(eng::Key k);
@@ -50,17 +57,3 @@ private:
     void crash_into(eng::Instance& other);
 };
 
-class cubo_copycat : public copycat_body {
-    ENGINE_KIND_DECL(cubo_copycat)
-protected:
-    const copycat_member& member() const override;
-};
-
-class cubo_inverted_copycat : public copycat_body {
-    ENGINE_KIND_DECL(cubo_inverted_copycat)
-protected:
-    const copycat_member& member() const override;
-};
-
-// True for an instance of either copycat kind.
-bool is_copycat(const eng::Instance& i);

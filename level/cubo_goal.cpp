@@ -8,6 +8,7 @@
 #include "effects/bg_lighting.h"
 #include "effects/effect_burst.h"
 #include "engine/assets.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"
@@ -16,11 +17,13 @@
 #include "level/level_in_play.h"
 #include "special/special_level_cubo.h"
 
-ENGINE_KIND(cubo_goal, eng::Instance, &cubo_player::kind, &cubo_copycat::kind,
-            &cubo_inverted_copycat::kind, &special_level_cubo::kind)
+ENGINE_KIND(cubo_goal, eng::Instance, eng::contact<&cubo_goal::meet_player>(),
+            eng::contact<&cubo_goal::meet_copycat>(), eng::contact<&cubo_goal::meet_special_cube>())
 ENGINE_KIND(cubo_goal_shadow, eng::Instance)
 
 namespace {
+
+const eng::KindName Implosion_Big{"Implosion_Big"};
 
 // The goal turns about its centre, so it stands at the centre of its cell,
 // while cubes and effects stand at their cell's top-left corner.
@@ -29,7 +32,7 @@ constexpr double kHalfCell = 6;
 const CoreData* core_data() { return eng::first<CoreData>(); }
 
 void implode_here(const eng::Instance& goal) {
-    eng::create<Implosion_Big>(goal.x - kHalfCell, goal.y - kHalfCell);
+    eng::create(Implosion_Big, goal.x - kHalfCell, goal.y - kHalfCell);
 }
 
 bool starts_in_high_definition() {
@@ -46,7 +49,7 @@ bool on_special_level() {
 double clamp_view(double hd) { return std::clamp(hd, 0.0, 2.0); }
 
 bool copycats_left() {
-    return eng::exists<cubo_copycat>() || eng::exists<cubo_inverted_copycat>();
+    return eng::exists<copycat_body>();
 }
 
 void finish_level() {
@@ -173,14 +176,7 @@ void cubo_goal::ordinary_step() {
     }
 }
 
-void cubo_goal::on_collision(eng::Instance& other) {
-    if (other.destroyed()) return;
-    if (other.is<cubo_player>()) player_arrives(other);
-    else if (other.is<cubo_copycat>() || other.is<cubo_inverted_copycat>()) copycat_arrives(other);
-    else if (other.is<special_level_cubo>()) special_cube_touches(other);
-}
-
-void cubo_goal::copycat_arrives(eng::Instance& copycat) {
+void cubo_goal::meet_copycat(copycat_body& copycat) {
     cubo_count -= 1;
     size = 2;
     resize = 1;
@@ -190,7 +186,7 @@ void cubo_goal::copycat_arrives(eng::Instance& copycat) {
     if (!eng::exists<cubo_player>() && !copycats_left()) finish_level();
 }
 
-void cubo_goal::player_arrives(eng::Instance& player) {
+void cubo_goal::meet_player(cubo_player& player) {
     cubo_count -= 1;
     implode_here(*this);
     size = 2;
@@ -205,8 +201,7 @@ void cubo_goal::player_arrives(eng::Instance& player) {
 }
 
 // Slot k of the formation sits ((k - 1) mod 3 - 1, (k - 1) div 3 - 1) cells from the cube.
-void cubo_goal::special_cube_touches(eng::Instance& other) {
-    auto& cube = static_cast<special_level_cubo&>(other);
+void cubo_goal::meet_special_cube(special_level_cubo& cube) {
     if (!cube.formation_full()) return;
     cube.level_finished = 1;
     finish_level();

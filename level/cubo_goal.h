@@ -7,6 +7,10 @@
 // the centre of its cell (the cell's top-left corner + 6, 6).
 #include "engine/instance.h"
 
+class copycat_body;
+class cubo_player;
+class special_level_cubo;
+
 class cubo_goal : public eng::Instance {
     ENGINE_KIND_DECL(cubo_goal)
 public:
@@ -23,15 +27,14 @@ public:
 
     void on_create() override;
     void on_step() override;
-    void on_collision(eng::Instance& other) override;
+    void meet_player(cubo_player& player);
+    void meet_copycat(copycat_body& copycat);
+    void meet_special_cube(special_level_cubo& cube);
     void describe(eng::FieldVisitor& f) override;
 
 private:
     void apply_look();
     void ordinary_step();
-    void copycat_arrives(eng::Instance& copycat);
-    void player_arrives(eng::Instance& player);
-    void special_cube_touches(eng::Instance& cube);
     void pulse();
 };
 

@@ -10,6 +10,7 @@
 #include "effects/camera_shake.h"
 #include "effects/effect_burst.h"
 #include "engine/audio.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "level/collectible.h"
 #include "level/copycat.h"
@@ -25,11 +26,15 @@
 #include "pause/pause.h"
 #include "walls/cubo_wall_master.h"
 
-ENGINE_KIND(cubo_player, eng::Instance, &cubo_wall_master::kind, &movable_wall_small::kind,
-            &movable_wall::kind, &controlable_wall::kind, &cubo_transporter_D::kind,
-            &collectible::kind, &cubo_copycat::kind, &cubo_inverted_copycat::kind)
+ENGINE_KIND(cubo_player, eng::Instance, eng::contact<&cubo_player::meet_wall>(),
+            eng::contact<&cubo_player::meet_block>(), eng::contact<&cubo_player::meet_transporter>(),
+            eng::contact<&cubo_player::meet_key>(), eng::contact<&cubo_player::meet_copycat>())
 
 namespace {
+
+const eng::KindName Explosion_01{"Explosion_01"};
+const eng::KindName Explosion_02{"Explosion_02"};
+const eng::KindName Explosion_Big{"Explosion_Big"};
 
 struct cube_look {
     const char* sprite;
@@ -133,15 +138,15 @@ void cubo_player::on_step() {
 void cubo_player::on_end_step() {
     add_light(light_centre_x(*this), light_centre_y(*this), rules::cube_light, rules::cube_light);
     if (Move != 1) return;
-    if (eng::exists<cubo_copycat>() || eng::exists<cubo_inverted_copycat>()) {
+    if (eng::exists<copycat_body>()) {
         death_countdown = 0;
         return;
     }
     death_countdown += 1;
     if (death_countdown >= kDeathSteps) {
-        eng::create<Explosion_01>(x, y);
-        eng::create<Explosion_02>(x, y);
-        eng::create<Explosion_Big>(x, y);
+        eng::create(Explosion_01, x, y);
+        eng::create(Explosion_02, x, y);
+        eng::create(Explosion_Big, x, y);
         eng::create<fade_in>(x, y);
         eng::destroy(this);
     }
@@ -168,28 +173,29 @@ void cubo_player::ride(const eng::Instance& transporter) {
 }
 
 void cubo_player::crash_into(eng::Instance& copycat) {
-    eng::create<Explosion_01>(copycat.x, copycat.y);
-    eng::create<Explosion_02>(copycat.x, copycat.y);
-    eng::create<Explosion_Big>(copycat.x, copycat.y);
+    eng::create(Explosion_01, copycat.x, copycat.y);
+    eng::create(Explosion_02, copycat.x, copycat.y);
+    eng::create(Explosion_Big, copycat.x, copycat.y);
     eng::create<camera_shake_hard>(x, y);
     eng::create<fade_in>(x, y);
     eng::destroy(&copycat);
     eng::destroy(this);
 }
 
-void cubo_player::on_collision(eng::Instance& other) {
-    if (auto* wall = dynamic_cast<cubo_wall_master*>(&other)) {
-        if (wall->solid && Move == 1) stop_slide(wall);
-    } else if (other.is<movable_wall_small>() || other.is<movable_wall>() ||
-               other.is<controlable_wall>()) {
-        if (Move == 1 && blocked_movement == 0) stop_slide(nullptr);
-    } else if (other.is<cubo_transporter_D>()) {
-        ride(other);
-    } else if (auto* key = dynamic_cast<collectible*>(&other)) {
-        take_level_key(*this, *key, true);
-    } else if (other.is<cubo_copycat>() || other.is<cubo_inverted_copycat>()) {
-        if (!overlaps_goal(*this)) crash_into(other);
-    }
+void cubo_player::meet_wall(cubo_wall_master& wall) {
+    if (wall.solid && Move == 1) stop_slide(&wall);
+}
+
+void cubo_player::meet_block(sliding_block&) {
+    if (Move == 1 && blocked_movement == 0) stop_slide(nullptr);
+}
+
+void cubo_player::meet_transporter(cubo_transporter_D& transporter) { ride(transporter); }
+
+void cubo_player::meet_key(collectible& key) { take_level_key(*this, key, true); }
+
+void cubo_player::meet_copycat(copycat_body& copycat) {
+    if (!overlaps_goal(*this)) crash_into(copycat);
 }
 
 void cubo_player::describe(eng::FieldVisitor& f) {

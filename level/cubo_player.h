@@ -5,7 +5,11 @@
 // lights the dark around itself and ends the attempt when it is lost.
 #include "engine/instance.h"
 
+class collectible;
+class copycat_body;
+class cubo_transporter_D;
 class cubo_wall_master;
+class sliding_block;
 
 class cubo_player : public eng::Instance {
     ENGINE_KIND_DECL(cubo_player)
@@ -31,7 +35,11 @@ public:
     void on_key_press(eng::Key k) override;
     void on_step() override;
     void on_end_step() override;
-    void on_collision(eng::Instance& other) override;
+    void meet_wall(cubo_wall_master& wall);
+    void meet_block(sliding_block& block);
+    void meet_transporter(cubo_transporter_D& transporter);
+    void meet_key(collectible& key);
+    void meet_copycat(copycat_body& copycat);
     void describe(eng::FieldVisitor& f) override;
 
     // The look of the current HD: sprite, mask and scale.

@@ -118,15 +118,13 @@ void fade_in::build_score_board() {
     const CoreData* c = eng::first<CoreData>();
     if (!c) return;
     if (level_has_stars(*c)) {
-        eng::create<score_board_checkboxA>(0, 0);
-        eng::create<score_board_checkboxB>(0, 0);
-        eng::create<score_board_checkboxC>(0, 0);
+        for (int star = 0; star < 3; ++star) create_star_slot(star);
     }
     for (int star = 0; star < 3; ++star) {
         if (star_held(*c, star)) {
             show_at_rest(create_star_icon(star));
             const star_slot_place at = star_slot(star);
-            show_at_rest(eng::create<score_board_checkboxV>(at.x - 1, at.y + 4));
+            show_at_rest(create_tick(at.x - 1, at.y + 4));
         } else {
             create_star_shadow(star);
         }
@@ -158,9 +156,9 @@ void fade_in::judge_stars() {
         const star_slot_place at = star_slot(star);
         if (earned) {
             create_star_icon(star);
-            eng::create<score_board_checkboxV>(at.x - 1, at.y + 4);
+            create_tick(at.x - 1, at.y + 4);
         } else {
-            eng::create<score_board_checkboxX>(at.x, at.y);
+            create_cross(at.x, at.y);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "level/fade_out.h"
 
 #include "engine/assets.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "level/fade_in.h"
 
@@ -9,15 +10,11 @@ ENGINE_KIND(Opening_Panels, eng::Instance)
 
 namespace {
 
-// Is this room the level select? Its controller marks it; looked up by name so
-// the reveal needs none of the level select's code.
-bool in_level_select() {
-    const eng::Kind* k = eng::find_kind("level_select");
-    if (!k) return false;
-    for (const eng::Instance* p : eng::world().list())
-        if (p->active() && p->is(k)) return true;
-    return false;
-}
+// Is this room the level select? Its controller marks it; named, so the
+// reveal needs none of the level select's code.
+const eng::KindName level_select{"level_select"};
+
+bool in_level_select() { return eng::exists(level_select); }
 
 }  // namespace
 

@@ -2,12 +2,15 @@
 
 #include "core/rules.h"
 #include "effects/effect_burst.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "level/cubo_goal.h"
 #include "level/fade_in.h"
 #include "walls/cubo_wall_master.h"
 
 namespace {
+
+const eng::KindName impact_soft{"impact_soft"};
 constexpr double kCap = rules::cell;  // a cell a step
 }  // namespace
 
@@ -51,7 +54,7 @@ bool wear_wall(cubo_wall_master& wall) {
     if (wall.hp >= 4) return false;
     wall.hp -= 1;
     wall.check_my_sprite = 1;
-    eng::create<impact_soft>(wall.x, wall.y);
+    eng::create(impact_soft, wall.x, wall.y);
     return true;
 }
 

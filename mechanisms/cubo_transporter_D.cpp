@@ -5,7 +5,7 @@
 #include "engine/world.h"
 #include "walls/cubo_wall_master.h"
 
-ENGINE_KIND(cubo_transporter_D, eng::Instance, &cubo_wall_master::kind)
+ENGINE_KIND(cubo_transporter_D, eng::Instance, eng::contact<&cubo_transporter_D::meet_wall>())
 
 namespace {
 constexpr double kAlpha = 0.25;
@@ -46,8 +46,7 @@ void cubo_transporter_D::on_step() {
 }
 
 // A wall turns the pad back along its axis.
-void cubo_transporter_D::on_collision(eng::Instance& other) {
-    if (!other.is<cubo_wall_master>()) return;
+void cubo_transporter_D::meet_wall(cubo_wall_master&) {
     x = eng::snap(x, 2);
     y = eng::snap(y, 6);
     vspeed = -vspeed;

@@ -3,6 +3,8 @@
 // rides it. This pad moves 1 px a step down and turns back at walls.
 #include "engine/instance.h"
 
+class cubo_wall_master;
+
 class cubo_transporter_D : public eng::Instance {
     ENGINE_KIND_DECL(cubo_transporter_D)
 public:
@@ -11,7 +13,7 @@ public:
 
     void on_create() override;
     void on_step() override;
-    void on_collision(eng::Instance& other) override;
+    void meet_wall(cubo_wall_master& wall);
     void describe(eng::FieldVisitor& f) override;
 
 private:

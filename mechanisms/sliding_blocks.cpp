@@ -1,7 +1,6 @@
 #include "mechanisms/sliding_blocks.h"
 
 #include <array>
-#include <string_view>
 
 #include "core/core_data.h"
 #include "core/rules.h"
@@ -15,21 +14,9 @@ constexpr std::array<block_member, 3> kBlocks{{
     {"controlable_wall", "spr_controlable_wall", "spr_controlable_wall_HD", 2},
 }};
 
-const block_member& block_named(std::string_view kind) {
-    for (const auto& b : kBlocks)
-        if (kind == b.kind) return b;
-    return kBlocks[0];
-}
-
 }  // namespace
 
-#define SLIDING_BLOCK_DEF(name)             \
-    ENGINE_KIND(name, eng::Instance)        \
-    const block_member& name::member() const { return block_named(#name); }
-
-SLIDING_BLOCK_DEF(movable_wall_small)
-SLIDING_BLOCK_DEF(movable_wall)
-SLIDING_BLOCK_DEF(controlable_wall)
+ENGINE_FAMILY(sliding_block, eng::Instance, kBlocks)
 
 void sliding_block::apply_look() {
     if (HD <= 0) HD = 0;

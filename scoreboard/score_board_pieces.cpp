@@ -12,72 +12,96 @@
 
 namespace {
 
-enum class place_rule { key_icon, watch_icon, shiny_icon, slot_a, slot_b, slot_c, as_made };
+// What a piece is on the board. The role fixes how it pops, fades and where
+// it stands; the row adds its art.
+enum class icon_role { icon, shadow, slot, tick, cross };
 enum class fade_out_rule { held_at_0, no_floor, then_destroyed };
+
+struct role_rules {
+    bool fades_in;  // answers `fade` -1 (held before: fades in at rest)
+    fade_out_rule out;
+    double depth;
+    double angle;
+};
+
+constexpr role_rules rules_of(icon_role r) {
+    switch (r) {
+        case icon_role::icon: return {true, fade_out_rule::held_at_0, kBoardIconDepth, 0};
+        // A shadow leaves once its star's icon stands.
+        case icon_role::shadow: return {false, fade_out_rule::then_destroyed, kBoardSlotDepth, 0};
+        case icon_role::slot: return {false, fade_out_rule::no_floor, kBoardSlotDepth, 0};
+        case icon_role::tick: return {true, fade_out_rule::held_at_0, kBoardIconDepth, 45};
+        case icon_role::cross: break;
+    }
+    return {false, fade_out_rule::no_floor, kBoardIconDepth, 45};
+}
 
 }  // namespace
 
 struct pop_icon_member {
-    place_rule place;
-    const char* sprite;           // main game, icons shown as icons
-    const char* star_sprite;      // main game with the achievements shown as stars, or nullptr
-    double angle;
-    bool fades_in;                // answers `fade` -1 (held before: fades in at rest)
-    fade_out_rule out;
-    eng::KindFn waits_for;        // a shadow leaves once an instance of this exists
-    double depth;
+    const char* kind;
+    icon_role role;
+    int star;                 // 0 key, 1 watch, 2 clean block; -1 for a tick or a cross
+    const char* sprite;       // main game, icons shown as icons
+    const char* star_sprite;  // main game with the achievements shown as stars, or nullptr
 };
 
 namespace {
 
-const pop_icon_member kKey{place_rule::key_icon, "spr_vs_achievement_key",
-                           "spr_score_board_star_HD", 0, true, fade_out_rule::held_at_0, nullptr,
-                           kBoardIconDepth};
-const pop_icon_member kWatch{place_rule::watch_icon, "spr_vs_achievement_watch",
-                             "spr_score_board_star_HD", 0, true, fade_out_rule::held_at_0, nullptr,
-                             kBoardIconDepth};
-const pop_icon_member kShiny{place_rule::shiny_icon, "spr_vs_achievement_clean_block",
-                             "spr_score_board_star_HD", 0, true, fade_out_rule::held_at_0, nullptr,
-                             kBoardIconDepth};
-const pop_icon_member kKeyShadow{place_rule::key_icon, "spr_vs_achievement_key_shadow",
-                                 "spr_score_board_star_shadow_HD", 0, false,
-                                 fade_out_rule::then_destroyed, &score_board_key::kind,
-                                 kBoardSlotDepth};
-const pop_icon_member kWatchShadow{place_rule::watch_icon, "spr_vs_achievement_watch_shadow",
-                                   "spr_score_board_star_shadow_HD", 0, false,
-                                   fade_out_rule::then_destroyed, &score_board_watch::kind,
-                                   kBoardSlotDepth};
-const pop_icon_member kShinyShadow{place_rule::shiny_icon, "spr_vs_achievement_clean_block_shadow",
-                                   "spr_score_board_star_shadow_HD", 0, false,
-                                   fade_out_rule::then_destroyed, &score_board_shiny_block::kind,
-                                   kBoardSlotDepth};
-const pop_icon_member kSlotA{place_rule::slot_a, "spr_vs_checkbox", nullptr, 0, false,
-                             fade_out_rule::no_floor, nullptr, kBoardSlotDepth};
-const pop_icon_member kSlotB{place_rule::slot_b, "spr_vs_checkbox", nullptr, 0, false,
-                             fade_out_rule::no_floor, nullptr, kBoardSlotDepth};
-const pop_icon_member kSlotC{place_rule::slot_c, "spr_vs_checkbox", nullptr, 0, false,
-                             fade_out_rule::no_floor, nullptr, kBoardSlotDepth};
-const pop_icon_member kTick{place_rule::as_made, "spr_vs_checkbox_v", nullptr, 45, true,
-                            fade_out_rule::held_at_0, nullptr, kBoardIconDepth};
-const pop_icon_member kCross{place_rule::as_made, "spr_vs_checkbox_x", nullptr, 45, false,
-                             fade_out_rule::no_floor, nullptr, kBoardIconDepth};
+constexpr pop_icon_member kPieces[] = {
+    {"score_board_key", icon_role::icon, 0, "spr_vs_achievement_key", "spr_score_board_star_HD"},
+    {"score_board_watch", icon_role::icon, 1, "spr_vs_achievement_watch", "spr_score_board_star_HD"},
+    {"score_board_shiny_block", icon_role::icon, 2, "spr_vs_achievement_clean_block",
+     "spr_score_board_star_HD"},
+    {"score_board_key_shadow", icon_role::shadow, 0, "spr_vs_achievement_key_shadow",
+     "spr_score_board_star_shadow_HD"},
+    {"score_board_watch_shadow", icon_role::shadow, 1, "spr_vs_achievement_watch_shadow",
+     "spr_score_board_star_shadow_HD"},
+    {"score_board_shiny_block_shadow", icon_role::shadow, 2,
+     "spr_vs_achievement_clean_block_shadow", "spr_score_board_star_shadow_HD"},
+    {"score_board_checkboxA", icon_role::slot, 0, "spr_vs_checkbox", nullptr},
+    {"score_board_checkboxB", icon_role::slot, 1, "spr_vs_checkbox", nullptr},
+    {"score_board_checkboxC", icon_role::slot, 2, "spr_vs_checkbox", nullptr},
+    {"score_board_checkboxV", icon_role::tick, -1, "spr_vs_checkbox_v", nullptr},
+    {"score_board_checkboxX", icon_role::cross, -1, "spr_vs_checkbox_x", nullptr},
+};
+
+// The member of a role (and star).
+const eng::Kind& piece_kind(icon_role role, int star) {
+    static const eng::Kind* kinds[5][3] = {};
+    const eng::Kind*& k = kinds[static_cast<int>(role)][star < 0 ? 0 : star];
+    if (!k)
+        for (const eng::Kind* m : eng::all_kinds())
+            if (m->row && m->is(&score_board_pop_icon::kind())) {
+                const auto* row = static_cast<const pop_icon_member*>(m->row);
+                if (row->role == role && (star < 0 || row->star == star)) k = m;
+            }
+    return *k;
+}
+
+score_board_pop_icon* create_piece(icon_role role, int star, double x, double y) {
+    return static_cast<score_board_pop_icon*>(eng::create(piece_kind(role, star), x, y));
+}
 
 struct room_point {
     double x, y;
 };
 
-room_point place_of(place_rule p, bool stars_shown_as_stars) {
+// Icons and shadows stand over their star's slot; ticks and crosses where made.
+room_point place_of(icon_role role, int star, bool stars_shown_as_stars) {
     const double W = eng::world().room_width(), H = eng::world().room_height();
-    switch (p) {
-        case place_rule::key_icon: return {W / 2, H / 2 - 3};
-        case place_rule::watch_icon: return {W / 4 - 2, stars_shown_as_stars ? H / 2 - 3 : H / 2 - 2};
-        case place_rule::shiny_icon: return {W - W / 4 + 2, H / 2 - 3};
-        case place_rule::slot_a: return {W / 2, H / 2 + H / 4 - 12};
-        case place_rule::slot_b: return {W / 2 - W / 4 - 2, H / 2 + H / 4 - 12};
-        case place_rule::slot_c: return {W / 2 + W / 4 + 2, H / 2 + H / 4 - 12};
-        case place_rule::as_made: break;
+    if (role == icon_role::icon || role == icon_role::shadow) {
+        switch (star) {
+            case 0: return {W / 2, H / 2 - 3};
+            case 1: return {W / 4 - 2, stars_shown_as_stars ? H / 2 - 3 : H / 2 - 2};
+            default: return {W - W / 4 + 2, H / 2 - 3};
+        }
     }
-    return {0, 0};
+    switch (star) {
+        case 0: return {W / 2, H / 2 + H / 4 - 12};
+        case 1: return {W / 2 - W / 4 - 2, H / 2 + H / 4 - 12};
+        default: return {W / 2 + W / 4 + 2, H / 2 + H / 4 - 12};
+    }
 }
 
 bool final_level_board() {
@@ -94,8 +118,9 @@ void score_board_pop_icon::on_create() {
     const bool second = c && c->MODE == 2;
     const bool as_stars = !second && system == 2;
 
-    if (m.place != place_rule::as_made) {
-        const room_point at = place_of(m.place, as_stars);
+    const role_rules r = rules_of(m.role);
+    if (m.role != icon_role::tick && m.role != icon_role::cross) {
+        const room_point at = place_of(m.role, m.star, as_stars);
         x = at.x;
         y = at.y;
     }
@@ -104,8 +129,8 @@ void score_board_pop_icon::on_create() {
     grow = 1;
     fade = 0;
     extra_size = 1;
-    angle = m.angle;
-    depth = m.depth;
+    angle = r.angle;
+    depth = r.depth;
     const char* art = second ? "spr_score_board_star" : (as_stars && m.star_sprite) ? m.star_sprite : m.sprite;
     sprite = eng::assets::sprite(art);
     if (system == 3) {
@@ -116,7 +141,8 @@ void score_board_pop_icon::on_create() {
 
 void score_board_pop_icon::on_step() {
     const pop_icon_member& m = member();
-    if (m.fades_in && fade == -1) alpha = std::min(1.0, alpha + 0.045);
+    const role_rules r = rules_of(m.role);
+    if (r.fades_in && fade == -1) alpha = std::min(1.0, alpha + 0.045);
 
     // The pop: up past 1.2, then back to rest at 1.
     if (grow == 1) {
@@ -132,7 +158,7 @@ void score_board_pop_icon::on_step() {
     }
     xscale = yscale = scaleframe / 6;
 
-    switch (m.out) {
+    switch (r.out) {
         case fade_out_rule::held_at_0:
             if (fade == 1) alpha = std::max(0.0, alpha - 0.045);
             break;
@@ -141,11 +167,7 @@ void score_board_pop_icon::on_step() {
             break;
         case fade_out_rule::then_destroyed:
             if (fade == 1) alpha -= 0.045;
-            for (eng::Instance* p : eng::world().list())
-                if (p->active() && p->is(&m.waits_for())) {
-                    fade = 1;
-                    break;
-                }
+            if (eng::exists(&piece_kind(icon_role::icon, m.star))) fade = 1;
             if (alpha <= 0) eng::destroy(this);
             break;
     }
@@ -158,52 +180,26 @@ void score_board_pop_icon::describe(eng::FieldVisitor& f) {
     f("extra_size", extra_size);
 }
 
-#define SCORE_BOARD_POP_ICON_IMPL(name, table_row)                                  \
-    ENGINE_KIND(name, eng::Instance)                                               \
-    const pop_icon_member& name::member() const { return table_row; }
+ENGINE_FAMILY(score_board_pop_icon, eng::Instance, kPieces)
 
-SCORE_BOARD_POP_ICON_IMPL(score_board_key, kKey)
-SCORE_BOARD_POP_ICON_IMPL(score_board_watch, kWatch)
-SCORE_BOARD_POP_ICON_IMPL(score_board_shiny_block, kShiny)
-SCORE_BOARD_POP_ICON_IMPL(score_board_key_shadow, kKeyShadow)
-SCORE_BOARD_POP_ICON_IMPL(score_board_watch_shadow, kWatchShadow)
-SCORE_BOARD_POP_ICON_IMPL(score_board_shiny_block_shadow, kShinyShadow)
-SCORE_BOARD_POP_ICON_IMPL(score_board_checkboxA, kSlotA)
-SCORE_BOARD_POP_ICON_IMPL(score_board_checkboxB, kSlotB)
-SCORE_BOARD_POP_ICON_IMPL(score_board_checkboxC, kSlotC)
-SCORE_BOARD_POP_ICON_IMPL(score_board_checkboxV, kTick)
-SCORE_BOARD_POP_ICON_IMPL(score_board_checkboxX, kCross)
-
-score_board_pop_icon* create_star_icon(int star) {
-    switch (star) {
-        case 0: return eng::create<score_board_key>(0, 0);
-        case 1: return eng::create<score_board_watch>(0, 0);
-        default: return eng::create<score_board_shiny_block>(0, 0);
-    }
-}
+score_board_pop_icon* create_star_icon(int star) { return create_piece(icon_role::icon, star, 0, 0); }
 
 score_board_pop_icon* create_star_shadow(int star) {
-    switch (star) {
-        case 0: return eng::create<score_board_key_shadow>(0, 0);
-        case 1: return eng::create<score_board_watch_shadow>(0, 0);
-        default: return eng::create<score_board_shiny_block_shadow>(0, 0);
-    }
+    return create_piece(icon_role::shadow, star, 0, 0);
 }
 
-bool star_icon_exists(int star) {
-    switch (star) {
-        case 0: return eng::exists<score_board_key>();
-        case 1: return eng::exists<score_board_watch>();
-        default: return eng::exists<score_board_shiny_block>();
-    }
+bool star_icon_exists(int star) { return eng::exists(&piece_kind(icon_role::icon, star)); }
+
+score_board_pop_icon* create_star_slot(int star) { return create_piece(icon_role::slot, star, 0, 0); }
+score_board_pop_icon* create_tick(double x, double y) { return create_piece(icon_role::tick, -1, x, y); }
+score_board_pop_icon* create_cross(double x, double y) {
+    return create_piece(icon_role::cross, -1, x, y);
 }
 
 star_slot_place star_slot(int star) {
-    const eng::Instance* slot = star == 0   ? static_cast<eng::Instance*>(eng::first<score_board_checkboxA>())
-                                : star == 1 ? static_cast<eng::Instance*>(eng::first<score_board_checkboxB>())
-                                            : static_cast<eng::Instance*>(eng::first<score_board_checkboxC>());
-    if (slot) return {slot->x, slot->y};
-    const room_point at = place_of(star == 0 ? place_rule::slot_a : star == 1 ? place_rule::slot_b : place_rule::slot_c, false);
+    if (const eng::Instance* slot = eng::first(&piece_kind(icon_role::slot, star)))
+        return {slot->x, slot->y};
+    const room_point at = place_of(icon_role::slot, star, false);
     return {at.x, at.y};
 }
 

@@ -4,11 +4,16 @@
 // once judged; with the board's backdrop and panel. Every element pops or
 // fades in by itself (`pop_icon`); one body serves them all and the table in
 // the .cpp says what each member changes.
+#include "engine/family.h"
 #include "engine/instance.h"
 
 struct pop_icon_member;
 
+// The members: score_board_key, _watch and _shiny_block (the three stars'
+// icons), their _shadow twins, score_board_checkboxA, B and C (the slots),
+// score_board_checkboxV (a tick) and score_board_checkboxX (a cross).
 class score_board_pop_icon : public eng::Instance {
+    ENGINE_FAMILY_DECL(score_board_pop_icon, pop_icon_member)
 public:
     double scaleframe = 0;  // size factor
     double grow = 1;        // 1 growing, 0 shrinking back, -1 at rest
@@ -18,35 +23,17 @@ public:
     void on_create() override;
     void on_step() override;
     void describe(eng::FieldVisitor& f) override;
-
-protected:
-    virtual const pop_icon_member& member() const = 0;
 };
-
-#define SCORE_BOARD_POP_ICON(name)                          \
-    class name : public score_board_pop_icon {              \
-        ENGINE_KIND_DECL(name)                              \
-    protected:                                              \
-        const pop_icon_member& member() const override;     \
-    };
-
-SCORE_BOARD_POP_ICON(score_board_key)
-SCORE_BOARD_POP_ICON(score_board_watch)
-SCORE_BOARD_POP_ICON(score_board_shiny_block)
-SCORE_BOARD_POP_ICON(score_board_key_shadow)
-SCORE_BOARD_POP_ICON(score_board_watch_shadow)
-SCORE_BOARD_POP_ICON(score_board_shiny_block_shadow)
-SCORE_BOARD_POP_ICON(score_board_checkboxA)
-SCORE_BOARD_POP_ICON(score_board_checkboxB)
-SCORE_BOARD_POP_ICON(score_board_checkboxC)
-SCORE_BOARD_POP_ICON(score_board_checkboxV)
-SCORE_BOARD_POP_ICON(score_board_checkboxX)
 
 // Star k (0 key, 1 watch, 2 clean block): its icon, its shadow, and whether an
 // icon of it stands.
 score_board_pop_icon* create_star_icon(int star);
 score_board_pop_icon* create_star_shadow(int star);
 bool star_icon_exists(int star);
+// Star k's slot on the board, and the tick and the cross judged on it.
+score_board_pop_icon* create_star_slot(int star);
+score_board_pop_icon* create_tick(double x, double y);
+score_board_pop_icon* create_cross(double x, double y);
 
 // Where star k's slot stands (the slot's own position once it exists).
 struct star_slot_place {

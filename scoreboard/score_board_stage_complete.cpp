@@ -26,8 +26,7 @@ constexpr std::string_view kLevelLeftovers[] = {
 void destroy_every(std::string_view kind_name) {
     const eng::Kind* k = eng::find_kind(kind_name);
     if (!k) return;
-    for (eng::Instance* p : eng::world().list())
-        if (p->active() && p->is(k)) eng::destroy(p);
+    eng::for_each(k, [](eng::Instance& i) { eng::destroy(&i); });
 }
 
 const CoreData* core_data() { return eng::first<CoreData>(); }

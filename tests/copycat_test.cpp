@@ -28,9 +28,7 @@ protected:
         for (int i = 0; i < limit; ++i) {
             bool moving = false;
             eng::for_each<cubo_player>([&](cubo_player& p) { moving |= p.Move == 1; });
-            eng::for_each<cubo_copycat>([&](cubo_copycat& c) { moving |= c.Move == 1; });
-            eng::for_each<cubo_inverted_copycat>(
-                [&](cubo_inverted_copycat& c) { moving |= c.Move == 1; });
+            eng::for_each<copycat_body>([&](copycat_body& c) { moving |= c.Move == 1; });
             if (!moving) return;
             eng::world().step();
         }
@@ -67,8 +65,8 @@ TEST_F(Copycats, DirectionsByKind) {
         enter_map("Dir" + std::to_string(n++), map);
         tap(c.key);
         settle();
-        const auto* y = eng::first<cubo_copycat>();
-        const auto* r = eng::first<cubo_inverted_copycat>();
+        const auto* y = first_of<copycat_body>("cubo_copycat");
+        const auto* r = first_of<copycat_body>("cubo_inverted_copycat");
         EXPECT_EQ(y->x, c.yellow_x);
         EXPECT_EQ(y->y, c.yellow_y);
         EXPECT_EQ(r->x, c.red_x);
@@ -98,8 +96,8 @@ TEST_F(Copycats, MoveKeysFollowThePlatform) {
         enter_map("CatGate" + std::to_string(n++), {"#######", "#..Y..#", "#..R..#", "###P###"});
         core().Game_Platform = c.platform;
         tap(c.key);
-        EXPECT_EQ(eng::first<cubo_copycat>()->Move == 1, c.moves);
-        EXPECT_EQ(eng::first<cubo_inverted_copycat>()->Move == 1, c.moves);
+        EXPECT_EQ(first_of<copycat_body>("cubo_copycat")->Move == 1, c.moves);
+        EXPECT_EQ(first_of<copycat_body>("cubo_inverted_copycat")->Move == 1, c.moves);
     }
 }
 
@@ -107,7 +105,7 @@ TEST_F(Copycats, MoveKeysFollowThePlatform) {
 TEST_F(Copycats, NeedAPlayerCube) {
     enter_map("NoPlayer", {"#######", "#Y....#", "#######"});
     tap(eng::Key::Right);
-    EXPECT_EQ(eng::first<cubo_copycat>()->Move, 0);
+    EXPECT_EQ(first_of<copycat_body>("cubo_copycat")->Move, 0);
 }
 
 // A copycat next to a wall starts and stops in the same step: a wall below 4
@@ -120,12 +118,12 @@ TEST_F(Copycats, AdjacentWallAndStartWhileThePlayerSlides) {
                            "#.......Y3",
                            "##########"});
     tap(eng::Key::Right);  // the player and the copycat both stand against a wall
-    auto* y = eng::first<cubo_copycat>();
+    auto* y = first_of<copycat_body>("cubo_copycat");
     EXPECT_EQ(y->Move, 0);
     EXPECT_EQ(static_cast<cubo_wall_master*>(
                   eng::instance_at(9 * 12 + 6, 3 * 12 + 6, &cubo_wall_master::kind()))->hp,
               2);
-    EXPECT_EQ(eng::count<impact_soft>(), 1);
+    EXPECT_EQ(count_of("impact_soft"), 1);
     EXPECT_EQ(eng::count<camera_shake_soft>(), 1);  // the player's own stop only
     EXPECT_EQ(eng::count<camera_shake_hard>(), 0);
 
@@ -136,7 +134,7 @@ TEST_F(Copycats, AdjacentWallAndStartWhileThePlayerSlides) {
                                "##########"});
     tap(eng::Key::Right);
     steps(2);
-    auto* cat = eng::first<cubo_copycat>();
+    auto* cat = first_of<copycat_body>("cubo_copycat");
     settle();
     EXPECT_EQ(cat->x, 96);
     tap(eng::Key::Left);  // both at rest again: both go left
@@ -176,9 +174,9 @@ TEST_F(Copycats, CrashByPair) {
         for (int i = 0; i < 30 && !eng::exists<fade_in>(); ++i) eng::world().step();
         EXPECT_TRUE(eng::exists<fade_in>());
         EXPECT_EQ(eng::count<camera_shake_hard>(), c.hard_shakes);
-        EXPECT_EQ(eng::count<cubo_copycat>(), c.yellow_left);
-        EXPECT_EQ(eng::count<cubo_inverted_copycat>(), c.red_left);
-        EXPECT_EQ(eng::count<Explosion_Big>(), 1);
+        EXPECT_EQ(count_of("cubo_copycat"), c.yellow_left);
+        EXPECT_EQ(count_of("cubo_inverted_copycat"), c.red_left);
+        EXPECT_EQ(count_of("Explosion_Big"), 1);
     }
 }
 
@@ -201,16 +199,16 @@ TEST_F(Copycats, LeavingTheRoomRestarts) {
 // shake, and lets the player switch the view again.
 TEST_F(Copycats, StopOnASlidingBlock) {
     enter_map("CatBlock", {"########", "#Y.....#", "########", "#P######", "########"});
-    eng::create<movable_wall_small>(5 * 12, 12);
+    eng::create(*kind("movable_wall_small"), 5 * 12, 12);
     tap(eng::Key::Right);
     settle();
-    const auto* y = eng::first<cubo_copycat>();
+    const auto* y = first_of<copycat_body>("cubo_copycat");
     EXPECT_EQ(y->x, 48);
     EXPECT_EQ(y->Move, 0);
     EXPECT_EQ(y->speed(), 0);
     EXPECT_EQ(y->gravity, 0);
-    ASSERT_EQ(eng::count<impact_soft>(), 1);
-    EXPECT_EQ(eng::first<impact_soft>()->x, 60);
+    ASSERT_EQ(count_of("impact_soft"), 1);
+    EXPECT_EQ(first_of<effect_burst>("impact_soft")->x, 60);
     EXPECT_EQ(eng::count<camera_shake_soft>(), 1);  // the boxed-in player's own stop
     EXPECT_EQ(eng::first<cubo_player>()->can_change_perspective, 1);
 }
@@ -223,8 +221,8 @@ TEST_F(Copycats, StartingViewFollowsVersion) {
         SCOPED_TRACE(v);
         core().Version_QZ = v;
         enter_map("CatView" + std::to_string(v), {"######", "#PYR.#", "######"});
-        const auto* y = eng::first<cubo_copycat>();
-        const auto* r = eng::first<cubo_inverted_copycat>();
+        const auto* y = first_of<copycat_body>("cubo_copycat");
+        const auto* r = first_of<copycat_body>("cubo_inverted_copycat");
         EXPECT_EQ(y->HD, v);
         EXPECT_EQ(r->HD, v);
         EXPECT_EQ(y->sprite->name, yellow[v]);
@@ -238,7 +236,7 @@ TEST_F(Copycats, StartingViewFollowsVersion) {
 // an HD outside 0..2 changes no look.
 TEST_F(Copycats, LooksByView) {
     enter_map("Looks", {"#####", "#PR.#", "#####"});
-    auto* r = eng::first<cubo_inverted_copycat>();
+    auto* r = first_of<copycat_body>("cubo_inverted_copycat");
     EXPECT_EQ(r->sprite->name, "spr_red_block_2D_HD");
     r->HD = 0;
     r->Resize = 1;
@@ -257,10 +255,10 @@ TEST_F(Copycats, LooksByView) {
     EXPECT_EQ(r->HD, 3);
 
     // The art goes by InvertedAtitude, not by the kind.
-    auto* y = eng::first<cubo_copycat>();
+    auto* y = first_of<copycat_body>("cubo_copycat");
     ASSERT_EQ(y, nullptr);
     enter_map("LooksByAttitude", {"#####", "#PY.#", "#####"});
-    y = eng::first<cubo_copycat>();
+    y = first_of<copycat_body>("cubo_copycat");
     y->InvertedAtitude = 1;
     y->HD = 0;
     y->Resize = 1;
@@ -295,7 +293,7 @@ TEST_F(LevelKey, TakenByAnyCube) {
         EXPECT_EQ(records().collectible_collected, 1);
         EXPECT_FALSE(eng::exists<collectible>());
         EXPECT_FALSE(eng::exists<floating_key>());
-        EXPECT_EQ(eng::count<implosion_small>(), 1);
+        EXPECT_EQ(count_of("implosion_small"), 1);
     }
 }
 

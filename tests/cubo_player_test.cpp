@@ -213,7 +213,7 @@ TEST_F(PlayerCube, OpeningDialogBlocksMoves) {
     core().current_level = 1;  // a level with opening lines
     eng::world().restart_room();
     ASSERT_TRUE(eng::exists<level_opening_dialog>());
-    auto* cat = eng::first<cubo_copycat>();
+    auto* cat = first_of<copycat_body>("cubo_copycat");
     cube()->on_transport = 1;
     cube()->leave_transport = 0;
     cat->on_transport = 1;
@@ -269,14 +269,14 @@ TEST_F(PlayerCube, DepthViewWallsLetTheCubePass) {
 // wear or impact.
 TEST_F(PlayerCube, StopsOnASlidingBlock) {
     enter_map("Block", {"########", "#P.....#", "########"});
-    eng::create<movable_wall_small>(5 * 12, 12);
+    eng::create(*kind("movable_wall_small"), 5 * 12, 12);
     tap(eng::Key::Right);
     settle();
     EXPECT_EQ(cube()->x, 48);
     EXPECT_EQ(cube()->Move, 0);
     EXPECT_EQ(cube()->can_change_perspective, 1);
     EXPECT_EQ(eng::count<camera_shake_soft>(), 1);
-    EXPECT_EQ(eng::count<impact_soft>(), 0);
+    EXPECT_EQ(count_of("impact_soft"), 0);
     EXPECT_EQ(records().player_number_moves, 1);
 }
 
@@ -299,7 +299,7 @@ TEST_F(PlayerCube, DeathCountdown) {
     eng::world().step();
     EXPECT_EQ(cube(), nullptr);
     EXPECT_EQ(eng::count<fade_in>(), 1);
-    EXPECT_EQ(eng::count<Explosion_Big>(), 1);
+    EXPECT_EQ(count_of("Explosion_Big"), 1);
     const double tries = core().level_tries_array_data[5];
     steps(46);
     EXPECT_EQ(core().level_tries_array_data[5], tries + 1);
@@ -324,9 +324,9 @@ TEST_F(PlayerCube, CrashWithCopycat) {
     int fades_seen = 0;
     for (int i = 0; i < 20 && eng::exists<cubo_player>(); ++i) eng::world().step();
     EXPECT_FALSE(eng::exists<cubo_player>());
-    EXPECT_FALSE(eng::exists<cubo_inverted_copycat>());
+    EXPECT_FALSE((count_of("cubo_inverted_copycat") > 0));
     EXPECT_EQ(eng::count<camera_shake_hard>(), 1);
-    EXPECT_EQ(eng::count<Explosion_Big>(), 1);
+    EXPECT_EQ(count_of("Explosion_Big"), 1);
     for (int i = 0; i < 60; ++i) {
         fades_seen = std::max(fades_seen, eng::count<fade_in>());
         eng::world().step();

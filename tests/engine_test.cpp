@@ -77,7 +77,7 @@ public:
     bool destroy_other = false;
     double seen_x = 0;
     test_mover() { sprite = cell(); }
-    void on_collision(eng::Instance& o) override {
+    void meet(test_wall& o) {
         ++hits;
         seen_x = x;
         if (destroy_other) eng::destroy(&o);
@@ -89,12 +89,12 @@ public:
 class test_wall2 : public test_wall {
     ENGINE_KIND_DECL(test_wall2)
 public:
-    void on_collision(eng::Instance&) override { ++hits; }
+    void meet(test_mover&) { ++hits; }
 };
 
 ENGINE_KIND(test_wall, eng::Instance)
-ENGINE_KIND(test_mover, eng::Instance, &test_wall::kind)
-ENGINE_KIND(test_wall2, test_wall, &test_mover::kind)
+ENGINE_KIND(test_mover, eng::Instance, eng::contact<&test_mover::meet>())
+ENGINE_KIND(test_wall2, test_wall, eng::contact<&test_wall2::meet>())
 
 class test_keeper : public eng::Instance {
     ENGINE_KIND_DECL(test_keeper)

@@ -355,13 +355,13 @@ public:
     bool jump_away = false;  // leaves after its first contact
     std::vector<int> met;
     audit_runner() { sprite = cell2(); frame_speed = 0; }
-    void on_collision(eng::Instance& o) override {
+    void meet(audit_block& o) {
         met.push_back(o.id);
         if (jump_away) x = 200;
     }
 };
 ENGINE_KIND(audit_block, eng::Instance)
-ENGINE_KIND(audit_runner, eng::Instance, &audit_block::kind)
+ENGINE_KIND(audit_runner, eng::Instance, eng::contact<&audit_runner::meet>())
 
 // Pairs go in the creation order of the other instance, and each pair is
 // tested when its turn comes: a handler that moves the mover away cancels

@@ -78,7 +78,7 @@ TEST_F(FlowGame, PlayerInTooEarlyLosesTheAttempt) {
     ASSERT_GT(step_until([] { return !eng::exists<cubo_player>(); }, 60), 0);
     EXPECT_EQ(goal().cubo_count, 1);
     EXPECT_TRUE(eng::exists<fade_in>());
-    EXPECT_TRUE(eng::exists<cubo_copycat>());
+    EXPECT_TRUE((count_of("cubo_copycat") > 0));
     EXPECT_EQ(finisher().show_level_score, 0);
 }
 
@@ -88,7 +88,7 @@ TEST_F(FlowGame, CopycatArrivingBeforeTheFadeIsDarkTurnsTheLossIntoAFinish) {
     ASSERT_GT(step_until([] { return !eng::exists<cubo_player>(); }, 60), 0);
     EXPECT_TRUE(eng::exists<fade_in>());
     EXPECT_EQ(finisher().show_level_score, 0);
-    ASSERT_GT(step_until([] { return !eng::exists<cubo_copycat>(); }, 40), 0);
+    ASSERT_GT(step_until([] { return !(count_of("cubo_copycat") > 0); }, 40), 0);
     EXPECT_LT(eng::first<fade_in>()->fade_in_timer, 46);
     EXPECT_EQ(finisher().show_level_score, 1);
     EXPECT_EQ(goal().cubo_count, 0);

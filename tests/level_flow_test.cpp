@@ -238,19 +238,19 @@ TEST_P(StarJudging, AtNinetyHundredFiveAndHundredTwenty) {
     auto* board = eng::first<score_board_stage_complete>();
     ASSERT_NE(board, nullptr);
     const int held_count = static_cast<int>(c.held[0] + c.held[1] + c.held[2]);
-    EXPECT_EQ(eng::count<score_board_key>() + eng::count<score_board_watch>() +
-                  eng::count<score_board_shiny_block>(),
+    EXPECT_EQ(count_of("score_board_key") + count_of("score_board_watch") +
+                  count_of("score_board_shiny_block"),
               held_count);
-    EXPECT_EQ(eng::count<score_board_checkboxV>(), held_count);
+    EXPECT_EQ(count_of("score_board_checkboxV"), held_count);
     const double timer_before = board->timer;
 
     steps(90 - 46);  // to fade step 90: every skip and judging done by 120
     steps(30);
-    EXPECT_EQ(eng::count<score_board_key>(), c.keys) << c.name;
-    EXPECT_EQ(eng::count<score_board_watch>(), c.watches) << c.name;
-    EXPECT_EQ(eng::count<score_board_shiny_block>(), c.blocks_icons) << c.name;
-    EXPECT_EQ(eng::count<score_board_checkboxV>(), c.ticks) << c.name;
-    EXPECT_EQ(eng::count<score_board_checkboxX>(), c.crosses) << c.name;
+    EXPECT_EQ(count_of("score_board_key"), c.keys) << c.name;
+    EXPECT_EQ(count_of("score_board_watch"), c.watches) << c.name;
+    EXPECT_EQ(count_of("score_board_shiny_block"), c.blocks_icons) << c.name;
+    EXPECT_EQ(count_of("score_board_checkboxV"), c.ticks) << c.name;
+    EXPECT_EQ(count_of("score_board_checkboxX"), c.crosses) << c.name;
     // 74 begin steps since the board was built, plus 15 for every star skipped.
     EXPECT_DOUBLE_EQ(board->timer, timer_before + 74 + c.board_timer_gain) << c.name;
 }
@@ -275,20 +275,20 @@ TEST_F(FlowGame, HeldStarFadesInAtRestAndTheSkipJudgesTheNextStarInTheSameStep) 
     records().player_number_moves = 1;  // star 1 earned
     finisher().show_level_score = 1;
     steps(47);
-    auto* key = eng::first<score_board_key>();
+    auto* key = first_of<score_board_pop_icon>("score_board_key");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->alpha, 0);
     EXPECT_EQ(key->fade, -1);
     EXPECT_EQ(key->scaleframe, 1);
     EXPECT_EQ(key->grow, -1);
-    EXPECT_FALSE(eng::exists<score_board_key_shadow>());
+    EXPECT_FALSE((count_of("score_board_key_shadow") > 0));
 
     fade_in* fade = eng::first<fade_in>();
     while (fade->fade_in_timer < 89) steps(1);
-    EXPECT_FALSE(eng::exists<score_board_watch>());
+    EXPECT_FALSE((count_of("score_board_watch") > 0));
     steps(1);
     EXPECT_EQ(fade->fade_in_timer, 105);
-    EXPECT_TRUE(eng::exists<score_board_watch>());
+    EXPECT_TRUE((count_of("score_board_watch") > 0));
 }
 
 TEST_F(FlowGame, FinalLevelsGetNoSlotsAndNoJudging) {
@@ -298,10 +298,10 @@ TEST_F(FlowGame, FinalLevelsGetNoSlotsAndNoJudging) {
     records().collectible_collected = 1;
     finisher().show_level_score = 1;
     steps(47 + 80);
-    EXPECT_FALSE(eng::exists<score_board_checkboxA>());
-    EXPECT_FALSE(eng::exists<score_board_checkboxV>());
-    EXPECT_FALSE(eng::exists<score_board_checkboxX>());
-    EXPECT_FALSE(eng::exists<score_board_key>());
+    EXPECT_FALSE((count_of("score_board_checkboxA") > 0));
+    EXPECT_FALSE((count_of("score_board_checkboxV") > 0));
+    EXPECT_FALSE((count_of("score_board_checkboxX") > 0));
+    EXPECT_FALSE((count_of("score_board_key") > 0));
 }
 
 TEST_F(FlowGame, ConfirmedBoardStopsTheJudging) {
@@ -313,8 +313,8 @@ TEST_F(FlowGame, ConfirmedBoardStopsTheJudging) {
     steps(60);
     eng::first<fade_in>()->stop_timer = 1;
     steps(80);
-    EXPECT_FALSE(eng::exists<score_board_key>());
-    EXPECT_FALSE(eng::exists<score_board_checkboxX>());
+    EXPECT_FALSE((count_of("score_board_key") > 0));
+    EXPECT_FALSE((count_of("score_board_checkboxX") > 0));
 }
 
 // ---------------------------------------------------------------- routing

@@ -78,6 +78,22 @@ inline eng::RoomDef room(const std::string& name, std::vector<eng::RoomInstanceD
 // as a window shows them. Booting again goes back to pixels on request.
 inline void draw_every_step() { eng::world().set_pixels(eng::Pixels::EveryStep); }
 
+// A kind by its name (a family's member, or any kind); the test stops when
+// there is none.
+inline const eng::Kind* kind(const std::string& name) {
+    const eng::Kind* k = eng::find_kind(name);
+    if (!k) {
+        ADD_FAILURE() << "no object kind " << name;
+        std::abort();
+    }
+    return k;
+}
+template <class T = eng::Instance>
+T* first_of(const std::string& name) {
+    return static_cast<T*>(eng::first(kind(name)));
+}
+inline int count_of(const std::string& name) { return eng::count(kind(name)); }
+
 inline void steps(int n) {
     for (int i = 0; i < n; ++i) eng::world().step();
 }

@@ -6,13 +6,15 @@
 #include "core/core_data.h"
 #include "core/rules.h"
 #include "effects/effect_burst.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "level/counter_popups.h"
 #include "level/level_records.h"
 
-ENGINE_KIND(cubo_wall_master, eng::Instance)
-
 namespace {
+
+const eng::KindName Explosion_01{"Explosion_01"};
+const eng::KindName Explosion_02{"Explosion_02"};
 
 // The twelve wall objects: hit points and height. Everything else is the body.
 constexpr std::array<wall_variant, 12> kWallVariants{{
@@ -30,33 +32,11 @@ constexpr std::array<wall_variant, 12> kWallVariants{{
     {"cubo_wall_01_low", 1, -1},
 }};
 
-const wall_variant& variant_named(std::string_view kind) {
-    for (const auto& v : kWallVariants)
-        if (kind == v.kind) return v;
-    return kWallVariants[1];
-}
-
 std::string art_two_digits(double hp) { return "0" + std::to_string(wall_art_number(hp)); }
 
 }  // namespace
 
-#define CUBO_WALL_VARIANT_DEF(name)                                                 \
-    ENGINE_KIND(name, cubo_wall_master)                                             \
-    const wall_variant& name::variant() const { return variant_named(#name); }
-
-CUBO_WALL_VARIANT_DEF(cubo_wall_04_high)
-CUBO_WALL_VARIANT_DEF(cubo_wall_04_low)
-CUBO_WALL_VARIANT_DEF(cubo_wall_03_high)
-CUBO_WALL_VARIANT_DEF(cubo_wall_03)
-CUBO_WALL_VARIANT_DEF(cubo_wall_03_low)
-CUBO_WALL_VARIANT_DEF(cubo_wall_02_high)
-CUBO_WALL_VARIANT_DEF(cubo_wall_02)
-CUBO_WALL_VARIANT_DEF(cubo_wall_02_low)
-CUBO_WALL_VARIANT_DEF(cubo_wall_01_high)
-CUBO_WALL_VARIANT_DEF(cubo_wall_01)
-CUBO_WALL_VARIANT_DEF(cubo_wall_01_low)
-
-const wall_variant& cubo_wall_master::variant() const { return variant_named("cubo_wall_master"); }
+ENGINE_FAMILY(cubo_wall_master, eng::Instance, kWallVariants)
 
 int wall_art_number(double hp) {
     if (hp >= 4 && hp < 5) return 1;
@@ -74,7 +54,7 @@ double wall_alpha_for_hp(double hp) {
 }
 
 void cubo_wall_master::on_create() {
-    const wall_variant& v = variant();
+    const wall_variant& v = member();
     hp = v.hp;
     Resize = 0;
     HD = 0;
@@ -147,8 +127,8 @@ void cubo_wall_master::choose_art() {
 }
 
 void cubo_wall_master::break_apart() {
-    eng::create<Explosion_01>(x, y);
-    eng::create<Explosion_02>(x, y);
+    eng::create(Explosion_01, x, y);
+    eng::create(Explosion_02, x, y);
     eng::for_each<level_records>([](level_records& r) { r.player_number_blocks_destroyed += 1; });
     eng::create<blocks_destroyed_dialog>(x, y);
     eng::destroy(this);

@@ -1,7 +1,8 @@
 #pragma once
 // The wall body. `cubo_wall_master` is the hit-point-4 wall of normal height and
 // the kind every wall belongs to: a contact or position test against it matches
-// all twelve. The eleven others differ only by their row of the variant table.
+// all twelve. The eleven others differ only by their row of the family's table.
+#include "engine/family.h"
 #include "engine/instance.h"
 
 // What one wall object changes of the body.
@@ -12,7 +13,7 @@ struct wall_variant {
 };
 
 class cubo_wall_master : public eng::Instance {
-    ENGINE_KIND_DECL(cubo_wall_master)
+    ENGINE_FAMILY_DECL(cubo_wall_master, wall_variant)
 public:
     double hp = 4;
     double z_depth = 0;
@@ -25,8 +26,6 @@ public:
     void on_step() override;
     void describe(eng::FieldVisitor& f) override;
 
-    virtual const wall_variant& variant() const;
-
 private:
     void apply_view();
     void choose_art();
@@ -37,22 +36,3 @@ private:
 int wall_art_number(double hp);
 // The opacity that shows a wall's hit points in the classic view.
 double wall_alpha_for_hp(double hp);
-
-#define CUBO_WALL_VARIANT(name)                                             \
-    class name : public cubo_wall_master {                                  \
-        ENGINE_KIND_DECL(name)                                              \
-    public:                                                                 \
-        const wall_variant& variant() const override;                       \
-    };
-
-CUBO_WALL_VARIANT(cubo_wall_04_high)
-CUBO_WALL_VARIANT(cubo_wall_04_low)
-CUBO_WALL_VARIANT(cubo_wall_03_high)
-CUBO_WALL_VARIANT(cubo_wall_03)
-CUBO_WALL_VARIANT(cubo_wall_03_low)
-CUBO_WALL_VARIANT(cubo_wall_02_high)
-CUBO_WALL_VARIANT(cubo_wall_02)
-CUBO_WALL_VARIANT(cubo_wall_02_low)
-CUBO_WALL_VARIANT(cubo_wall_01_high)
-CUBO_WALL_VARIANT(cubo_wall_01)
-CUBO_WALL_VARIANT(cubo_wall_01_low)
