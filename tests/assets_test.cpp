@@ -214,8 +214,8 @@ TEST_F(BoardArt, PiecesOfABoardDifferBeyondHueForColourBlindViewers) {
         pieces.push_back({what, i->x - shift, i->y - shift});
     };
     add("player", eng::first<cubo_player>(), 0);
-    add("copycat", eng::first<cubo_copycat>(), 0);
-    add("inverted copycat", eng::first<cubo_inverted_copycat>(), 0);
+    add("copycat", cubo_test::first_of("cubo_copycat"), 0);
+    add("inverted copycat", cubo_test::first_of("cubo_inverted_copycat"), 0);
     add("key", eng::first<collectible>(), 0);
     add("goal", eng::first<cubo_goal>(), 6);  // drawn about its centre
     for (const eng::Instance* i : eng::world().list())
