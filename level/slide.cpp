@@ -50,10 +50,10 @@ void slide_stop(eng::Instance& i) {
     snap_to_grid(i);
 }
 
-bool wear_wall(cubo_wall_master& wall) {
+bool wear_wall(cubo_wall_master& wall, bool asks_new_art) {
     if (wall.hp >= 4) return false;
     wall.hp -= 1;
-    wall.check_my_sprite = 1;
+    if (asks_new_art) wall.check_my_sprite = 1;
     eng::create(impact_soft, wall.x, wall.y);
     return true;
 }

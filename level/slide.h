@@ -20,9 +20,10 @@ void cap_speed(eng::Instance& i);
 // speed), then stands still on the grid with no gravity.
 void slide_stop(eng::Instance& i);
 
-// A stop's wear: a wall below 4 hit points loses one, asks for its art again
-// and shows an impact. A wall of 4 resists. Returns true when it wore.
-bool wear_wall(cubo_wall_master& wall);
+// A stop's wear: a wall below 4 hit points loses one, shows an impact and,
+// when asked, asks for its art again. A wall of 4 resists. Returns true when
+// it wore.
+bool wear_wall(cubo_wall_master& wall, bool asks_new_art = true);
 
 // Counts a leaving cube's free steps; when they run out it may be caught again.
 void count_leave_transport(double& on_transport, double& leave_transport,

@@ -1,0 +1,187 @@
+#include "level/cube_body.h"
+
+#include "core/checked.h"
+#include "core/core_data.h"
+#include "core/platform_gate.h"
+#include "core/rules.h"
+#include "effects/bg_lighting.h"
+#include "effects/camera_shake.h"
+#include "engine/audio.h"
+#include "engine/names.h"
+#include "engine/world.h"
+#include "level/collectible.h"
+#include "level/copycat.h"
+#include "level/counter_popups.h"
+#include "level/cubo_goal.h"
+#include "level/cubo_player_particle.h"
+#include "level/fade_in.h"
+#include "level/level_records.h"
+#include "level/slide.h"
+#include "mechanisms/cubo_transporter_D.h"
+#include "mechanisms/sliding_blocks.h"
+#include "pause/level_opening_dialog.h"
+#include "walls/cubo_wall_master.h"
+
+namespace {
+
+const eng::KindName Explosion_01{"Explosion_01"};
+const eng::KindName Explosion_02{"Explosion_02"};
+const eng::KindName Explosion_Big{"Explosion_Big"};
+const eng::KindName impact_soft{"impact_soft"};
+
+}  // namespace
+
+// ------------------------------------------------------------------ creation
+
+void cube_body::on_create() {
+    const cube_rules& r = rules();
+    if (r.snaps) snap_to_grid(*this);
+    if (r.counted_in_goal) eng::for_each<cubo_goal>([](cubo_goal& g) { g.cubo_count += 1; });
+    if (r.depth_from_y) depth = -y - 1;
+    HD = 0;
+    apply_look();
+    const CoreData* core = eng::first<CoreData>();
+    if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
+        HD = core->Version_QZ;
+        apply_look();
+    }
+}
+
+void cube_body::apply_look() {
+    if (HD < 0 || HD > 2) return;
+    const cube_look& l = looks()[core::whole_or<size_t>(HD, 0)];
+    sprite = eng::assets::sprite(l.sprite);
+    mask = l.mask ? eng::assets::sprite(l.mask) : nullptr;
+    xscale = yscale = l.scale;
+}
+
+// ------------------------------------------------------------------ moves
+
+double cube_body::direction_of(eng::Key k) const { return move_key_direction(k); }
+
+// The arrows move on the keyboard and on touch; the letters stand for the
+// arrows on the keyboard only.
+void cube_body::on_key_press(eng::Key k) {
+    using rules::Platform;
+    if (move_key_direction(k) >= 0) {
+        if (on_platform(Platform::keyboard_mouse) || on_platform(Platform::touch)) start_move(k);
+    } else if (move_key_alias(k) != eng::Key::None) {
+        if (on_platform(Platform::keyboard_mouse)) on_key_press(move_key_alias(k));
+    }
+}
+
+void cube_body::start_move(eng::Key k) {
+    if (!may_move() || eng::exists<level_opening_dialog>()) return;
+    const cube_rules& r = rules();
+    if (Move == 0) {
+        const double dir = direction_of(k);
+        if (r.snaps) snap_to_grid(*this);
+        pull_toward(*this, dir);
+        Move = 1;
+        // A counted move: the next cell holds no wall, solid or not.
+        const double px = x + eng::lengthdir_x(rules::cell, dir);
+        const double py = y + eng::lengthdir_y(rules::cell, dir);
+        const bool counted = r.counted_move_gain > 0 &&
+                             eng::place_empty(*this, px, py, &cubo_wall_master::kind());
+        if (counted) {
+            const eng::Sound* s = eng::assets::sound("snd_slide");
+            eng::audio::play(s, false);
+            eng::audio::set_gain(s, r.counted_move_gain);
+            eng::for_each<level_records>([](level_records& rec) { rec.player_number_moves += 1; });
+            eng::create<counter_moves_dialog>(x, y);
+        }
+        moved(counted);
+    }
+    if (on_transport == 1) leave_transport = 1;
+}
+
+// ------------------------------------------------------------------ step
+
+void cube_body::cut_light() {
+    add_light(light_centre_x(*this), light_centre_y(*this), rules::cube_light, rules::cube_light);
+}
+
+void cube_body::on_step() {
+    const cube_rules& r = rules();
+    if (r.light_in_step) cut_light();
+    if (Resize == 1) {
+        apply_look();
+        Resize = 0;
+    }
+    count_leave_transport(on_transport, leave_transport, leave_transport_timer,
+                          leave_transport_time);
+    if (r.depth_from_y) depth = -y;
+    cap_speed(*this);
+    if (create_particles == 1) {
+        if (vspeed != 0) eng::create<cubo_player_particle>(x, y);
+        if (hspeed != 0) eng::create<cubo_player_particle>(x, y);
+    }
+    ask_restart_when_outside(*this);
+}
+
+void cube_body::on_end_step() {
+    if (rules().light_in_end_step) cut_light();
+}
+
+// ------------------------------------------------------------------ contacts
+
+void cube_body::meet_wall(cubo_wall_master& wall) {
+    const cube_rules& r = rules();
+    if ((wall.solid || r.stops_on_open_walls) && (Move == 1 || !r.stop_needs_move)) stop_on(wall, &wall);
+}
+
+void cube_body::meet_block(sliding_block& block) {
+    if ((Move == 1 || !rules().stop_needs_move) && blocked_movement == 0) stop_on(block, nullptr);
+}
+
+// `by` is the wall or block stopped against; `wall` is set for a wall.
+void cube_body::stop_on(eng::Instance& by, cubo_wall_master* wall) {
+    const cube_rules& r = rules();
+    slide_stop(*this);
+    Move = 0;
+    came_to_rest();
+    if (r.shakes_on_stop) eng::create<camera_shake_soft>(x, y);
+    if (!wall && r.impact_on_block) eng::create(impact_soft, by.x, by.y);
+    if (wall && break_walls == 1) wear_wall(*wall, r.wear_redraws_wall);
+}
+
+void cube_body::meet_transporter(cubo_transporter_D& transporter) {
+    if (on_transport == 0 && leave_transport == 0) on_transport = 1;
+    if (on_transport == 1 && leave_transport == 0) {
+        stop();
+        Move = 0;
+        gravity = 0;
+        x = transporter.x;
+        y = transporter.y;
+        came_to_rest();
+    }
+}
+
+void cube_body::meet_key(collectible& key) { take_level_key(*this, key, rules().implodes_on_key); }
+
+void cube_body::meet_copycat(copycat_body& other) {
+    if (!overlaps_goal(*this)) crash_into(other);
+}
+
+std::vector<eng::Contact> cube_body::contacts() {
+    return {eng::contact<&cube_body::meet_wall>(), eng::contact<&cube_body::meet_block>(),
+            eng::contact<&cube_body::meet_transporter>(), eng::contact<&cube_body::meet_key>(),
+            eng::contact<&cube_body::meet_copycat>()};
+}
+
+void cube_body::crash_into(eng::Instance& other) {
+    eng::create(Explosion_01, other.x, other.y);
+    eng::create(Explosion_02, other.x, other.y);
+    eng::create(Explosion_Big, other.x, other.y);
+    if (crash_shakes(other)) eng::create<camera_shake_hard>(x, y);
+    eng::create<fade_in>(x, y);
+    eng::destroy(&other);
+    if (rules().crash_destroys_self) eng::destroy(this);
+}
+
+void cube_body::describe_transport(eng::FieldVisitor& f) {
+    f("on_transport", on_transport);
+    f("leave_transport", leave_transport);
+    f("leave_transport_time", leave_transport_time);
+    f("leave_transport_timer", leave_transport_timer);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The sliding cube: the one body of the player cube and the copycats (and of
+// the plain cube and the formation cube to come). It holds their common
+// fields, their creation, the move start with its platform gate, the stop with
+// the wear of a wall, the ride on a transporter, the crash, the light and the
+// step of a sliding cube. Each kind states what it changes in a `cube_rules`
+// row (where it says nothing, it is the player cube) and in the few hooks.
+#include "engine/instance.h"
+
+#include <vector>
+
+class collectible;
+class copycat_body;
+class cubo_transporter_D;
+class cubo_wall_master;
+class sliding_block;
+
+struct cube_rules {
+    bool snaps = true;                // snapped to the grid at creation and at every move start
+    bool counted_in_goal = true;      // its creation adds one to every goal's cubo_count
+    bool depth_from_y = true;         // depth -y - 1 at creation, -y in every step
+    double counted_move_gain = 0.5;   // snd_slide's gain on a counted move; 0: never counted
+    bool stop_needs_move = true;      // a stop happens only while Move is 1
+    bool stops_on_open_walls = false;  // also stops on (and wears) a wall that is not solid
+    bool wear_redraws_wall = true;    // a worn wall is asked for its art again
+    bool shakes_on_stop = true;       // a soft camera shake on every stop
+    bool impact_on_block = false;     // an impact at the block it stops on
+    bool implodes_on_key = true;      // a small implosion when it takes the key
+    bool light_in_step = true;        // cuts its light in the step as well as the end step
+    bool light_in_end_step = true;
+    bool crash_destroys_self = true;  // a crash destroys this cube as well as the other
+};
+
+// A look by view: sprite, mask (nullptr: the sprite itself) and scale.
+struct cube_look {
+    const char* sprite;
+    const char* mask;
+    double scale;
+};
+
+class cube_body : public eng::Instance {
+public:
+    double Move = 0;
+    double break_walls = 1;
+    double on_transport = 0;
+    double leave_transport = 0;
+    double leave_transport_time = 6;
+    double leave_transport_timer = 6;
+    double create_particles = 1;
+    double HD = 0;
+    double Resize = 0;
+    double blocked_movement = 0;
+
+    void on_create() override;
+    void on_key_press(eng::Key k) override;
+    void on_step() override;
+    void on_end_step() override;
+
+    // The look of the current HD; an HD outside 0 to 2 changes nothing.
+    void apply_look();
+    // The direction a move key sends this cube in, or -1 for another key.
+    virtual double direction_of(eng::Key k) const;
+
+    void meet_wall(cubo_wall_master& wall);
+    void meet_block(sliding_block& block);
+    void meet_transporter(cubo_transporter_D& transporter);
+    void meet_key(collectible& key);
+    // A crash into a copycat, unless this cube stands on the goal.
+    void meet_copycat(copycat_body& other);
+    // The collision handlers above, one row each, for a sliding cube's kind.
+    static std::vector<eng::Contact> contacts();
+
+protected:
+    virtual const cube_rules& rules() const = 0;
+    // The looks of views 0, 1 and 2.
+    virtual const cube_look* looks() const = 0;
+    // Whether a move key may start it now (beyond the opening dialog's guard).
+    virtual bool may_move() const { return true; }
+    // A move started (counted or not), and the cube came to rest (a stop, a ride).
+    virtual void moved(bool /*counted*/) {}
+    virtual void came_to_rest() {}
+    // Whether its crash into `other` shakes the view.
+    virtual bool crash_shakes(const eng::Instance& /*other*/) const { return true; }
+
+    void start_move(eng::Key k);
+    void cut_light();
+    void describe_transport(eng::FieldVisitor& f);
+
+private:
+    void stop_on(eng::Instance& by, cubo_wall_master* wall);
+    void crash_into(eng::Instance& other);
+};
