@@ -19,18 +19,18 @@ namespace {
 
 const eng::KindName implosion_small{"implosion_small"};
 
-struct key_look {
-    const char* key_sprite;
-    const char* star_sprite;
-    const char* mask;
-    double scale;
-};
-
-constexpr std::array<key_look, 3> kKeyLooks{{
-    {"spr_floating_key", "spr_floating_star", "spr_12x12_colision_mask", 1},
-    {"spr_floating_key_HD", "spr_floating_star_HD", "spr_72x72_colision_mask", rules::hd_scale},
-    {"spr_floating_key_HD", "spr_floating_star_25HD", "spr_72x72_colision_mask", rules::hd_scale},
+constexpr view_looks kKeyLooks{{
+    {"spr_floating_key", "spr_12x12_colision_mask", 1},
+    {"spr_floating_key_HD", "spr_72x72_colision_mask", rules::hd_scale},
+    {"spr_floating_key_HD", "spr_72x72_colision_mask", rules::hd_scale},
 }};
+constexpr view_looks kStarLooks{{
+    {"spr_floating_star", "spr_12x12_colision_mask", 1},
+    {"spr_floating_star_HD", "spr_72x72_colision_mask", rules::hd_scale},
+    {"spr_floating_star_25HD", "spr_72x72_colision_mask", rules::hd_scale},
+}};
+
+const eng::KindName floating_keys{"floating_key"};
 
 bool on_special_level() {
     const CoreData* core = eng::first<CoreData>();
@@ -85,11 +85,10 @@ void take_level_key(eng::Instance& cube, collectible& key, bool implosion) {
 
 // ------------------------------------------------------------------ the key that shows
 
-void floating_key::apply_look(int v) {
-    const key_look& l = kKeyLooks[static_cast<size_t>(v)];
-    sprite = eng::assets::sprite(on_special_level() ? l.star_sprite : l.key_sprite);
-    mask = eng::assets::sprite(l.mask);
-    xscale = yscale = l.scale;
+VIEW_RECEIVER(floating_key, floating_keys, view_rank::key, false)
+
+void floating_key::apply_view() {
+    wear_look(*this, (on_special_level() ? kStarLooks : kKeyLooks)[core::whole_or<size_t>(HD, 0)]);
     frame = 0;
     frame_speed = 0;
     alpha = 1;
@@ -98,11 +97,11 @@ void floating_key::apply_look(int v) {
 void floating_key::on_create() {
     Resize = 0;
     HD = 0;
-    apply_look(0);
+    apply_view();
     const CoreData* core = eng::first<CoreData>();
     if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
         HD = core->Version_QZ;
-        apply_look(core::whole_or<int>(HD, 0));
+        apply_view();
     }
     if (no_achievements_here()) {
         eng::destroy(this);
@@ -120,20 +119,7 @@ void floating_key::on_create() {
     motion_direction = 1;
 }
 
-void floating_key::on_step() {
-    if (Resize != 1) return;
-    if (HD <= 0) {
-        HD = 0;
-        apply_look(0);
-    }
-    if (HD >= 2) {
-        HD = 2;
-        apply_look(2);
-    } else if (HD >= 1) {
-        apply_look(1);
-    }
-    Resize = 0;
-}
+void floating_key::on_step() { take_view(); }
 
 void floating_key::choose_leg() {
     if (set_animation_variables != 0) return;

@@ -3,6 +3,7 @@
 // `floating_key` the key the player sees bobbing on it. The first cube that
 // touches the pickup takes the key for this attempt (star 0).
 #include "engine/instance.h"
+#include "level/view_receiver.h"
 
 class collectible : public eng::Instance {
     ENGINE_KIND_DECL(collectible)
@@ -12,11 +13,9 @@ public:
     void describe(eng::FieldVisitor&) override {}
 };
 
-class floating_key : public eng::Instance {
+class floating_key : public eng::Instance, public view_receiver {
     ENGINE_KIND_DECL(floating_key)
 public:
-    double HD = 0;
-    double Resize = 0;
     double animation_on_off = 1;
     double oscillate_distance = 2;
     double oscillate_velocity = 0.15;
@@ -31,8 +30,9 @@ public:
     void on_end_step() override;
     void describe(eng::FieldVisitor& f) override;
 
-    // The look of view `v` (0..2), the star art on a special level.
-    void apply_look(int v);
+protected:
+    // The key's look, or the star's on a special level.
+    void apply_view() override;
 
 private:
     void choose_leg();

@@ -21,18 +21,18 @@ constexpr cube_rules kCopycat{.snaps = false,
                               .light_in_step = false,
                               .crash_destroys_self = false};
 
-constexpr cube_look kHdMasked(const char* sprite) {
+constexpr view_look kHdMasked(const char* sprite) {
     return {sprite, "spr_72x72_colision_mask", rules::hd_scale};
 }
 
 constexpr copycat_member kCopycats[] = {
     {"cubo_copycat", 0,
-     {{"spr_cubo_copycat", nullptr, 1}, kHdMasked("spr_yellow_block_2D_HD"),
-      kHdMasked("spr_yellow_block_HD")},
+     {{{"spr_cubo_copycat", nullptr, 1}, kHdMasked("spr_yellow_block_2D_HD"),
+       kHdMasked("spr_yellow_block_HD")}},
      true},
     {"cubo_inverted_copycat", 1,
-     {{"spr_cubo_inverted_copycat", nullptr, 1}, kHdMasked("spr_red_block_2D_HD"),
-      kHdMasked("spr_red_block_HD")},
+     {{{"spr_cubo_inverted_copycat", nullptr, 1}, kHdMasked("spr_red_block_2D_HD"),
+       kHdMasked("spr_red_block_HD")}},
      false},
 };
 
@@ -42,13 +42,20 @@ void every_player_may_switch(double v) {
 
 }  // namespace
 
+namespace {
+const eng::KindName yellow{"cubo_copycat", &copycat_body::kind};
+const eng::KindName red{"cubo_inverted_copycat", &copycat_body::kind};
+}  // namespace
+
 ENGINE_FAMILY(copycat_body, eng::Instance, kCopycats, cube_body::contacts())
+VIEW_RECEIVER(copycat_body, yellow, view_rank::yellow_copycats, true)
+VIEW_RECEIVER(copycat_body, red, view_rank::red_copycats, true)
 
 const cube_rules& copycat_body::rules() const { return kCopycat; }
 
 // The art follows InvertedAtitude rather than the kind, so a copycat set to
 // move against the key also shows the red art.
-const cube_look* copycat_body::looks() const { return kCopycats[InvertedAtitude == 1 ? 1 : 0].looks; }
+const view_looks& copycat_body::looks() const { return kCopycats[InvertedAtitude == 1 ? 1 : 0].looks; }
 
 void copycat_body::on_create() {
     InvertedAtitude = member().InvertedAtitude;

@@ -10,7 +10,7 @@
 struct copycat_member {
     const char* kind;
     double InvertedAtitude;
-    cube_look looks[3];  // by view mode; the classic art is also its mask
+    view_looks looks;  // by view mode; the classic art is also its mask
     // A crash of this kind into a copycat of the other kind shakes the view.
     bool shakes_on_other_kind;
 };
@@ -28,7 +28,7 @@ public:
 
 protected:
     const cube_rules& rules() const override;
-    const cube_look* looks() const override;
+    const view_looks& looks() const override;
     bool may_move() const override;
     void moved(bool counted) override;
     void came_to_rest() override;

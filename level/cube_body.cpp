@@ -39,20 +39,17 @@ void cube_body::on_create() {
     if (r.counted_in_goal) eng::for_each<cubo_goal>([](cubo_goal& g) { g.cubo_count += 1; });
     if (r.depth_from_y) depth = -y - 1;
     HD = 0;
-    apply_look();
+    apply_view();
     const CoreData* core = eng::first<CoreData>();
     if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
         HD = core->Version_QZ;
-        apply_look();
+        apply_view();
     }
 }
 
-void cube_body::apply_look() {
+void cube_body::apply_view() {
     if (HD < 0 || HD > 2) return;
-    const cube_look& l = looks()[core::whole_or<size_t>(HD, 0)];
-    sprite = eng::assets::sprite(l.sprite);
-    mask = l.mask ? eng::assets::sprite(l.mask) : nullptr;
-    xscale = yscale = l.scale;
+    wear_look(*this, looks()[core::whole_or<size_t>(HD, 0)]);
 }
 
 // ------------------------------------------------------------------ moves
@@ -104,10 +101,7 @@ void cube_body::cut_light() {
 void cube_body::on_step() {
     const cube_rules& r = rules();
     if (r.light_in_step) cut_light();
-    if (Resize == 1) {
-        apply_look();
-        Resize = 0;
-    }
+    take_view();
     count_leave_transport(on_transport, leave_transport, leave_transport_timer,
                           leave_transport_time);
     if (r.depth_from_y) depth = -y;

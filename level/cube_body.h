@@ -6,6 +6,7 @@
 // step of a sliding cube. Each kind states what it changes in a `cube_rules`
 // row (where it says nothing, it is the player cube) and in the few hooks.
 #include "engine/instance.h"
+#include "level/view_receiver.h"
 
 #include <vector>
 
@@ -31,14 +32,7 @@ struct cube_rules {
     bool crash_destroys_self = true;  // a crash destroys this cube as well as the other
 };
 
-// A look by view: sprite, mask (nullptr: the sprite itself) and scale.
-struct cube_look {
-    const char* sprite;
-    const char* mask;
-    double scale;
-};
-
-class cube_body : public eng::Instance {
+class cube_body : public eng::Instance, public view_receiver {
 public:
     double Move = 0;
     double break_walls = 1;
@@ -47,8 +41,6 @@ public:
     double leave_transport_time = 6;
     double leave_transport_timer = 6;
     double create_particles = 1;
-    double HD = 0;
-    double Resize = 0;
     double blocked_movement = 0;
 
     void on_create() override;
@@ -56,8 +48,6 @@ public:
     void on_step() override;
     void on_end_step() override;
 
-    // The look of the current HD; an HD outside 0 to 2 changes nothing.
-    void apply_look();
     // The direction a move key sends this cube in, or -1 for another key.
     virtual double direction_of(eng::Key k) const;
 
@@ -72,8 +62,11 @@ public:
 
 protected:
     virtual const cube_rules& rules() const = 0;
-    // The looks of views 0, 1 and 2.
-    virtual const cube_look* looks() const = 0;
+    virtual const view_looks& looks() const = 0;
+    // The look of the current HD; an HD outside 0 to 2 changes nothing, as
+    // the switch keeps a cube's view within the bounds itself.
+    void apply_view() override;
+    bool clamps_own_view() const override { return false; }
     // Whether a move key may start it now (beyond the opening dialog's guard).
     virtual bool may_move() const { return true; }
     // A move started (counted or not), and the cube came to rest (a stop, a ride).

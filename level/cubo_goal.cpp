@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "core/rules.h"
 #include "effects/bg_lighting.h"
@@ -45,9 +46,6 @@ bool on_special_level() {
     return c && special_level(*c);
 }
 
-// Brings a view mode back into 0 to 2, as the look is applied.
-double clamp_view(double hd) { return std::clamp(hd, 0.0, 2.0); }
-
 bool copycats_left() {
     return eng::exists<copycat_body>();
 }
@@ -56,12 +54,34 @@ void finish_level() {
     eng::for_each<level_finisher>([](level_finisher& f) { f.show_level_score = 1; });
 }
 
-const char* special_sprite_for(double hd) {
-    return hd <= 0 ? "spr_cubo_goal_special_level"
-                   : hd == 1 ? "spr_cubo_goal_special_level_HD" : "spr_cubo_goal_special_level_25HD";
+constexpr view_looks kGoalLooks{{
+    {"spr_cubo_goal", nullptr, 1},
+    {"spr_cubo_goal_HD", "spr_36x36_colision_mask", rules::hd_scale},
+    {"spr_cubo_goal_HD", "spr_36x36_colision_mask", rules::hd_scale},
+}};
+
+// On a special level: the goal's frame 0 and the shadow's frame 1.
+constexpr view_looks kSpecialGoalLooks{{
+    {"spr_cubo_goal_special_level", "spr_12x12_colision_mask", 1},
+    {"spr_cubo_goal_special_level_HD", "spr_12x12_colision_mask", rules::hd_scale},
+    {"spr_cubo_goal_special_level_25HD", "spr_12x12_colision_mask", rules::hd_scale},
+}};
+
+// The shadow of the ordinary goal draws its own scale, mirrored.
+constexpr const char* kShadowSprites[3] = {"spr_cubo_goal", "spr_cubo_goal_shadow_HD",
+                                           "spr_cubo_goal_shadow_HD"};
+
+const view_look& look_of(const view_looks& looks, double hd) {
+    return looks[core::whole_or<size_t>(hd, 0)];
 }
 
+const eng::KindName goal_kind{"cubo_goal"};
+const eng::KindName goal_shadow_kind{"cubo_goal_shadow"};
+
 }  // namespace
+
+VIEW_RECEIVER(cubo_goal, goal_kind, view_rank::goal, false)
+VIEW_RECEIVER(cubo_goal_shadow, goal_shadow_kind, view_rank::goal_shadow, false)
 
 // --- the goal ---
 
@@ -78,18 +98,9 @@ void cubo_goal::on_create() {
     countdown_for_end_animation = 5;
     Resize = 0;
 
-    if (starts_in_high_definition()) {
-        sprite = eng::assets::sprite("spr_cubo_goal_HD");
-        mask = eng::assets::sprite("spr_36x36_colision_mask");
-        xscale = yscale = rules::hd_scale;
-        HD = 1;
-        alpha = 1;
-    } else {
-        sprite = eng::assets::sprite("spr_cubo_goal");
-        mask = nullptr;
-        xscale = yscale = 1;
-        HD = 0;
-    }
+    HD = starts_in_high_definition() ? 1 : 0;
+    wear_look(*this, look_of(kGoalLooks, HD));
+    if (HD == 1) alpha = 1;
     frame_speed = 0.5;
     // Behind the cubes, whose depth is -y.
     depth = 2 * eng::world().room_height() - y;
@@ -104,32 +115,20 @@ void cubo_goal::on_create() {
     eng::create<cubo_goal_shadow>(x, y);
 }
 
-void cubo_goal::apply_look() {
-    HD = clamp_view(HD);
-    const double unit = HD == 0 ? 1 : rules::hd_scale;
+void cubo_goal::apply_view() {
+    const view_look& l = look_of(behaviour == 2 ? kSpecialGoalLooks : kGoalLooks, HD);
+    wear_look(*this, l);
     if (behaviour == 2) {
-        sprite = eng::assets::sprite(special_sprite_for(HD));
         frame = 0;
         frame_speed = 0;
-        xscale = yscale = unit;
         return;
     }
-    if (HD == 0) {
-        sprite = eng::assets::sprite("spr_cubo_goal");
-        mask = nullptr;
-    } else {
-        sprite = eng::assets::sprite("spr_cubo_goal_HD");
-        mask = eng::assets::sprite("spr_36x36_colision_mask");
-    }
-    xscale = yscale = size * unit;
+    xscale = yscale = size * l.scale;
     frame_speed = 0.5;
 }
 
 void cubo_goal::on_step() {
-    if (Resize == 1) {
-        apply_look();
-        Resize = 0;
-    }
+    take_view();
     if (behaviour == 1) ordinary_step();
 }
 
@@ -259,24 +258,21 @@ void cubo_goal_shadow::on_create() {
     }
 }
 
-void cubo_goal_shadow::apply_look() {
-    HD = clamp_view(HD);
+void cubo_goal_shadow::apply_view() {
     if (behaviour == 2) {
-        sprite = eng::assets::sprite(special_sprite_for(HD));
+        const view_look& l = look_of(kSpecialGoalLooks, HD);
+        sprite = eng::assets::sprite(l.sprite);
         frame = 1;
         frame_speed = 0;
-        xscale = yscale = HD == 0 ? 1 : rules::hd_scale;
+        xscale = yscale = l.scale;
         return;
     }
-    sprite = eng::assets::sprite(HD == 0 ? "spr_cubo_goal" : "spr_cubo_goal_shadow_HD");
+    sprite = eng::assets::sprite(kShadowSprites[core::whole_or<size_t>(HD, 0)]);
     frame_speed = 0.5;
 }
 
 void cubo_goal_shadow::on_step() {
-    if (Resize == 1) {
-        apply_look();
-        Resize = 0;
-    }
+    take_view();
     if (behaviour == 2) {
         // A triangle wave between about 0.01 and 0.49.
         if (alpha < 0.01) glow = 1;

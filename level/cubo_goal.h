@@ -6,12 +6,13 @@
 // sparks that home on the goal. It turns about its centre, so it stands at
 // the centre of its cell (the cell's top-left corner + 6, 6).
 #include "engine/instance.h"
+#include "level/view_receiver.h"
 
 class copycat_body;
 class cubo_player;
 class special_level_cubo;
 
-class cubo_goal : public eng::Instance {
+class cubo_goal : public eng::Instance, public view_receiver {
     ENGINE_KIND_DECL(cubo_goal)
 public:
     double cubo_count = 0;   // cubes still out
@@ -22,8 +23,6 @@ public:
     double timer = 5;        // countdown to the first spark
     double level_end_animation = 0;          // 1 while ballooning out at the level's end
     double countdown_for_end_animation = 5;  // end steps left before ballooning
-    double Resize = 0;       // 1: apply the look of HD at the next step
-    double HD = 1;           // view mode 0, 1 or 2
 
     void on_create() override;
     void on_step() override;
@@ -32,29 +31,29 @@ public:
     void meet_special_cube(special_level_cubo& cube);
     void describe(eng::FieldVisitor& f) override;
 
+protected:
+    void apply_view() override;
+
 private:
-    void apply_look();
     void ordinary_step();
     void pulse();
 };
 
-class cubo_goal_shadow : public eng::Instance {
+class cubo_goal_shadow : public eng::Instance, public view_receiver {
     ENGINE_KIND_DECL(cubo_goal_shadow)
 public:
     double behaviour = 1;
     double rotate = 45;
     double timer = 5;
     double glow = 1;  // special levels: 1 brightening, -1 dimming
-    double Resize = 1;
-    double HD = 1;    // starts at 1 whatever the starting view is
 
     void on_create() override;
     void on_step() override;
     void on_end_step() override;
     void describe(eng::FieldVisitor& f) override;
 
-private:
-    void apply_look();
+protected:
+    void apply_view() override;
 };
 
 // The sparks of the goal and of its shadow: one body, a row each.

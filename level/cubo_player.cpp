@@ -21,16 +21,20 @@ const eng::KindName Explosion_Big{"Explosion_Big"};
 constexpr cube_rules kPlayerCube{};
 
 // Looks by view mode: classic, flat high definition, 2.5D.
-constexpr cube_look kLooks[3] = {
+constexpr view_looks kLooks{{
     {"spr_cubo_player", nullptr, 1},
     {"spr_blue_block_2D_HD", "spr_72x72_colision_mask", rules::hd_scale},
     {"spr_blue_block_HD", "spr_72x72_colision_mask", rules::hd_scale},
-};
+}};
+
+const eng::KindName player_cube{"cubo_player"};
 
 }  // namespace
 
+VIEW_RECEIVER(cubo_player, player_cube, view_rank::player_cube, true)
+
 const cube_rules& cubo_player::rules() const { return kPlayerCube; }
-const cube_look* cubo_player::looks() const { return kLooks; }
+const view_looks& cubo_player::looks() const { return kLooks; }
 
 // A counted move blocks the view switch until the cube comes to rest.
 void cubo_player::moved(bool counted) {

@@ -23,7 +23,7 @@ public:
 
 protected:
     const cube_rules& rules() const override;
-    const cube_look* looks() const override;
+    const view_looks& looks() const override;
     void moved(bool counted) override;
     void came_to_rest() override { can_change_perspective = 1; }
 

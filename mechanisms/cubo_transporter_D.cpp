@@ -1,5 +1,6 @@
 #include "mechanisms/cubo_transporter_D.h"
 
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "core/rules.h"
 #include "engine/world.h"
@@ -10,39 +11,35 @@ ENGINE_KIND(cubo_transporter_D, eng::Instance, eng::contact<&cubo_transporter_D:
 namespace {
 constexpr double kAlpha = 0.25;
 constexpr double kClassicFrames = 0.25;
+
+constexpr view_looks kLooks{{
+    {"spr_cubo_transporter_01", "spr_12x12_colision_mask", 1},
+    {"spr_cubo_transporter_01_2D_HD", "spr_72x72_colision_mask", rules::hd_scale},
+    {"spr_cubo_transporter_01_25D_HD", "spr_72x72_colision_mask", rules::hd_scale},
+}};
+
+const eng::KindName transporters{"cubo_transporter_D"};
 }  // namespace
 
-void cubo_transporter_D::apply_look() {
-    if (HD <= 0) HD = 0;
-    if (HD >= 2) HD = 2;
-    if (HD == 0) {
-        sprite = eng::assets::sprite("spr_cubo_transporter_01");
-        mask = eng::assets::sprite("spr_12x12_colision_mask");
-        xscale = yscale = 1;
-    } else {
-        sprite = eng::assets::sprite(HD == 1 ? "spr_cubo_transporter_01_2D_HD"
-                                             : "spr_cubo_transporter_01_25D_HD");
-        mask = eng::assets::sprite("spr_72x72_colision_mask");
-        xscale = yscale = rules::hd_scale;
-    }
+VIEW_RECEIVER(cubo_transporter_D, transporters, view_rank::transporters, false)
+
+void cubo_transporter_D::apply_view() {
+    wear_look(*this, kLooks[core::whole_or<size_t>(HD, 0)]);
     alpha = kAlpha;
+    frame_speed = HD == 0 ? kClassicFrames : 0;
 }
 
 void cubo_transporter_D::on_create() {
     vspeed = 1;
     const CoreData* core = eng::first<CoreData>();
-    HD = core ? core->Version_QZ : 0;
-    apply_look();
+    HD = clamp_view(core ? core->Version_QZ : 0);
+    apply_view();
     frame_speed = kClassicFrames;
     depth = -y + 2 * eng::world().room_height() - 1;
 }
 
 void cubo_transporter_D::on_step() {
-    if (Resize == 1) {
-        apply_look();
-        frame_speed = HD == 0 ? kClassicFrames : 0;
-        Resize = 0;
-    }
+    take_view();
 }
 
 // A wall turns the pad back along its axis.

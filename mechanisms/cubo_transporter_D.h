@@ -2,20 +2,19 @@
 // The transporter kind: every pad belongs to it, and a cube that touches one
 // rides it. This pad moves 1 px a step down and turns back at walls.
 #include "engine/instance.h"
+#include "level/view_receiver.h"
 
 class cubo_wall_master;
 
-class cubo_transporter_D : public eng::Instance {
+class cubo_transporter_D : public eng::Instance, public view_receiver {
     ENGINE_KIND_DECL(cubo_transporter_D)
 public:
-    double HD = 0;
-    double Resize = 0;
 
     void on_create() override;
     void on_step() override;
     void meet_wall(cubo_wall_master& wall);
     void describe(eng::FieldVisitor& f) override;
 
-private:
-    void apply_look();
+protected:
+    void apply_view() override;
 };

@@ -1,52 +1,49 @@
 #include "mechanisms/sliding_blocks.h"
 
-#include <array>
-
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "core/rules.h"
 #include "engine/world.h"
 
 namespace {
 
-constexpr std::array<block_member, 3> kBlocks{{
-    {"movable_wall_small", "spr_movable_wall_small", "spr_movable_wall_small_HD", 1},
-    {"movable_wall", "spr_movable_wall", "spr_movable_wall_HD", 2},
-    {"controlable_wall", "spr_controlable_wall", "spr_controlable_wall_HD", 2},
-}};
+// The high-definition art serves views 1 and 2.
+constexpr view_looks block_looks(const char* classic, const char* hd, const char* mask) {
+    return {{{classic, nullptr, 1}, {hd, mask, rules::hd_scale}, {hd, mask, rules::hd_scale}}};
+}
+
+constexpr block_member kBlocks[] = {
+    {"movable_wall_small",
+     block_looks("spr_movable_wall_small", "spr_movable_wall_small_HD", "spr_72x72_colision_mask")},
+    {"movable_wall",
+     block_looks("spr_movable_wall", "spr_movable_wall_HD", "spr_144x144_colision_mask")},
+    {"controlable_wall",
+     block_looks("spr_controlable_wall", "spr_controlable_wall_HD", "spr_144x144_colision_mask")},
+};
+
+const eng::KindName small_block{"movable_wall_small", &sliding_block::kind};
+const eng::KindName big_block{"movable_wall", &sliding_block::kind};
+const eng::KindName steered_wall{"controlable_wall", &sliding_block::kind};
 
 }  // namespace
 
 ENGINE_FAMILY(sliding_block, eng::Instance, kBlocks)
+VIEW_RECEIVER(sliding_block, small_block, view_rank::small_blocks, false)
+VIEW_RECEIVER(sliding_block, big_block, view_rank::blocks, false)
+VIEW_RECEIVER(sliding_block, steered_wall, view_rank::steered_wall, false)
 
-void sliding_block::apply_look() {
-    if (HD <= 0) HD = 0;
-    if (HD >= 2) HD = 2;
-    const block_member& m = member();
-    if (HD == 0) {
-        sprite = eng::assets::sprite(m.sprite);
-        mask = nullptr;
-        xscale = yscale = 1;
-    } else {
-        sprite = eng::assets::sprite(m.sprite_hd);
-        mask = eng::assets::sprite(m.cells == 1 ? "spr_72x72_colision_mask"
-                                                : "spr_144x144_colision_mask");
-        xscale = yscale = rules::hd_scale;
-    }
-}
+void sliding_block::apply_view() { wear_look(*this, member().looks[core::whole_or<size_t>(HD, 0)]); }
 
 void sliding_block::on_create() {
     solid = true;
     const CoreData* core = eng::first<CoreData>();
-    HD = core ? core->Version_QZ : 0;
-    apply_look();
+    HD = clamp_view(core ? core->Version_QZ : 0);
+    apply_view();
     depth = -y;
 }
 
 void sliding_block::on_step() {
-    if (Resize == 1) {
-        apply_look();
-        Resize = 0;
-    }
+    take_view();
 }
 
 void sliding_block::describe(eng::FieldVisitor& f) {

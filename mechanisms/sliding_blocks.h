@@ -3,24 +3,22 @@
 // blocks that stop a sliding cube without wear. One body, a table of looks.
 #include "engine/family.h"
 #include "engine/instance.h"
+#include "level/view_receiver.h"
 
 struct block_member {
     const char* kind;
-    const char* sprite;    // classic art
-    const char* sprite_hd; // high-definition art
-    double cells;          // 1: one cell, 2: two by two
+    view_looks looks;
 };
 
-class sliding_block : public eng::Instance {
+// The members: movable_wall_small (one cell), movable_wall and
+// controlable_wall (two by two).
+class sliding_block : public eng::Instance, public view_receiver {
     ENGINE_FAMILY_DECL(sliding_block, block_member)
 public:
-    double HD = 0;
-    double Resize = 0;
-
     void on_create() override;
     void on_step() override;
     void describe(eng::FieldVisitor& f) override;
 
-private:
-    void apply_look();
+protected:
+    void apply_view() override;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/checked.h"
 #include "core/core_data.h"
 #include "core/rules.h"
 #include "effects/effect_burst.h"
@@ -81,17 +82,28 @@ void cubo_wall_master::on_create() {
     initial_y = y;
 }
 
+namespace {
+
+// The classic view shows one art for every wall; the others keep the art of
+// the wall's hit points, which `choose_art` picks.
+constexpr view_looks kWallLooks{{
+    {"spr_cubo_wall", nullptr, 1},
+    {nullptr, "spr_72x72_colision_mask", rules::hd_scale},
+    {nullptr, "spr_72x72_colision_mask", rules::hd_scale},
+}};
+
+const eng::KindName walls{"cubo_wall_master", &cubo_wall_master::kind};
+
+}  // namespace
+
+VIEW_RECEIVER(cubo_wall_master, walls, view_rank::walls, true)
+
 void cubo_wall_master::apply_view() {
     const double H = eng::world().room_height();
-    // A switch pushed past either end of the views lands on that end.
-    if (HD < 0) HD = 0;
-    if (HD > 2) HD = 2;
+    wear_look(*this, kWallLooks[core::whole_or<size_t>(HD, 0)]);
     if (HD == 0) {
-        sprite = eng::assets::sprite("spr_cubo_wall");
         frame = 0;
         frame_speed = 0;
-        mask = nullptr;
-        xscale = yscale = 1;
         const CoreData* core = eng::first<CoreData>();
         if (core && core->Activate_Perspective_Rules > 0 && hp <= core->Activate_Perspective_Rules) {
             x = -1000;
@@ -102,12 +114,9 @@ void cubo_wall_master::apply_view() {
         x = initial_x;
         y = initial_y;
         alpha = 1;
-        mask = eng::assets::sprite("spr_72x72_colision_mask");
-        xscale = yscale = rules::hd_scale;
         if (z_depth != 0) solid = HD != 2;
     }
     if (z_depth < 0) depth = HD == 2 ? -y + 3 * H : -y + H;
-    Resize = 0;
 }
 
 // The art of the current hit points for this wall's view and height. The tile
@@ -135,7 +144,7 @@ void cubo_wall_master::break_apart() {
 }
 
 void cubo_wall_master::on_step() {
-    if (Resize == 1) apply_view();
+    take_view();
     if (HD == 0) {
         alpha = wall_alpha_for_hp(hp);
     } else if (HD == 1 || HD == 2) {

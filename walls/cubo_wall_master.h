@@ -4,6 +4,7 @@
 // all twelve. The eleven others differ only by their row of the family's table.
 #include "engine/family.h"
 #include "engine/instance.h"
+#include "level/view_receiver.h"
 
 // What one wall object changes of the body.
 struct wall_variant {
@@ -12,13 +13,11 @@ struct wall_variant {
     double z_depth;  // 1 raised, 0 normal, -1 sunk
 };
 
-class cubo_wall_master : public eng::Instance {
+class cubo_wall_master : public eng::Instance, public view_receiver {
     ENGINE_FAMILY_DECL(cubo_wall_master, wall_variant)
 public:
     double hp = 4;
     double z_depth = 0;
-    double HD = 0;
-    double Resize = 0;
     double check_my_sprite = 1;
     double initial_x = 0, initial_y = 0;
 
@@ -26,8 +25,12 @@ public:
     void on_step() override;
     void describe(eng::FieldVisitor& f) override;
 
+protected:
+    void apply_view() override;
+    // A switch of the view also asks every wall to re-tile.
+    void view_pushed() override { check_my_sprite = 1; }
+
 private:
-    void apply_view();
     void choose_art();
     void break_apart();
 };

@@ -1,0 +1,46 @@
+#include "level/view_receiver.h"
+
+#include <algorithm>
+
+#include "core/checked.h"
+#include "engine/assets.h"
+
+namespace {
+
+std::vector<const view_receiver_kind*>& registry() {
+    static std::vector<const view_receiver_kind*> r;
+    return r;
+}
+
+}  // namespace
+
+void wear_look(eng::Instance& i, const view_look& l) {
+    if (l.sprite) i.sprite = eng::assets::sprite(l.sprite);
+    i.mask = l.mask ? eng::assets::sprite(l.mask) : nullptr;
+    i.xscale = i.yscale = l.scale;
+}
+
+double clamp_view(double hd) { return std::clamp(hd, 0.0, 2.0); }
+
+void view_receiver::push_view(double by) {
+    Resize = 1;
+    HD += by;
+    view_pushed();
+}
+
+void view_receiver::take_view() {
+    if (Resize != 1) return;
+    if (clamps_own_view()) HD = clamp_view(HD);
+    apply_view();
+    Resize = 0;
+}
+
+std::vector<const view_receiver_kind*> view_receivers() {
+    std::vector<const view_receiver_kind*> out = registry();
+    std::stable_sort(out.begin(), out.end(), [](const auto* a, const auto* b) { return a->rank < b->rank; });
+    return out;
+}
+
+view_receiver_registrar::view_receiver_registrar(const view_receiver_kind& k) {
+    registry().push_back(&k);
+}
