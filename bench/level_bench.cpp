@@ -5,6 +5,7 @@
 
 #include "bench/bench_game.h"
 #include "effects/bg_lighting.h"
+#include "level/light_cut.h"
 #include "engine/draw.h"
 #include "walls/cubo_wall_master.h"
 

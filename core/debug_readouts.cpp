@@ -4,9 +4,8 @@
 
 #include "core/checked.h"
 #include "engine/draw.h"
+#include "engine/names.h"
 #include "engine/world.h"
-#include "levelselect/level_select.h"
-#include "special/special_level_cubo.h"
 
 ENGINE_KIND(variable_reader, dialog_box)
 ENGINE_KIND(CHECKcurrent_level, dialog_box)
@@ -18,11 +17,16 @@ namespace {
 constexpr double kReaderFont = 7;
 constexpr double kCheckFont = 4;
 
+// The level select and the formation cube are subsystems above; named.
+const eng::KindName level_select{"level_select"};
+const eng::FieldName<double> level_selected{level_select, "level_selected"};
+const eng::KindName formation_cube{"special_level_cubo"};
+
 // Hidden while the level select's cursor stands on the highest open level.
 bool hidden_by_level_select() {
-    const level_select* select = eng::first<level_select>();
+    eng::Instance* select = eng::first(level_select);
     const CoreData* core = eng::first<CoreData>();
-    return select && core && select->level_selected == core->number_levels_unlocked;
+    return select && core && *level_selected.in(*select) == core->number_levels_unlocked;
 }
 
 }  // namespace
@@ -141,6 +145,6 @@ void CHECK_PLAYER_POSITION::settings() {
 // With no formation cube (before it is placed, or after a crash removed it)
 // the line is empty.
 std::string CHECK_PLAYER_POSITION::build_line() {
-    const special_level_cubo* cube = eng::first<special_level_cubo>();
+    const eng::Instance* cube = eng::first(formation_cube);
     return cube ? eng::text::number(cube->x) : std::string();
 }

@@ -55,28 +55,3 @@ void bg_lighting::on_draw() {
 }
 
 void bg_lighting::describe(eng::FieldVisitor& f) { f("light", light); }
-
-void add_light(double cx, double cy, double S, double W) {
-    bg_lighting* b = eng::first<bg_lighting>();
-    if (!b) return;
-    const eng::View& v = eng::world().view();
-    const eng::Blend before = eng::draw::blend();
-    eng::draw::surface_set_target(b->light_surface());
-    eng::draw::set_blend(eng::Blend::Subtract);
-    eng::draw::gradient_ellipse(cx - W / 2 - v.x, cy - S / 2 - v.y, cx + W / 2 - v.x,
-                                cy + S / 2 - v.y, eng::c_white, eng::c_black);
-    eng::draw::surface_reset_target();
-    eng::draw::set_blend(before);
-}
-
-double light_centre_x(const eng::Instance& i) {
-    if (!i.has_mask()) return i.x;
-    const eng::Rect r = i.bbox();
-    return (r.left + r.right) / 2;
-}
-
-double light_centre_y(const eng::Instance& i) {
-    if (!i.has_mask()) return i.y;
-    const eng::Rect r = i.bbox();
-    return (r.top + r.bottom) / 2;
-}

@@ -1,7 +1,8 @@
 #pragma once
 // The darkness of a room: `bg_lighting` owns the light map `light`, refills it
 // with the darkness colour every step and lays it over the view with a
-// subtract blend. Light sources cut soft holes into it with `add_light`.
+// subtract blend. Light sources cut soft holes into it with `add_light`
+// (level/light_cut.h).
 #include <cstdint>
 
 #include "engine/instance.h"
@@ -23,13 +24,3 @@ public:
 
 // The darkness colour of the room in play.
 uint32_t darkness_colour();
-
-// Cuts an ellipse W wide and S high centred on the room point (cx, cy) into the
-// light map: white at the centre shading to black at the rim. Nothing happens
-// when no bg_lighting stands.
-void add_light(double cx, double cy, double S, double W);
-
-// Where an instance's light is centred: the middle of its collision box, or
-// its position when it has none.
-double light_centre_x(const eng::Instance& i);
-double light_centre_y(const eng::Instance& i);

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "core/core_data.h"
-#include "effects/bg_lighting.h"
 #include "engine/audio.h"
 #include "engine/world.h"
+#include "level/light_cut.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void effect_burst::on_step() {
 
 void effect_burst::on_end_step() {
     const double d = member().light_size;
-    if (d > 0) add_light(light_centre_x(*this), light_centre_y(*this), d, d);
+    if (d > 0) cut_light(*this, d);
 }
 
 void effect_burst::describe(eng::FieldVisitor& f) { f("life_left", life_left); }

@@ -5,11 +5,10 @@
 #include "core/checked.h"
 #include "core/core_data.h"
 #include "core/rules.h"
-#include "effects/bg_lighting.h"
-#include "effects/effect_burst.h"
 #include "engine/names.h"
 #include "engine/world.h"
 #include "level/level_in_play.h"
+#include "level/light_cut.h"
 #include "level/level_records.h"
 
 ENGINE_KIND(collectible, eng::Instance)
@@ -72,7 +71,7 @@ void collectible::on_create() {
 }
 
 void collectible::on_end_step() {
-    add_light(light_centre_x(*this), light_centre_y(*this), rules::cube_light, rules::cube_light);
+    cut_light(*this, rules::cube_light);
 }
 
 void take_level_key(eng::Instance& cube, collectible& key, bool implosion) {

@@ -4,8 +4,6 @@
 #include "core/core_data.h"
 #include "core/platform_gate.h"
 #include "core/rules.h"
-#include "effects/bg_lighting.h"
-#include "effects/camera_shake.h"
 #include "engine/audio.h"
 #include "engine/names.h"
 #include "engine/world.h"
@@ -16,11 +14,8 @@
 #include "level/cubo_player_particle.h"
 #include "level/fade_in.h"
 #include "level/level_records.h"
+#include "level/light_cut.h"
 #include "level/slide.h"
-#include "mechanisms/cubo_transporter_D.h"
-#include "mechanisms/sliding_blocks.h"
-#include "pause/level_opening_dialog.h"
-#include "walls/cubo_wall_master.h"
 
 namespace {
 
@@ -28,6 +23,9 @@ const eng::KindName Explosion_01{"Explosion_01"};
 const eng::KindName Explosion_02{"Explosion_02"};
 const eng::KindName Explosion_Big{"Explosion_Big"};
 const eng::KindName impact_soft{"impact_soft"};
+const eng::KindName camera_shake_soft{"camera_shake_soft"};
+const eng::KindName camera_shake_hard{"camera_shake_hard"};
+const eng::KindName level_opening_dialog{"level_opening_dialog"};
 
 }  // namespace
 
@@ -68,7 +66,7 @@ void cube_body::on_key_press(eng::Key k) {
 }
 
 void cube_body::start_move(eng::Key k) {
-    if (!may_move() || eng::exists<level_opening_dialog>()) return;
+    if (!may_move() || eng::exists(level_opening_dialog)) return;
     const cube_rules& r = rules();
     if (Move == 0) {
         const double dir = direction_of(k);
@@ -79,7 +77,7 @@ void cube_body::start_move(eng::Key k) {
         const double px = x + eng::lengthdir_x(rules::cell, dir);
         const double py = y + eng::lengthdir_y(rules::cell, dir);
         const bool counted = r.counted_move_gain > 0 &&
-                             eng::place_empty(*this, px, py, &cubo_wall_master::kind());
+                             eng::place_empty(*this, px, py, wall_kind);
         if (counted) {
             const eng::Sound* s = eng::assets::sound("snd_slide");
             eng::audio::play(s, false);
@@ -94,13 +92,11 @@ void cube_body::start_move(eng::Key k) {
 
 // ------------------------------------------------------------------ step
 
-void cube_body::cut_light() {
-    add_light(light_centre_x(*this), light_centre_y(*this), rules::cube_light, rules::cube_light);
-}
+void cube_body::light_up() { cut_light(*this, rules::cube_light); }
 
 void cube_body::on_step() {
     const cube_rules& r = rules();
-    if (r.light_in_step) cut_light();
+    if (r.light_in_step) light_up();
     take_view();
     count_leave_transport(on_transport, leave_transport, leave_transport_timer,
                           leave_transport_time);
@@ -114,32 +110,32 @@ void cube_body::on_step() {
 }
 
 void cube_body::on_end_step() {
-    if (rules().light_in_end_step) cut_light();
+    if (rules().light_in_end_step) light_up();
 }
 
 // ------------------------------------------------------------------ contacts
 
-void cube_body::meet_wall(cubo_wall_master& wall) {
+void cube_body::meet_wall(eng::Instance& wall) {
     const cube_rules& r = rules();
-    if ((wall.solid || r.stops_on_open_walls) && (Move == 1 || !r.stop_needs_move)) stop_on(wall, &wall);
+    if ((wall.solid || r.stops_on_open_walls) && (Move == 1 || !r.stop_needs_move)) stop_on(wall, true);
 }
 
-void cube_body::meet_block(sliding_block& block) {
-    if ((Move == 1 || !rules().stop_needs_move) && blocked_movement == 0) stop_on(block, nullptr);
+void cube_body::meet_block(eng::Instance& block) {
+    if ((Move == 1 || !rules().stop_needs_move) && blocked_movement == 0) stop_on(block, false);
 }
 
-// `by` is the wall or block stopped against; `wall` is set for a wall.
-void cube_body::stop_on(eng::Instance& by, cubo_wall_master* wall) {
+// `by` is the wall or the block stopped against.
+void cube_body::stop_on(eng::Instance& by, bool wall) {
     const cube_rules& r = rules();
     slide_stop(*this);
     Move = 0;
     came_to_rest();
-    if (r.shakes_on_stop) eng::create<camera_shake_soft>(x, y);
+    if (r.shakes_on_stop) eng::create(camera_shake_soft, x, y);
     if (!wall && r.impact_on_block) eng::create(impact_soft, by.x, by.y);
-    if (wall && break_walls == 1) wear_wall(*wall, r.wear_redraws_wall);
+    if (wall && break_walls == 1) wear_wall(by, r.wear_redraws_wall);
 }
 
-void cube_body::meet_transporter(cubo_transporter_D& transporter) {
+void cube_body::meet_transporter(eng::Instance& transporter) {
     if (on_transport == 0 && leave_transport == 0) on_transport = 1;
     if (on_transport == 1 && leave_transport == 0) {
         stop();
@@ -158,16 +154,19 @@ void cube_body::meet_copycat(copycat_body& other) {
 }
 
 std::vector<eng::Contact> cube_body::contacts() {
-    return {eng::contact<&cube_body::meet_wall>(), eng::contact<&cube_body::meet_block>(),
-            eng::contact<&cube_body::meet_transporter>(), eng::contact<&cube_body::meet_key>(),
-            eng::contact<&cube_body::meet_copycat>()};
+    return {eng::contact<&cube_body::meet_wall>("cubo_wall_master"),
+            eng::contact<&cube_body::meet_block>("movable_wall_small"),
+            eng::contact<&cube_body::meet_block>("movable_wall"),
+            eng::contact<&cube_body::meet_block>("controlable_wall"),
+            eng::contact<&cube_body::meet_transporter>("cubo_transporter_D"),
+            eng::contact<&cube_body::meet_key>(), eng::contact<&cube_body::meet_copycat>()};
 }
 
 void cube_body::crash_into(eng::Instance& other) {
     eng::create(Explosion_01, other.x, other.y);
     eng::create(Explosion_02, other.x, other.y);
     eng::create(Explosion_Big, other.x, other.y);
-    if (crash_shakes(other)) eng::create<camera_shake_hard>(x, y);
+    if (crash_shakes(other)) eng::create(camera_shake_hard, x, y);
     eng::create<fade_in>(x, y);
     eng::destroy(&other);
     if (rules().crash_destroys_self) eng::destroy(this);

@@ -12,9 +12,6 @@
 
 class collectible;
 class copycat_body;
-class cubo_transporter_D;
-class cubo_wall_master;
-class sliding_block;
 
 struct cube_rules {
     bool snaps = true;                // snapped to the grid at creation and at every move start
@@ -51,9 +48,11 @@ public:
     // The direction a move key sends this cube in, or -1 for another key.
     virtual double direction_of(eng::Key k) const;
 
-    void meet_wall(cubo_wall_master& wall);
-    void meet_block(sliding_block& block);
-    void meet_transporter(cubo_transporter_D& transporter);
+    // Walls, blocks and transporters are kinds of the subsystems above; the
+    // cube meets them by name.
+    void meet_wall(eng::Instance& wall);
+    void meet_block(eng::Instance& block);
+    void meet_transporter(eng::Instance& transporter);
     void meet_key(collectible& key);
     // A crash into a copycat, unless this cube stands on the goal.
     void meet_copycat(copycat_body& other);
@@ -76,10 +75,10 @@ protected:
     virtual bool crash_shakes(const eng::Instance& /*other*/) const { return true; }
 
     void start_move(eng::Key k);
-    void cut_light();
+    void light_up();
     void describe_transport(eng::FieldVisitor& f);
 
 private:
-    void stop_on(eng::Instance& by, cubo_wall_master* wall);
+    void stop_on(eng::Instance& by, bool wall);
     void crash_into(eng::Instance& other);
 };

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/checked.h"
 #include "core/core_data.h"
 #include "core/rules.h"
-#include "effects/bg_lighting.h"
-#include "effects/effect_burst.h"
 #include "engine/assets.h"
 #include "engine/names.h"
 #include "engine/world.h"
@@ -16,10 +15,11 @@
 #include "level/fade_in.h"
 #include "level/level_finisher.h"
 #include "level/level_in_play.h"
-#include "special/special_level_cubo.h"
+#include "level/light_cut.h"
 
 ENGINE_KIND(cubo_goal, eng::Instance, eng::contact<&cubo_goal::meet_player>(),
-            eng::contact<&cubo_goal::meet_copycat>(), eng::contact<&cubo_goal::meet_special_cube>())
+            eng::contact<&cubo_goal::meet_copycat>(),
+            eng::contact<&cubo_goal::meet_special_cube>("special_level_cubo"))
 ENGINE_KIND(cubo_goal_shadow, eng::Instance)
 
 namespace {
@@ -76,6 +76,28 @@ const view_look& look_of(const view_looks& looks, double hd) {
 }
 
 const eng::KindName goal_kind{"cubo_goal"};
+
+// The formation cube of a special level and its slots (keypad order, [5] the
+// cube itself), reached by name.
+const eng::KindName formation_cube{"special_level_cubo"};
+const eng::KindName formation_slot{"special_level_attacherB"};
+const eng::FieldName<std::vector<int>> attached_cubos{formation_cube, "attached_cubos"};
+const eng::FieldName<double> level_finished{formation_cube, "level_finished"};
+const eng::FieldName<double> formation_move{formation_cube, "Move"};
+const eng::FieldName<double> slot_activated{formation_slot, "activated"};
+
+// The goal takes the formation only with its eight outer slots all live.
+bool formation_full(eng::Instance& cube) {
+    const std::vector<int>& slots = *attached_cubos.in(cube);
+    for (int k = 1; k <= 9; ++k) {
+        if (k == 5) continue;
+        eng::Instance* p = k < static_cast<int>(slots.size())
+                               ? eng::world().find(slots[static_cast<size_t>(k)])
+                               : nullptr;
+        if (!p || !p->is(formation_slot) || *slot_activated.in(*p) != 1) return false;
+    }
+    return true;
+}
 const eng::KindName goal_shadow_kind{"cubo_goal_shadow"};
 
 }  // namespace
@@ -200,18 +222,19 @@ void cubo_goal::meet_player(cubo_player& player) {
 }
 
 // Slot k of the formation sits ((k - 1) mod 3 - 1, (k - 1) div 3 - 1) cells from the cube.
-void cubo_goal::meet_special_cube(special_level_cubo& cube) {
-    if (!cube.formation_full()) return;
-    cube.level_finished = 1;
+void cubo_goal::meet_special_cube(eng::Instance& cube) {
+    if (!formation_full(cube)) return;
+    *level_finished.in(cube) = 1;
     finish_level();
-    cube.Move = 0;
+    *formation_move.in(cube) = 0;
     cube.gravity = 0;
     cube.set_velocity(0, 0);
     cube.x = x - kHalfCell;  // the cube on the goal's cell
     cube.y = y - kHalfCell;
-    for (int k = 1; k <= 9; ++k) {
+    const std::vector<int>& slots = *attached_cubos.in(cube);
+    for (int k = 1; k <= 9 && k < static_cast<int>(slots.size()); ++k) {
         if (k == 5) continue;
-        eng::Instance* slot = eng::world().find(cube.attached_cubos[k]);
+        eng::Instance* slot = eng::world().find(slots[static_cast<size_t>(k)]);
         if (!slot) continue;
         slot->gravity = 0;
         slot->set_velocity(0, 0);
@@ -295,7 +318,7 @@ void cubo_goal_shadow::on_step() {
 }
 
 void cubo_goal_shadow::on_end_step() {
-    if (eng::exists<bg_lighting>()) add_light(x, y, rules::cube_light, rules::cube_light);
+    add_light(x, y, rules::cube_light, rules::cube_light);
 }
 
 void cubo_goal_shadow::describe(eng::FieldVisitor& f) {

@@ -10,7 +10,6 @@
 
 class copycat_body;
 class cubo_player;
-class special_level_cubo;
 
 class cubo_goal : public eng::Instance, public view_receiver {
     ENGINE_KIND_DECL(cubo_goal)
@@ -28,7 +27,8 @@ public:
     void on_step() override;
     void meet_player(cubo_player& player);
     void meet_copycat(copycat_body& copycat);
-    void meet_special_cube(special_level_cubo& cube);
+    // The formation cube of a special level, which this code knows by name.
+    void meet_special_cube(eng::Instance& cube);
     void describe(eng::FieldVisitor& f) override;
 
 protected:

@@ -6,8 +6,6 @@
 #include "engine/world.h"
 #include "level/copycat.h"
 #include "level/fade_in.h"
-#include "pause/level_opening_dialog.h"
-#include "pause/pause.h"
 
 ENGINE_KIND(cubo_player, eng::Instance, cube_body::contacts())
 
@@ -16,6 +14,8 @@ namespace {
 const eng::KindName Explosion_01{"Explosion_01"};
 const eng::KindName Explosion_02{"Explosion_02"};
 const eng::KindName Explosion_Big{"Explosion_Big"};
+const eng::KindName pause_menu{"pause"};
+const eng::KindName level_opening_dialog{"level_opening_dialog"};
 
 // The player cube is the sliding cube as it stands.
 constexpr cube_rules kPlayerCube{};
@@ -55,9 +55,8 @@ void cubo_player::on_key_press(eng::Key k) {
 }
 
 void cubo_player::open_pause() {
-    if (eng::exists<level_opening_dialog>() || eng::exists<class pause>() || eng::exists<fade_in>())
-        return;
-    eng::create<class pause>(eng::world().room_width() / 2, eng::world().room_height() / 2);
+    if (eng::exists(level_opening_dialog) || eng::exists(pause_menu) || eng::exists<fade_in>()) return;
+    eng::create(pause_menu, eng::world().room_width() / 2, eng::world().room_height() / 2);
 }
 
 void cubo_player::on_end_step() {

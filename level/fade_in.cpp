@@ -8,13 +8,12 @@
 #include "core/rules.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "level/level_finisher.h"
 #include "level/level_in_play.h"
 #include "level/level_records.h"
 #include "level/star_rules.h"
-#include "scoreboard/score_board_pieces.h"
-#include "scoreboard/score_board_stage_complete.h"
 
 ENGINE_KIND(fade_in, eng::Instance)
 
@@ -45,13 +44,44 @@ bool star_held(const CoreData& c, int star) {
     return core::at_or(stars_of_game(c), level_in_play(c), star, 0) == 1;
 }
 
+// The score board's pieces, which the fade builds and judges by name.
+const eng::KindName score_background{"score_background"};
+const eng::KindName score_board_panel{"score_board_panel"};
+const eng::KindName score_board_stage_complete{"score_board_stage_complete"};
+const eng::FieldName<double> board_timer{score_board_stage_complete, "timer"};
+
+// Star k (0 key, 1 watch, 2 clean block): its icon, its grey shadow and its slot.
+struct star_pieces {
+    eng::KindName icon, shadow, slot;
+};
+const star_pieces kStars[3] = {
+    {eng::KindName{"score_board_key"}, eng::KindName{"score_board_key_shadow"},
+     eng::KindName{"score_board_checkboxA"}},
+    {eng::KindName{"score_board_watch"}, eng::KindName{"score_board_watch_shadow"},
+     eng::KindName{"score_board_checkboxB"}},
+    {eng::KindName{"score_board_shiny_block"}, eng::KindName{"score_board_shiny_block_shadow"},
+     eng::KindName{"score_board_checkboxC"}},
+};
+const eng::KindName tick{"score_board_checkboxV"};
+const eng::KindName cross{"score_board_checkboxX"};
+const eng::FieldName<double> piece_fade{tick, "fade"};
+const eng::FieldName<double> piece_scaleframe{tick, "scaleframe"};
+const eng::FieldName<double> piece_grow{tick, "grow"};
+
 // A piece of a star held before fades in at full size, without the pop.
-void show_at_rest(eng::Instance* p) {
-    auto* piece = static_cast<score_board_pop_icon*>(p);
+void show_at_rest(eng::Instance* piece) {
     piece->alpha = 0;
-    piece->fade = -1;
-    piece->scaleframe = 1;
-    piece->grow = -1;
+    *piece_fade.in(*piece) = -1;
+    *piece_scaleframe.in(*piece) = 1;
+    *piece_grow.in(*piece) = -1;
+}
+
+// A tick or a cross stands on its star's slot; with no slot there is none.
+void mark_star(int star, const eng::KindName& mark, double dx, double dy, bool at_rest) {
+    const eng::Instance* slot = eng::first(kStars[star].slot);
+    if (!slot) return;
+    eng::Instance* m = eng::create(mark, slot->x + dx, slot->y + dy);
+    if (at_rest) show_at_rest(m);
 }
 
 }  // namespace
@@ -111,22 +141,21 @@ void fade_in::on_step() {
 void fade_in::build_score_board() {
     eng::World& w = eng::world();
     const double W = w.room_width(), H = w.room_height();
-    eng::create<score_background>(W / 2, H / 2);
-    eng::create<score_board_panel>(W / 2, H / 2);
-    eng::create<score_board_stage_complete>(W / 2, H / 4 + 9);
+    eng::create(score_background, W / 2, H / 2);
+    eng::create(score_board_panel, W / 2, H / 2);
+    eng::create(score_board_stage_complete, W / 2, H / 4 + 9);
 
     const CoreData* c = eng::first<CoreData>();
     if (!c) return;
     if (level_has_stars(*c)) {
-        for (int star = 0; star < 3; ++star) create_star_slot(star);
+        for (const star_pieces& s : kStars) eng::create(s.slot, 0, 0);  // they place themselves
     }
     for (int star = 0; star < 3; ++star) {
         if (star_held(*c, star)) {
-            show_at_rest(create_star_icon(star));
-            const star_slot_place at = star_slot(star);
-            show_at_rest(create_tick(at.x - 1, at.y + 4));
+            show_at_rest(eng::create(kStars[star].icon, 0, 0));
+            mark_star(star, tick, -1, 4, true);
         } else {
-            create_star_shadow(star);
+            eng::create(kStars[star].shadow, 0, 0);
         }
     }
 }
@@ -141,24 +170,23 @@ void fade_in::judge_stars() {
     for (int star = 0; star < 3; ++star) {
         if (fade_in_timer != kJudgedAt[star]) continue;
         const bool earned = r && star_earned(star, *r);
+        const eng::KindName& icon = kStars[star].icon;
         if (second_game(*c)) {
             // The second game shows only what was earned: no tick, no cross, no skip.
-            if (earned) create_star_icon(star);
+            if (earned) eng::create(icon, 0, 0);
             continue;
         }
-        if (star_icon_exists(star)) {
+        if (eng::exists(icon)) {
             // Held before and already shown: the board moves on sooner.
             fade_in_timer += 15;
-            eng::for_each<score_board_stage_complete>(
-                [](score_board_stage_complete& b) { b.timer += 15; });
+            eng::for_each(score_board_stage_complete, [](eng::Instance& b) { *board_timer.in(b) += 15; });
             continue;
         }
-        const star_slot_place at = star_slot(star);
         if (earned) {
-            create_star_icon(star);
-            create_tick(at.x - 1, at.y + 4);
+            eng::create(icon, 0, 0);
+            mark_star(star, tick, -1, 4, false);
         } else {
-            create_cross(at.x, at.y);
+            mark_star(star, cross, 0, 0, false);
         }
     }
 }

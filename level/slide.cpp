@@ -1,12 +1,10 @@
 #include "level/slide.h"
 
 #include "core/rules.h"
-#include "effects/effect_burst.h"
 #include "engine/names.h"
 #include "engine/world.h"
 #include "level/cubo_goal.h"
 #include "level/fade_in.h"
-#include "walls/cubo_wall_master.h"
 
 namespace {
 
@@ -50,10 +48,18 @@ void slide_stop(eng::Instance& i) {
     snap_to_grid(i);
 }
 
-bool wear_wall(cubo_wall_master& wall, bool asks_new_art) {
-    if (wall.hp >= 4) return false;
-    wall.hp -= 1;
-    if (asks_new_art) wall.check_my_sprite = 1;
+const eng::KindName wall_kind{"cubo_wall_master"};
+
+namespace {
+const eng::FieldName<double> wall_hp{wall_kind, "hp"};
+const eng::FieldName<double> wall_asks_art{wall_kind, "check_my_sprite"};
+}  // namespace
+
+bool wear_wall(eng::Instance& wall, bool asks_new_art) {
+    double& hp = *wall_hp.in(wall);
+    if (hp >= 4) return false;
+    hp -= 1;
+    if (asks_new_art) *wall_asks_art.in(wall) = 1;
     eng::create(impact_soft, wall.x, wall.y);
     return true;
 }

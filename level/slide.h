@@ -3,8 +3,8 @@
 // the stop against a solid instance, the wear of a weak wall, the count that
 // lets a cube leave a transporter, and the test for leaving the room.
 #include "engine/instance.h"
+#include "engine/names.h"
 
-class cubo_wall_master;
 
 // Rounds the position to the nearest multiple of 2 px across and 6 px down.
 void snap_to_grid(eng::Instance& i);
@@ -23,7 +23,10 @@ void slide_stop(eng::Instance& i);
 // A stop's wear: a wall below 4 hit points loses one, shows an impact and,
 // when asked, asks for its art again. A wall of 4 resists. Returns true when
 // it wore.
-bool wear_wall(cubo_wall_master& wall, bool asks_new_art = true);
+bool wear_wall(eng::Instance& wall, bool asks_new_art = true);
+
+// Every wall kind belongs to this one.
+extern const eng::KindName wall_kind;
 
 // Counts a leaving cube's free steps; when they run out it may be caught again.
 void count_leave_transport(double& on_transport, double& leave_transport,

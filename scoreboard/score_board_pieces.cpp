@@ -79,10 +79,6 @@ const eng::Kind& piece_kind(icon_role role, int star) {
     return *k;
 }
 
-score_board_pop_icon* create_piece(icon_role role, int star, double x, double y) {
-    return static_cast<score_board_pop_icon*>(eng::create(piece_kind(role, star), x, y));
-}
-
 struct room_point {
     double x, y;
 };
@@ -181,27 +177,6 @@ void score_board_pop_icon::describe(eng::FieldVisitor& f) {
 }
 
 ENGINE_FAMILY(score_board_pop_icon, eng::Instance, kPieces)
-
-score_board_pop_icon* create_star_icon(int star) { return create_piece(icon_role::icon, star, 0, 0); }
-
-score_board_pop_icon* create_star_shadow(int star) {
-    return create_piece(icon_role::shadow, star, 0, 0);
-}
-
-bool star_icon_exists(int star) { return eng::exists(&piece_kind(icon_role::icon, star)); }
-
-score_board_pop_icon* create_star_slot(int star) { return create_piece(icon_role::slot, star, 0, 0); }
-score_board_pop_icon* create_tick(double x, double y) { return create_piece(icon_role::tick, -1, x, y); }
-score_board_pop_icon* create_cross(double x, double y) {
-    return create_piece(icon_role::cross, -1, x, y);
-}
-
-star_slot_place star_slot(int star) {
-    if (const eng::Instance* slot = eng::first(&piece_kind(icon_role::slot, star)))
-        return {slot->x, slot->y};
-    const room_point at = place_of(icon_role::slot, star, false);
-    return {at.x, at.y};
-}
 
 // --- backdrop and panel ---
 

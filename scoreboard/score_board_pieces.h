@@ -25,22 +25,6 @@ public:
     void describe(eng::FieldVisitor& f) override;
 };
 
-// Star k (0 key, 1 watch, 2 clean block): its icon, its shadow, and whether an
-// icon of it stands.
-score_board_pop_icon* create_star_icon(int star);
-score_board_pop_icon* create_star_shadow(int star);
-bool star_icon_exists(int star);
-// Star k's slot on the board, and the tick and the cross judged on it.
-score_board_pop_icon* create_star_slot(int star);
-score_board_pop_icon* create_tick(double x, double y);
-score_board_pop_icon* create_cross(double x, double y);
-
-// Where star k's slot stands (the slot's own position once it exists).
-struct star_slot_place {
-    double x, y;
-};
-star_slot_place star_slot(int star);
-
 // The board's backdrop: fades in over 100 steps, out once the board is confirmed.
 class score_background : public eng::Instance {
     ENGINE_KIND_DECL(score_background)

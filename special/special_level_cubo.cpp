@@ -17,18 +17,6 @@ void special_level_cubo::on_create() {
     eng::for_each<cubo_goal>([](cubo_goal& g) { g.cubo_count += 1; });
 }
 
-bool special_level_cubo::formation_full() const {
-    for (int k = 1; k <= 9; ++k) {
-        if (k == 5) continue;
-        const eng::Instance* p = eng::world().find(attached_cubos[k]);
-        const auto* slot = (p && p->is<special_level_attacherB>())
-                               ? static_cast<const special_level_attacherB*>(p)
-                               : nullptr;
-        if (!slot || slot->activated != 1) return false;
-    }
-    return true;
-}
-
 void special_level_cubo::describe(eng::FieldVisitor& f) {
     f("attached_cubos", attached_cubos);
     f("level_finished", level_finished);

@@ -16,9 +16,6 @@ public:
 
     void on_create() override;
     void describe(eng::FieldVisitor& f) override;
-
-    // True when the eight outer slots are all live.
-    bool formation_full() const;
 };
 
 // One slot of the formation; live once a block is attached there.

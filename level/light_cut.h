@@ -1,0 +1,16 @@
+#pragma once
+// A light source's cut into the darkness of the room. The darkness map is the
+// surface `light` of the room's `bg_lighting`; every light source of the game,
+// from the cubes up, cuts into it the same way. With no bg_lighting, or no map
+// yet, nothing is cut.
+#include "engine/instance.h"
+
+// Cuts an ellipse W wide and S high centred on the room point (cx, cy) into the
+// light map: white at the centre shading to black at the rim.
+void add_light(double cx, double cy, double S, double W);
+
+// A round light of diameter `size` centred on the source: the middle of its
+// collision box, or its position when it has none.
+void cut_light(const eng::Instance& source, double size);
+double light_centre_x(const eng::Instance& i);
+double light_centre_y(const eng::Instance& i);
