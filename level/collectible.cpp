@@ -95,13 +95,7 @@ void floating_key::apply_view() {
 
 void floating_key::on_create() {
     Resize = 0;
-    HD = 0;
-    apply_view();
-    const CoreData* core = eng::first<CoreData>();
-    if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
-        HD = core->Version_QZ;
-        apply_view();
-    }
+    start_in_version_view();
     if (no_achievements_here()) {
         eng::destroy(this);
         return;

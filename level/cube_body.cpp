@@ -36,13 +36,7 @@ void cube_body::on_create() {
     if (r.snaps) snap_to_grid(*this);
     if (r.counted_in_goal) eng::for_each<cubo_goal>([](cubo_goal& g) { g.cubo_count += 1; });
     if (r.depth_from_y) depth = -y - 1;
-    HD = 0;
-    apply_view();
-    const CoreData* core = eng::first<CoreData>();
-    if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
-        HD = core->Version_QZ;
-        apply_view();
-    }
+    start_in_version_view();
 }
 
 void cube_body::apply_view() {
@@ -162,10 +156,14 @@ std::vector<eng::Contact> cube_body::contacts() {
             eng::contact<&cube_body::meet_key>(), eng::contact<&cube_body::meet_copycat>()};
 }
 
+void cube_body::explode(const eng::Instance& at) {
+    eng::create(Explosion_01, at.x, at.y);
+    eng::create(Explosion_02, at.x, at.y);
+    eng::create(Explosion_Big, at.x, at.y);
+}
+
 void cube_body::crash_into(eng::Instance& other) {
-    eng::create(Explosion_01, other.x, other.y);
-    eng::create(Explosion_02, other.x, other.y);
-    eng::create(Explosion_Big, other.x, other.y);
+    explode(other);
     if (crash_shakes(other)) eng::create(camera_shake_hard, x, y);
     eng::create<fade_in>(x, y);
     eng::destroy(&other);

@@ -75,6 +75,8 @@ protected:
     virtual bool crash_shakes(const eng::Instance& /*other*/) const { return true; }
 
     void start_move(eng::Key k);
+    // The three explosions of a lost cube, where `at` stands.
+    static void explode(const eng::Instance& at);
     void light_up();
     void describe_transport(eng::FieldVisitor& f);
 

@@ -16,6 +16,7 @@
 #include "level/level_finisher.h"
 #include "level/level_in_play.h"
 #include "level/light_cut.h"
+#include "level/slide.h"
 
 ENGINE_KIND(cubo_goal, eng::Instance, eng::contact<&cubo_goal::meet_player>(),
             eng::contact<&cubo_goal::meet_copycat>(),
@@ -28,7 +29,7 @@ const eng::KindName Implosion_Big{"Implosion_Big"};
 
 // The goal turns about its centre, so it stands at the centre of its cell,
 // while cubes and effects stand at their cell's top-left corner.
-constexpr double kHalfCell = 6;
+constexpr double kHalfCell = rules::cell / 2;
 
 const CoreData* core_data() { return eng::first<CoreData>(); }
 
@@ -108,8 +109,7 @@ VIEW_RECEIVER(cubo_goal_shadow, goal_shadow_kind, view_rank::goal_shadow, false)
 // --- the goal ---
 
 void cubo_goal::on_create() {
-    x = eng::snap(x, 2);
-    y = eng::snap(y, 6);
+    snap_to_grid(*this);
     cubo_count = 0;
     behaviour = 1;
     size = 1;
@@ -259,8 +259,7 @@ void cubo_goal::describe(eng::FieldVisitor& f) {
 // --- the shadow ---
 
 void cubo_goal_shadow::on_create() {
-    x = eng::snap(x, 2);
-    y = eng::snap(y, 6);
+    snap_to_grid(*this);
     rotate = 45;
     timer = 5;
     alpha = 0.2;

@@ -11,9 +11,6 @@ ENGINE_KIND(cubo_player, eng::Instance, cube_body::contacts())
 
 namespace {
 
-const eng::KindName Explosion_01{"Explosion_01"};
-const eng::KindName Explosion_02{"Explosion_02"};
-const eng::KindName Explosion_Big{"Explosion_Big"};
 const eng::KindName pause_menu{"pause"};
 const eng::KindName level_opening_dialog{"level_opening_dialog"};
 
@@ -68,9 +65,7 @@ void cubo_player::on_end_step() {
     }
     death_countdown += 1;
     if (death_countdown >= kDeathSteps) {
-        eng::create(Explosion_01, x, y);
-        eng::create(Explosion_02, x, y);
-        eng::create(Explosion_Big, x, y);
+        explode(*this);
         eng::create<fade_in>(x, y);
         eng::destroy(this);
     }

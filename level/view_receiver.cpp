@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/checked.h"
+#include "core/core_data.h"
 #include "engine/assets.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -26,6 +28,16 @@ void view_receiver::push_view(double by) {
     Resize = 1;
     HD += by;
     view_pushed();
+}
+
+void view_receiver::start_in_version_view() {
+    HD = 0;
+    apply_view();
+    const CoreData* core = eng::first<CoreData>();
+    if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
+        HD = core->Version_QZ;
+        apply_view();
+    }
 }
 
 void view_receiver::take_view() {

@@ -39,6 +39,9 @@ public:
     void push_view(double by);
 
 protected:
+    // The starting view of the cubes and the key: the look of view 0, then
+    // that of view 1 or 2 when Version_QZ of CoreData asks for it.
+    void start_in_version_view();
     // Serves a Resize request, in the receiver's step.
     void take_view();
     // Applies the look of HD. A receiver that does not clamp itself gets HD

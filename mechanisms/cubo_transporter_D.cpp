@@ -4,6 +4,7 @@
 #include "core/core_data.h"
 #include "core/rules.h"
 #include "engine/world.h"
+#include "level/slide.h"
 #include "walls/cubo_wall_master.h"
 
 ENGINE_KIND(cubo_transporter_D, eng::Instance, eng::contact<&cubo_transporter_D::meet_wall>())
@@ -44,8 +45,7 @@ void cubo_transporter_D::on_step() {
 
 // A wall turns the pad back along its axis.
 void cubo_transporter_D::meet_wall(cubo_wall_master&) {
-    x = eng::snap(x, 2);
-    y = eng::snap(y, 6);
+    snap_to_grid(*this);
     vspeed = -vspeed;
 }
 
