@@ -67,7 +67,7 @@ struct Game {
     int progress_place;   // place of its first progress key
     int records_place;    // place of its per-level keys, walked level by level
 
-    int worlds() const { return (levels + rules::levels_per_world - 1) / rules::levels_per_world; }
+    int worlds() const { return rules::worlds(levels); }
     Records records(double none_yet) const { return Records(static_cast<size_t>(levels) + 1, none_yet); }
     Stars stars() const { return Stars(static_cast<size_t>(levels) + 1, Records(kStars, 0.0)); }
 
