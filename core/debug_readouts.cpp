@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/checked.h"
+#include "core/dialog_styles.h"
 #include "engine/draw.h"
 #include "engine/names.h"
 #include "engine/world.h"
@@ -38,13 +39,8 @@ double play_minutes(double time_played) {
 // ------------------------------------------------------------------ all four
 
 void debug_readout::settings() {
-    number_of_dialog_lines = 1;
+    use_style(dialog_styles::label);
     dialog_input = {""};
-    dialog_speed = -1;
-    btn_next = 0;
-    show_dialog_box = 0;
-    dialog_box_ready = 0;
-    dialog_box_ready_in = 0;
 }
 
 // ------------------------------------------------------------------ variable_reader
@@ -52,8 +48,6 @@ void debug_readout::settings() {
 void variable_reader::settings() {
     debug_readout::settings();
     dialog_input = {"Checking!!!"};
-    text_color = eng::c_white;
-    text_valign = 1;
     font = kReaderFont;
 }
 
@@ -131,15 +125,12 @@ void check_records_readout::describe(eng::FieldVisitor& f) {
     f("records_string", records_string);
 }
 
+// Stands on its box sprite at full size and opacity from its creation.
 void CHECK_PLAYER_POSITION::settings() {
     check_readout::settings();
     show_dialog_box = 1;
     dialog_box_ready = 1;
     dialog_box_ready_in = 1;
-    fading = 0;
-    image_alpha = 1;
-    scaling = 0;
-    image_current_size = 1;
 }
 
 // With no formation cube (before it is placed, or after a crash removed it)

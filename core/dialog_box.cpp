@@ -5,6 +5,7 @@
 
 #include "core/checked.h"
 #include "core/dialog_arrows.h"
+#include "core/dialog_styles.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/draw.h"
@@ -426,6 +427,7 @@ void dialog_HTML5::on_create() {
 }
 
 void dialog_HTML5::settings() {
+    use_style(dialog_styles::variant);
     dialog_input = {
         "Write the lines of this box in the object that creates it.",
         "Each line is one entry of dialog_input, typed a few letters a step.",
@@ -434,17 +436,7 @@ void dialog_HTML5::settings() {
         "Escreva aqui as falas: acentuação e cedilha são bem-vindas.",
         "After the last line the box closes and starts again."};
     number_of_dialog_lines = 6;
-    font = 1;
-    text_halign = -1;
-    horizontal_border_size_percentage = 0.06;
-    vertical_border_size_percentage = 0.07;
-    play_typing_snd = 1;
-    dialog_img = 1;
-    dialog_img_align = -1;
-    close_dialog_box_automatic = 1;
-    btn_next_play_entry_sound = 1;
-    btn_next_play_click_sound = 1;
-    dlg_play_close_sound = 1;
+    // Its arrow stands 12 px further right and 3 px lower than the reference's.
     const double W = dlg_text_box_spr ? dlg_text_box_spr->w : 0;
     const double H = dlg_text_box_spr ? dlg_text_box_spr->h : 0;
     btn_next_x_position = W / 2 + W * horizontal_border_size_percentage / 2;

@@ -6,15 +6,18 @@
 //
 // Every text box of the game is a kind derived from this one. A use sets its
 // own settings in `settings()`, which the creation calls before it selects the
-// font, applies the ready start values and computes the layout; the fields'
-// initial values below are the reference box's. Every setting but the font and
-// the layout is read when it is used, so anyone may change it later.
+// font, applies the ready start values and computes the layout: it takes one of
+// the styles of core/dialog_styles.h and sets only what differs from it. The
+// fields' initial values below are the reference box's. Every setting but the
+// font and the layout is read when it is used, so anyone may change it later.
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/instance.h"
+
+struct dialog_style;
 
 class dialog_box : public eng::Instance {
     ENGINE_KIND_DECL(dialog_box)
@@ -81,6 +84,10 @@ public:
     double x_border_size = 0, y_border_size = 0;
     double line_width = 0;
     double x_offset = 0, y_offset = 0;
+
+    // Takes a style's settings over the ones the box holds: its base style's,
+    // then its own. A use does so first in `settings()`.
+    void use_style(const dialog_style& style);
 
     // --- the three operations, for every use ---
     void dialog_box_advance();
