@@ -11,13 +11,6 @@ namespace eng {
 
 namespace {
 
-bool to_number(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
-}
-
 // Sets the one field whose name matches; the rest are passed over.
 class Setter : public FieldVisitor {
 public:
@@ -28,14 +21,17 @@ public:
     void field(std::string_view n, double& v) override {
         if (n != name_) return;
         found = true;
-        if (!to_number(value_, v)) err = "field '" + name_ + "' wants a number";
+        std::string why;
+        if (!read_room_number(value_, v, why)) err = "field '" + name_ + "': " + why;
     }
     void field(std::string_view n, int& v) override {
         if (n != name_) return;
         found = true;
         double d;
-        if (!to_number(value_, d)) err = "field '" + name_ + "' wants a number";
-        else v = static_cast<int>(d);
+        std::string why;
+        if (!read_room_number(value_, d, why)) err = "field '" + name_ + "': " + why;
+        else if (d != std::floor(d)) err = "field '" + name_ + "' wants a whole number";
+        else v = static_cast<int>(d);  // within int: the limit is far below it
     }
     void field(std::string_view n, bool& v) override {
         if (n != name_) return;

@@ -1,15 +1,35 @@
 #pragma once
-// Pieces of the room-file reader shared with the tools and tests.
+// Pieces of the room-file reader shared with the tools and tests. The format
+// is described in rooms/FORMAT.md.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/world.h"
 
 namespace eng {
 
+// What a room file may ask for. Anything beyond is refused with its line, so a
+// typo can neither allocate without end nor keep the first frame from ending.
+constexpr double kRoomNumberLimit = 1e7;     // any number, either way
+constexpr int kMaxRoomSide = 65536;          // size W H
+constexpr int kMaxViewSide = 1920;           // view W H, in room units
+constexpr int kMaxPortSide = 7680;           // view PORT_W PORT_H, in window pixels
+constexpr double kMaxBackgroundTiles = 65536;  // sprites one tiled layer draws over the view
+static_assert(kRoomNumberLimit < 2147483647.0, "whole numbers from rooms must fit an int");
+
+using RoomSettings = std::vector<std::pair<std::string, std::string>>;
+
 bool split_words(const std::string& line, std::vector<std::string>& out, std::string& err);
-// Reads one room file's text; on failure `error` names file, line and problem.
+// Reads a number as room files write it: plain decimal (`12`, `-0.5`, `1e3`),
+// finite and within kRoomNumberLimit. No nan, inf or hex.
+bool read_room_number(const std::string& s, double& out, std::string& err);
+// Reads one room file's text; on failure `error` names file, line (and column,
+// inside a map) and problem.
 bool parse_room(const std::string& text, const std::string& file, RoomDef& room, std::string& error);
+// Checks that `kind` names a kind a room can hold and that every setting names
+// one of its fields with a value the field can take; `err` says what is wrong.
+bool check_instance(const std::string& kind, const RoomSettings& settings, std::string& err);
 // Sets a built-in or declared field of an instance from its text form.
 bool set_field(Instance& inst, const std::string& name, const std::string& value, std::string& err);
 // Every built-in and declared field of an instance as a JSON object body.

@@ -77,14 +77,17 @@ bool World::goto_room(std::string_view name) {
     return true;
 }
 
-bool World::goto_next_room() {
-    if (room_ < 0 || room_ + 1 >= static_cast<int>(rooms_.size())) return false;
-    return goto_room(rooms_[static_cast<size_t>(room_ + 1)].name);
-}
+// The room order holds only the rooms of order.txt (and those added later);
+// the rooms reached by name stand outside it.
+bool World::goto_next_room() { return goto_ordered_neighbour(+1); }
+bool World::goto_previous_room() { return goto_ordered_neighbour(-1); }
 
-bool World::goto_previous_room() {
-    if (room_ <= 0) return false;
-    return goto_room(rooms_[static_cast<size_t>(room_ - 1)].name);
+bool World::goto_ordered_neighbour(int dir) {
+    const int n = static_cast<int>(rooms_.size());
+    if (room_ < 0 || room_ >= n || !rooms_[static_cast<size_t>(room_)].in_order) return false;
+    for (int i = room_ + dir; i >= 0 && i < n; i += dir)
+        if (rooms_[static_cast<size_t>(i)].in_order) return goto_room(rooms_[static_cast<size_t>(i)].name);
+    return false;
 }
 
 void World::restart_room() {

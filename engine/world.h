@@ -47,6 +47,7 @@ struct RoomInstanceDef {
     double x = 0, y = 0;
     std::vector<std::pair<std::string, std::string>> settings;
     int line = 0;
+    int column = 0;  // the cell's column in its map line; 0 for an instance line
 };
 
 struct RoomDef {
@@ -57,6 +58,9 @@ struct RoomDef {
     View view;
     std::vector<BackgroundLayer> backgrounds;
     std::vector<RoomInstanceDef> instances;
+    // False for a room reached only by name (test rooms): going to the next or
+    // the previous room passes over it, and from it there is none.
+    bool in_order = true;
 };
 
 class World {
@@ -65,7 +69,8 @@ public:
     ~World();
 
     // --- rooms ---
-    // Reads `order.txt` and every room file named there. Bad files are refused
+    // Reads `order.txt` and every room file named there, in that order, then the
+    // folder's other room files, reached only by name. Bad files are refused
     // with their name, line and problem on stderr; returns false when any was.
     bool load_rooms(const std::string& dir);
     void add_room(RoomDef def);  // appended to the order (tests)
@@ -193,6 +198,7 @@ private:
     void release_surfaces(const Instance& i);
 
     void do_transition();
+    bool goto_ordered_neighbour(int dir);
     void serve_requests();
     void scroll_backgrounds();
     void announce_pads();

@@ -15,7 +15,16 @@ TEST_F(FlowGame, ScriptPlaysFromTheRoomStartToTheBoardAndTheNextRoom) {
     ASSERT_TRUE(in);
     std::stringstream text;
     text << in.rdbuf();
-    enter("Test_Finish");
+    // Test rooms stand outside the game's room order, so the level is played
+    // from a copy placed in the order, right before a room to go on to.
+    const eng::RoomDef* finish = eng::world().room_def("Test_Finish");
+    ASSERT_NE(finish, nullptr);
+    eng::RoomDef played = *finish;
+    played.name = "Flow_Finish";
+    played.in_order = true;
+    eng::world().add_room(played);
+    add_room("Flow_Next");
+    enter("Flow_Finish");
 
     const auto script = eng::parse_script(text.str(), "finish_to_next_room.txt");
     bool board_seen = false, choices_seen = false;
@@ -30,7 +39,7 @@ TEST_F(FlowGame, ScriptPlaysFromTheRoomStartToTheBoardAndTheNextRoom) {
     EXPECT_TRUE(board_seen);
     EXPECT_TRUE(choices_seen);
     // "next": the following room of the order, one level further on.
-    EXPECT_EQ(eng::world().room_name(), "Test_Crash");
+    EXPECT_EQ(eng::world().room_name(), "Flow_Next");
     EXPECT_EQ(core().current_level, 1);
     ASSERT_TRUE(save_exists());
     const std::string save = read_save();

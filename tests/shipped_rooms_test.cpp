@@ -1,0 +1,87 @@
+// The game's own room files: every one loads and builds without a word on
+// stderr, the test rooms stay out of the room order, and a misspelt wall or
+// field in a level stops the load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/room_parse.h"
+#include "test_world.h"
+
+namespace {
+
+std::vector<std::string> room_files() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(CUBO_SOURCE_DIR) + "/rooms"))
+        if (e.path().extension() == ".room") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> order_file() {
+    std::ifstream in(std::string(CUBO_SOURCE_DIR) + "/rooms/order.txt");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) names.push_back(line);
+    return names;
+}
+
+// Booted as the game boots, each room is entered and run for a second of play,
+// and nothing is said: no refused file, unknown art, ignored setting or warning.
+TEST(ShippedRooms, EveryRoomLoadsAndRunsWithoutAMessage) {
+    const std::vector<std::string> rooms = room_files();
+    ASSERT_GE(rooms.size(), 20u);
+    for (const std::string& name : rooms) {
+        SCOPED_TRACE(name);
+        cubo_test::TempDir save;
+        testing::internal::CaptureStderr();
+        cubo_test::boot_game(save.path(), name);
+        cubo_test::steps(30);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "");
+        EXPECT_TRUE(eng::world().room_exists(name));
+    }
+}
+
+// The room order is order.txt, with no test room in it; the test rooms are
+// still there by name.
+TEST(ShippedRooms, TestRoomsStandOutsideTheOrder) {
+    cubo_test::TempDir save;
+    cubo_test::boot_game(save.path());
+    std::vector<std::string> ordered;
+    for (const eng::RoomDef& r : eng::world().rooms()) {
+        const bool test_room = r.name.rfind("Test_", 0) == 0 || r.name == "Dialog_Test";
+        EXPECT_NE(r.in_order, test_room) << r.name;
+        if (r.in_order) ordered.push_back(r.name);
+    }
+    EXPECT_EQ(ordered, order_file());
+    EXPECT_TRUE(eng::world().room_exists("Test_Finish"));
+    EXPECT_TRUE(eng::world().room_exists("Dialog_Test"));
+}
+
+// A wall family member spelt wrong is an unknown kind, and a family's body is
+// no kind a room can place; a field the kind does not have, or a value it
+// cannot take, stops the load just the same.
+TEST(ShippedRooms, MisspeltWallsAndFieldsInALevelStopTheLoad) {
+    const std::string head = "map x=4 y=0 cell=12\nlegend # cubo_wall_master\n", grid = "grid\n#\nend\n";
+    struct bad {
+        std::string text, says;
+    };
+    for (const bad& b : {bad{head + "legend 5 cubo_wall_05\n" + grid, "Level.room:3: unknown object kind 'cubo_wall_05'"},
+                         bad{head + "legend 2 cubo_wall_02 hpp=1\n" + grid, "Level.room:3: kind cubo_wall_02 has no field 'hpp'"},
+                         bad{head + "legend 2 cubo_wall_02 hp=two\n" + grid, "Level.room:3: field 'hp': 'two' is not"},
+                         bad{head + "grid\n#2#\nend\n", "Level.room:4:2: unknown map character '2'"},
+                         bad{"instance cubo_wall_2 52 60\n", "Level.room:1: unknown object kind 'cubo_wall_2'"},
+                         bad{head + "legend Y copycat_body\n" + grid,
+                             "Level.room:3: object kind 'copycat_body' stands for a family"}}) {
+        eng::RoomDef r;
+        std::string err;
+        EXPECT_FALSE(eng::parse_room(b.text, "Level.room", r, err));
+        EXPECT_EQ(err.rfind(b.says, 0), 0u) << err;
+    }
+}
+
+}  // namespace
