@@ -25,8 +25,8 @@ public:
     void on_draw() override {}  // draws nothing
     void describe(eng::FieldVisitor& f) override;
 
-    // Every creation value, with the gains and text placeholders they give
-    // (without the load, and with the build's own input).
+    // Every creation value, then the gains and text placeholders made from
+    // them and the run's input platform; the load is not part of it.
     void set_creation_values();
 
     // Calls visit(name, field, save, creation) for every field in the table's

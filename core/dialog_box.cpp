@@ -410,7 +410,7 @@ void dialog_box::describe(eng::FieldVisitor& f) {
     f("y_offset", y_offset);
 }
 
-// ------------------------------------------------------------------ reference boxes
+// ------------------------------------------------------------------ the two demo boxes
 
 ENGINE_KIND(dialog_PC, dialog_box)
 
@@ -436,7 +436,7 @@ void dialog_HTML5::settings() {
         "Escreva aqui as falas: acentuação e cedilha são bem-vindas.",
         "After the last line the box closes and starts again."};
     number_of_dialog_lines = 6;
-    // Its arrow stands 12 px further right and 3 px lower than the reference's.
+    // Its arrow stands 12 px further right and 3 px lower than a plain box's.
     const double W = dlg_text_box_spr ? dlg_text_box_spr->w : 0;
     const double H = dlg_text_box_spr ? dlg_text_box_spr->h : 0;
     btn_next_x_position = W / 2 + W * horizontal_border_size_percentage / 2;

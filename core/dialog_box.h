@@ -8,8 +8,8 @@
 // own settings in `settings()`, which the creation calls before it selects the
 // font, applies the ready start values and computes the layout: it takes one of
 // the styles of core/dialog_styles.h and sets only what differs from it. The
-// fields' initial values below are the reference box's. Every setting but the
-// font and the layout is read when it is used, so anyone may change it later.
+// fields' initial values below are the plain box's. Every setting but the font
+// and the layout is read when it is used, so anyone may change it later.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -22,7 +22,7 @@ struct dialog_style;
 class dialog_box : public eng::Instance {
     ENGINE_KIND_DECL(dialog_box)
 public:
-    // Offsets that follow from the sprites by the reference formulas unless a
+    // Offsets that follow from the sprites by the box's own formulas unless a
     // use gives them a number of its own in `settings()`.
     static constexpr double from_sprites = std::numeric_limits<double>::quiet_NaN();
 
@@ -111,7 +111,7 @@ public:
     void describe(eng::FieldVisitor& f) override;
 
 protected:
-    // A use's own settings, over the reference values the fields start with.
+    // A use's own settings, over the values the fields start with.
     virtual void settings() {}
     // The end of a box whose closing time has run out.
     virtual void finish_closing();
@@ -132,8 +132,8 @@ private:
     void automatic_advance();
 };
 
-// The reference box: the component with the reference settings and two
-// placeholder lines. It also plays its entry sound when it is created.
+// The plain box with two placeholder lines, to look at; it also plays its
+// entry sound when it is created.
 class dialog_PC : public dialog_box {
     ENGINE_KIND_DECL(dialog_PC)
 public:

@@ -1,9 +1,9 @@
 #pragma once
 // Text-box styles: named presets of dialog_box settings. A style is the style
 // it builds on and the settings in which it differs from that one; the root,
-// `dialog_styles::reference`, is the reference box itself, the values a box
-// starts with. A use takes its style first thing in its `settings()`, then sets
-// only what differs from the style:
+// `dialog_styles::plain`, changes nothing: it is the values a box starts with.
+// A use takes its style first thing in its `settings()`, then sets only what
+// differs from the style:
 //
 //     void counter_popup::settings() {
 //         use_style(dialog_styles::counter_popup);
@@ -38,7 +38,7 @@ private:
 
 struct dialog_style {
     const char* name;
-    const dialog_style* base;  // nullptr only for the reference box
+    const dialog_style* base;  // nullptr only for the plain box
     std::vector<dialog_setting> changes;
 
     dialog_style(const char* name, const dialog_style* base,

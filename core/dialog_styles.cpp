@@ -6,9 +6,9 @@ namespace {
 using B = dialog_box;
 }
 
-const dialog_style reference{"reference", nullptr, {}};
+const dialog_style plain{"plain", nullptr, {}};
 
-const dialog_style variant{"variant", &reference, {
+const dialog_style variant{"variant", &plain, {
     {&B::font, 1},
     {&B::text_halign, -1},
     {&B::horizontal_border_size_percentage, 0.06},
@@ -21,7 +21,7 @@ const dialog_style variant{"variant", &reference, {
     {&B::dlg_play_close_sound, 1},
 }};
 
-const dialog_style whole_line{"whole_line", &reference, {
+const dialog_style whole_line{"whole_line", &plain, {
     {&B::number_of_dialog_lines, 1},
     {&B::dialog_box_ready_in, 0},
     {&B::dialog_speed, -1},
@@ -52,7 +52,7 @@ const dialog_style button{"button", &whole_line, {
     {&B::text_valign, 0},
 }};
 
-const dialog_style narration{"narration", &reference, {
+const dialog_style narration{"narration", &plain, {
     {&B::number_of_dialog_lines, 1},
     {&B::show_dialog_box, 0},
     {&B::scaling, 0},
@@ -61,7 +61,7 @@ const dialog_style narration{"narration", &reference, {
     {&B::btn_next, 0},
 }};
 
-const dialog_style story{"story", &reference, {
+const dialog_style story{"story", &plain, {
     {&B::dialog_box_ready_in, 90},
     {&B::closing_dialog_box_time, 30},
 }};

@@ -5,10 +5,10 @@
 
 namespace dialog_styles {
 
-// The reference box: opens with a fade and a pop after a second, types half a
-// character a step and shows the continue arrow. The reference object
+// The plain box, as every box starts: it opens with a fade and a pop after a
+// second, types half a character a step and shows the continue arrow.
 // `dialog_PC`; the pause, on its panel.
-extern const dialog_style reference;
+extern const dialog_style plain;
 
 // The variant: types with sound beside a portrait on the left, moves on by
 // itself, with arrow, click and closing sounds (`dialog_HTML5`).

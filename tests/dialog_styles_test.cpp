@@ -15,7 +15,7 @@ TEST_F(BoxWorld, EveryStyleStatesOnlyWhatDiffersFromItsBase) {
     for (const dialog_style* s : dialog_style::all()) {
         EXPECT_TRUE(names.insert(s->name).second) << s->name << " is named twice";
         if (!s->base) {
-            EXPECT_EQ(std::string(s->name), "reference");
+            EXPECT_EQ(std::string(s->name), "plain");
             EXPECT_TRUE(s->changes.empty());
             continue;
         }
@@ -42,7 +42,7 @@ TEST_F(BoxWorld, EachStyleGivesTheBoxItsUsesExpect) {
     };
     using namespace dialog_styles;
     const Case cases[] = {
-        {&reference, 31, false, true, false, 61},
+        {&plain, 31, false, true, false, 61},
         {&variant, 31, false, true, false, 61},
         {&whole_line, 1, true, false, false, 61},
         {&label, 1, true, false, false, 61},
