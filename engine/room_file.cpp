@@ -227,7 +227,6 @@ bool parse_room(const std::string& text, const std::string& file, RoomDef& room,
     auto fail = [&](int ln, const std::string& what) { return p.at(ln, what), report(); };
     bool have_view = false;
     std::vector<std::pair<int, size_t>> background_lines;  // line, layer
-    std::vector<MapExtent> maps;
     std::string line;
     std::vector<std::string> w;
     while (lines.next(line)) {
@@ -280,9 +279,7 @@ bool parse_room(const std::string& text, const std::string& file, RoomDef& room,
                 return fail(ln, err);
             room.instances.push_back(std::move(d));
         } else if (cmd == "map") {
-            MapExtent e;
-            if (!read_map(w, lines, room, e, p)) return report();
-            maps.push_back(e);
+            if (!read_map(w, lines, room, p)) return report();
         } else {
             return fail(ln, "unknown line '" + cmd + "'");
         }
@@ -297,8 +294,9 @@ bool parse_room(const std::string& text, const std::string& file, RoomDef& room,
         std::string err;
         if (!check_background(room.backgrounds[i], room.view, err)) return fail(ln, err);
     }
-    for (const MapExtent& m : maps)
-        if (m.left < 0 || m.top < 0 || m.right > room.width || m.bottom > room.height)
+    for (const RoomMap& m : room.maps)
+        if (m.x < 0 || m.y < 0 || m.x + m.columns * m.cell > room.width ||
+            m.y + m.rows * m.cell > room.height)
             return fail(m.line, "the map's grid reaches beyond the room's " + std::to_string(room.width) +
                                     " x " + std::to_string(room.height));
     room.file = file;

@@ -167,7 +167,7 @@ bool find_anchors(const std::vector<GridRow>& rows, const std::vector<LegendEntr
 }  // namespace
 
 bool read_map(const std::vector<std::string>& head, RoomLines& lines, RoomDef& room,
-              MapExtent& extent, RoomProblem& p) {
+              RoomProblem& p) {
     const int head_line = lines.number();
     double ox = 0, oy = 0, cell = 0;
     std::string err;
@@ -213,8 +213,8 @@ bool read_map(const std::vector<std::string>& head, RoomLines& lines, RoomDef& r
             room.instances.push_back(std::move(d));
         }
     }
-    extent = {head_line, ox, oy, ox + static_cast<double>(rows[0].cells.size()) * cell,
-              oy + static_cast<double>(rows.size()) * cell};
+    room.maps.push_back({ox, oy, cell, static_cast<int>(rows[0].cells.size()),
+                         static_cast<int>(rows.size()), head_line});
     return true;
 }
 

@@ -38,17 +38,11 @@ struct RoomProblem {
 bool read_settings(const std::vector<std::string>& words, size_t from, RoomSettings& out,
                    std::string& err);
 
-// Where a map's grid ends in the room, checked once the room's size is known.
-struct MapExtent {
-    int line = 0;
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
-
 // Reads the map block whose opening line, split into `head`, was the last one
 // taken from `lines`, up to its `end`. Appends the map's instances to
-// room.instances in creation order: legend line by legend line, and each
-// character's cells in reading order.
+// room.instances in creation order (legend line by legend line, and each
+// character's cells in reading order) and the map itself to room.maps.
 bool read_map(const std::vector<std::string>& head, RoomLines& lines, RoomDef& room,
-              MapExtent& extent, RoomProblem& problem);
+              RoomProblem& problem);
 
 }  // namespace eng

@@ -50,6 +50,14 @@ struct RoomInstanceDef {
     int column = 0;  // the cell's column in its map line; 0 for an instance line
 };
 
+// A map block of a room file: where its grid stands and how big it is.
+struct RoomMap {
+    double x = 0, y = 0;  // the top-left corner of the grid's first cell
+    double cell = 0;      // the cells' side in pixels
+    int columns = 0, rows = 0;
+    int line = 0;         // of its `map` line
+};
+
 struct RoomDef {
     std::string name;
     std::string file;
@@ -58,6 +66,7 @@ struct RoomDef {
     View view;
     std::vector<BackgroundLayer> backgrounds;
     std::vector<RoomInstanceDef> instances;
+    std::vector<RoomMap> maps;
     // False for a room reached only by name (test rooms): going to the next or
     // the previous room passes over it, and from it there is none.
     bool in_order = true;

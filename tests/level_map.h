@@ -6,12 +6,16 @@
 //   H  cubo_wall_master raised (cubo_wall_04_high)   L  sunk (cubo_wall_04_low)
 //   .  or space: empty
 // The room holds level_records, level_finisher and level_opening_dialog first, then the goal (it
-// must count the cubes), then every other cell in reading order.
+// must count the cubes), then every other cell in reading order. It is written as instance lines,
+// not as a room file's map block: the tests rely on cells of different kinds being created in
+// reading order (of two copycats, the one further left is the older), where a map creates its
+// cells kind by kind.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/rules.h"
 #include "engine/room_parse.h"
 #include "engine/world.h"
 
@@ -36,19 +40,21 @@ inline const char* map_kind(char c) {
 }
 
 inline std::string room_text_from_map(const std::vector<std::string>& rows) {
+    const size_t cell = static_cast<size_t>(rules::cell);
     size_t w = 0;
     for (const auto& r : rows) w = std::max(w, r.size());
-    std::string t = "size " + std::to_string(w * 12) + " " + std::to_string(rows.size() * 12) + "\n";
-    t += "view 0 0 " + std::to_string(w * 12) + " " + std::to_string(rows.size() * 12) + " " +
-         std::to_string(w * 24) + " " + std::to_string(rows.size() * 24) + "\n";
+    const std::string room_w = std::to_string(w * cell), room_h = std::to_string(rows.size() * cell);
+    std::string t = "size " + room_w + " " + room_h + "\n";
+    t += "view 0 0 " + room_w + " " + room_h + " " + std::to_string(w * cell * 2) + " " +
+         std::to_string(rows.size() * cell * 2) + "\n";
     t += "instance level_records 0 0\ninstance level_finisher 0 0\ninstance level_opening_dialog 0 0\n";
     auto cells = [&](bool goal) {
         for (size_t r = 0; r < rows.size(); ++r)
             for (size_t c = 0; c < rows[r].size(); ++c) {
                 const char* k = map_kind(rows[r][c]);
                 if (!k || (rows[r][c] == 'G') != goal) continue;
-                t += std::string("instance ") + k + " " + std::to_string(c * 12) + " " +
-                     std::to_string(r * 12) + "\n";
+                t += std::string("instance ") + k + " " + std::to_string(c * cell) + " " +
+                     std::to_string(r * cell) + "\n";
             }
     };
     cells(true);

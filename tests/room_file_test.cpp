@@ -88,6 +88,10 @@ TEST_F(RoomFile, MapCreatesItsCellsByLegendThenReadingOrder) {
         {"room_marker", 3, 4, 13, 0, ""},
     };
     EXPECT_EQ(placements(r), want);
+    ASSERT_EQ(r.maps.size(), 1u);
+    const eng::RoomMap& m = r.maps[0];
+    EXPECT_EQ(std::vector<double>({m.x, m.y, m.cell, double(m.columns), double(m.rows), double(m.line)}),
+              std::vector<double>({4, 6, 12, 6, 3, 3}));
 
     // Entered, the cells are instances with their legend's settings.
     r.name = "Map";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/rules.h"
 #include "engine/room_parse.h"
 #include "test_world.h"
 
@@ -60,6 +61,32 @@ TEST(ShippedRooms, TestRoomsStandOutsideTheOrder) {
     EXPECT_EQ(ordered, order_file());
     EXPECT_TRUE(eng::world().room_exists("Test_Finish"));
     EXPECT_TRUE(eng::world().room_exists("Dialog_Test"));
+}
+
+// Each level is one map on the game's grid, and everything that stands on a
+// cell (walls, cubes, the goal, the key) is drawn in it, so the file shows the
+// level's whole shape.
+TEST(ShippedRooms, LevelsAreMapsOnTheGamesGrid) {
+    cubo_test::TempDir save;
+    cubo_test::boot_game(save.path());
+    const std::vector<const eng::Kind*> on_cells = {
+        eng::find_kind("cubo_wall_master"), eng::find_kind("cubo_player"), eng::find_kind("copycat_body"),
+        eng::find_kind("cubo_goal"), eng::find_kind("collectible")};
+    int levels = 0;
+    for (const eng::RoomDef& r : eng::world().rooms()) {
+        if (r.name.rfind("Level_", 0) != 0 || r.name == "Level_Cutscene_A") continue;
+        ++levels;
+        ASSERT_EQ(r.maps.size(), 1u) << r.name;
+        EXPECT_EQ(r.maps[0].cell, rules::cell) << r.name;
+        for (const eng::RoomInstanceDef& d : r.instances) {
+            const eng::Kind* k = eng::find_kind(d.kind);
+            ASSERT_NE(k, nullptr) << d.kind;
+            const bool cell_kind = std::any_of(on_cells.begin(), on_cells.end(),
+                                               [&](const eng::Kind* c) { return c && k->is(c); });
+            EXPECT_EQ(d.column > 0, cell_kind) << r.name << ":" << d.line << " " << d.kind;
+        }
+    }
+    EXPECT_GE(levels, 9);
 }
 
 // A wall family member spelt wrong is an unknown kind, and a family's body is
