@@ -22,6 +22,7 @@ double build_platform(double build) {
     if (v.empty()) return build;
     if (v == "0" || v == "1" || v == "2") return std::atof(v.c_str());
     std::fprintf(stderr, "cubo: --platform %s is not 0, 1 or 2; using %g\n", v.c_str(), build);
+    eng::refuse_flag();
     return build;
 }
 

@@ -2,7 +2,9 @@
 // and the system browser.
 #include "engine/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -14,9 +16,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "engine/runner.h"
 
@@ -27,6 +31,7 @@ namespace {
 
 std::string g_storage;  // empty until first asked for
 bool g_fail_next_rename = false;
+std::function<void()> g_before_rename;
 
 std::string default_storage_dir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -66,6 +71,40 @@ bool write_fully(std::FILE* f, const std::string& data) {
     return data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
 }
 
+// Temporaries are "<target>.tmp-<pid>-<n>": each writer has its own, so two
+// games saving into one folder never truncate the file the other is about to
+// rename over the save. Older builds used "<target>.tmp".
+constexpr std::string_view kTempMark = ".tmp";
+
+// Opens a fresh temporary beside `path`; -1 (errno set) when none can be made.
+int open_temporary(const std::string& path, std::string& tmp) {
+    static unsigned long made = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        tmp = path + std::string(kTempMark) + "-" + std::to_string(::getpid()) + "-" +
+              std::to_string(made++);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// True for a temporary that no running writer owns: the old shared name, or a
+// name whose process has ended.
+bool stale_temporary(std::string_view name) {
+    const size_t at = name.rfind(kTempMark);
+    if (at == std::string_view::npos || at == 0) return false;
+    std::string_view rest = name.substr(at + kTempMark.size());
+    if (rest.empty()) return true;
+    if (rest.front() != '-') return false;
+    rest.remove_prefix(1);
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) return false;
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (ec != std::errc() || end != rest.data() + dash || pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 // Makes the rename itself durable: the folder entry is flushed too.
 void sync_parent(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -85,6 +124,32 @@ void set_storage_dir(const std::string& dir) {
     make_dirs(g_storage);
 }
 
+namespace {
+std::string g_fresh;  // the folder use_fresh_storage_dir made last, removed at exit
+
+void remove_fresh() {
+    std::error_code ec;
+    if (!g_fresh.empty()) std::filesystem::remove_all(g_fresh, ec);
+    g_fresh.clear();
+}
+}  // namespace
+
+bool use_fresh_storage_dir() {
+    static const bool cleanup = std::atexit(remove_fresh) == 0;
+    (void)cleanup;
+    remove_fresh();
+    std::error_code ec;
+    std::string tmpl = (std::filesystem::temp_directory_path(ec) / "cubo-save-XXXXXX").string();
+    if (ec || !::mkdtemp(tmpl.data())) {
+        std::cerr << "cubo: cannot make a temporary save folder: "
+                  << (ec ? ec.message() : std::strerror(errno)) << "\n";
+        return false;
+    }
+    g_fresh = tmpl;
+    g_storage = tmpl;
+    return true;
+}
+
 const std::string& storage_dir() {
     if (g_storage.empty()) g_storage = default_storage_dir();
     return g_storage;
@@ -101,7 +166,13 @@ std::string storage_path(std::string_view name) {
 bool exists(std::string_view name) {
     std::string p = storage_path(name);
     struct stat st {};
-    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (p.empty()) return false;
+    if (::stat(p.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+    // Missing is the ordinary answer; a folder that cannot be searched is not.
+    if (errno != ENOENT)
+        std::cerr << "cubo: cannot look for " << p << ": " << std::strerror(errno)
+                  << "; going on as if it were not there\n";
+    return false;
 }
 
 bool remove(std::string_view name) {
@@ -120,15 +191,25 @@ bool write_atomic(const std::string& path, const std::string& data) {
     // The storage folder is made on the first save into it (and again if it was
     // removed during the run); reading never creates anything.
     if (path.rfind(storage_dir() + "/", 0) == 0) make_dirs(storage_dir());
-    const std::string tmp = path + ".tmp";
+    std::string tmp;
     auto fail = [&](const char* what, int err) {
         std::cerr << "cubo: save of " << path << " failed (" << what << "): " << std::strerror(err)
                   << "; the old file is kept\n";
-        ::unlink(tmp.c_str());
+        if (!tmp.empty()) ::unlink(tmp.c_str());
         return false;
     };
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return fail("open", errno);
+    const int fd = open_temporary(path, tmp);
+    if (fd < 0) {
+        const int err = errno;
+        tmp.clear();  // nothing of ours to remove
+        return fail("open", err);
+    }
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        return fail("open", err);
+    }
     bool ok = write_fully(f, data) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     int err = errno;
     if (std::fclose(f) != 0 && ok) {
@@ -136,6 +217,7 @@ bool write_atomic(const std::string& path, const std::string& data) {
         err = errno;
     }
     if (!ok) return fail("write", err);
+    if (g_before_rename) std::exchange(g_before_rename, nullptr)();
     if (g_fail_next_rename) {
         g_fail_next_rename = false;
         return fail("test hook before rename", EIO);
@@ -146,6 +228,12 @@ bool write_atomic(const std::string& path, const std::string& data) {
 }
 
 bool read_all(const std::string& path, std::string& out) {
+    // A folder opens as a stream that reads as empty: refused, not taken as an empty file.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
@@ -155,6 +243,24 @@ bool read_all(const std::string& path, std::string& out) {
 }
 
 void fail_next_rename_for_test() { g_fail_next_rename = true; }
+void before_next_rename_for_test(std::function<void()> fn) { g_before_rename = std::move(fn); }
+
+void remove_stale_temporaries() {
+    const std::string& dir = storage_dir();
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;  // no folder yet: nothing was ever saved there
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!stale_temporary(name)) continue;
+        const std::string p = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(p.c_str()) != 0)
+            std::cerr << "cubo: cannot remove the unfinished save " << p << ": " << std::strerror(errno)
+                      << "\n";
+    }
+    ::closedir(d);
+}
 
 }  // namespace files
 

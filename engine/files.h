@@ -1,6 +1,7 @@
 #pragma once
 // Files the game touches: its storage folder, the ini reader and writer, atomic
 // replacement, the debug log and the system browser.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,22 +11,36 @@ namespace eng {
 
 namespace files {
 
-// The game's own storage folder: --save-dir, or $XDG_DATA_HOME/cubo, or ~/.local/share/cubo.
+// The game's own storage folder: --save-dir, or $XDG_DATA_HOME/cubo, or
+// ~/.local/share/cubo; a headless run without --save-dir gets a fresh one.
 void set_storage_dir(const std::string& dir);
+// A new empty storage folder under the system's temporary folder, removed when
+// the process ends (headless runs keep away from the player's save). False,
+// after a message, when none can be made.
+bool use_fresh_storage_dir();
 const std::string& storage_dir();
 // A file name inside the storage folder. Names holding a path separator or ".."
 // are refused (empty result): only the game's own fixed names are stored there.
 std::string storage_path(std::string_view name);
 
-bool exists(std::string_view name);  // in the storage folder
+// In the storage folder. A lookup that fails for another reason than a
+// missing file (a folder that cannot be searched) says so on stderr.
+bool exists(std::string_view name);
 bool remove(std::string_view name);
 // Writes beside the target and renames over it, so an interrupted write leaves
 // the old file whole. Returns false (old file kept) on any failure.
 bool write_atomic(const std::string& path, const std::string& data);
+// False, with errno set, when the file cannot be read or is a folder.
 bool read_all(const std::string& path, std::string& out);
 
-// Test hook: fail the next atomic write just before its rename.
+// Removes the temporaries that saves interrupted in earlier runs left in the
+// storage folder; those of a game still running there are left alone.
+void remove_stale_temporaries();
+
+// Test hooks: fail the next atomic write just before its rename, or run `fn`
+// there (another game saving at the same moment).
 void fail_next_rename_for_test();
+void before_next_rename_for_test(std::function<void()> fn);
 
 }  // namespace files
 

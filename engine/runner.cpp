@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -38,12 +42,29 @@ std::vector<std::function<void()>>& boot_hooks() {
     return h;
 }
 bool g_headless = true;
+bool g_flag_refused = false;
 
+// A whole number that fits a long: "99999999999999999999" is refused, not
+// taken as the largest long.
 bool parse_long(const std::string& s, long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (!end || *end != '\0' || errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+// A finite number written in full: "nan", "inf" and "2x" are refused.
+bool parse_real(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (!end || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
 bool parse_at(const std::string& s, std::pair<long, std::string>& out) {
@@ -80,11 +101,16 @@ void print_help() {
     std::printf("  --help                 this list\n");
 }
 
-// Finds the data folders from the working directory or the source tree.
-std::string data_dir(const std::string& want) {
-    std::ifstream probe(want + (want.find("rooms") != std::string::npos ? "/order.txt" : "/manifest.txt"));
-    if (probe || want.empty() || want[0] == '/') return want;
-    return std::string(CUBO_SOURCE_DIR) + "/" + want;
+// A data folder as given. A relative one that the working folder does not
+// hold at all is looked for in the source tree (a run from the build folder),
+// where it counts only when it has its own file (`probe`); otherwise the folder
+// stays as typed, so a message names what the user asked for.
+std::string data_dir(const std::string& want, const char* probe) {
+    if (want.empty() || want[0] == '/') return want;
+    std::error_code ec;
+    if (std::filesystem::exists(want, ec) || ec) return want;
+    const std::string in_tree = std::string(CUBO_SOURCE_DIR) + "/" + want;
+    return std::filesystem::exists(in_tree + "/" + probe, ec) ? in_tree : want;
 }
 
 }  // namespace
@@ -101,6 +127,8 @@ std::string run_flag(const std::string& name) {
 }
 
 bool headless() { return g_headless; }
+
+void refuse_flag() { g_flag_refused = true; }
 
 void on_boot(std::function<void()> fn) { boot_hooks().push_back(std::move(fn)); }
 
@@ -125,7 +153,8 @@ bool parse_args(int argc, char** argv, RunOptions& o, int& exit_code) {
         else if (a == "--steps") {
             if (!need(i, v)) return false;
             if (!parse_long(v, o.steps) || o.steps < 0) {
-                std::fprintf(stderr, "cubo: --steps wants a whole number, not '%s'\n", v.c_str());
+                std::fprintf(stderr, "cubo: --steps wants a whole number from 0 to %ld, not '%s'\n",
+                             std::numeric_limits<long>::max(), v.c_str());
                 exit_code = 2;
                 return false;
             }
@@ -136,9 +165,8 @@ bool parse_args(int argc, char** argv, RunOptions& o, int& exit_code) {
         else if (a == "--rooms") { if (!need(i, o.rooms_dir)) return false; }
         else if (a == "--scale") {
             if (!need(i, v)) return false;
-            o.render_scale = std::atof(v.c_str());
-            if (o.render_scale <= 0 || o.render_scale > 8) {
-                std::fprintf(stderr, "cubo: --scale wants a number from 1 to 8\n");
+            if (!parse_real(v, o.render_scale) || o.render_scale < 1 || o.render_scale > 8) {
+                std::fprintf(stderr, "cubo: --scale wants a number from 1 to 8, not '%s'\n", v.c_str());
                 exit_code = 2;
                 return false;
             }
@@ -221,10 +249,13 @@ std::vector<ScriptEvent> parse_script(const std::string& text, const std::string
     return out;
 }
 
-std::vector<ScriptEvent> read_script(const std::string& path) {
+std::vector<ScriptEvent> read_script(const std::string& path, bool* read_ok) {
     std::string text;
-    if (!files::read_all(path, text)) {
-        std::fprintf(stderr, "cubo: cannot read input script %s\n", path.c_str());
+    const bool ok = files::read_all(path, text);
+    if (read_ok) *read_ok = ok;
+    if (!ok) {
+        std::fprintf(stderr, "cubo: cannot read input script %s: %s\n", path.c_str(),
+                     std::strerror(errno));
         return {};
     }
     return parse_script(text, path);
@@ -311,17 +342,25 @@ double real_fps() { return g_headless ? kStepsPerSecond : g_real_fps; }
 
 bool boot_engine(const RunOptions& o) {
     g_headless = o.headless;
+    g_flag_refused = false;
     flag_values() = o.game_flags;
     if (!o.log_file.empty()) log_to_file(o.log_file);
-    if (!o.save_dir.empty()) files::set_storage_dir(o.save_dir);
-    assets::load_manifest(data_dir(o.asset_dir));
+    if (!o.save_dir.empty()) {
+        files::set_storage_dir(o.save_dir);
+    } else if (o.headless && !files::use_fresh_storage_dir()) {
+        // A headless run never falls back on the player's own save.
+        std::fprintf(stderr, "cubo: no save folder for this run; give one with --save-dir\n");
+        return false;
+    }
+    files::remove_stale_temporaries();
+    assets::load_manifest(data_dir(o.asset_dir, "manifest.txt"));
     reset_world();
     input::reset();
     audio::reset();
     World& w = world();
     w.set_render_scale(o.render_scale);
     w.set_pixels(o.headless && !o.draw_all ? Pixels::OnRequest : Pixels::EveryStep);
-    bool rooms_ok = w.load_rooms(data_dir(o.rooms_dir));
+    bool rooms_ok = w.load_rooms(data_dir(o.rooms_dir, "order.txt"));
     if (w.rooms().empty()) {
         std::fprintf(stderr, "cubo: no room could be read\n");
         return false;
@@ -334,9 +373,11 @@ namespace {
 void start_world(const RunOptions& o) {
     World& w = world();
     w.start();
-    if (!o.room.empty() && !w.goto_room(o.room))
+    if (!o.room.empty() && !w.goto_room(o.room)) {
         std::fprintf(stderr, "cubo: room '%s' does not exist; staying in %s\n", o.room.c_str(),
                      w.room_name().c_str());
+        refuse_flag();
+    }
     for (auto& h : boot_hooks()) h();
 }
 
@@ -351,7 +392,11 @@ void outputs_at(const RunOptions& o, long step) {
 int run(const RunOptions& o) {
     if (!boot_engine(o)) return 1;
     std::vector<ScriptEvent> script;
-    if (!o.input_file.empty()) script = read_script(o.input_file);
+    bool script_ok = true;
+    if (!o.input_file.empty()) script = read_script(o.input_file, &script_ok);
+    // A script or a value the run cannot use ends a headless run, after its
+    // message, so whatever called it can tell; a window run goes on.
+    if (o.headless && !script_ok) return 2;
     World& w = world();
     if (!o.headless) {
         const View& v = w.rooms().front().view;
@@ -362,6 +407,7 @@ int run(const RunOptions& o) {
         audio::open_device();
     }
     start_world(o);
+    if (o.headless && g_flag_refused) return 2;
     w.draw_frame();
     outputs_at(o, 0);
     using clock = std::chrono::steady_clock;

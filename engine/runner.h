@@ -13,7 +13,7 @@ struct RunOptions {
     std::string room;            // go there after the first room starts
     long steps = -1;             // headless: stop after this many steps (-1: until the game ends)
     std::string input_file;
-    std::string save_dir;
+    std::string save_dir;        // empty: the player's folder, or a fresh one when headless
     std::string log_file;
     std::string asset_dir = "assets";
     std::string rooms_dir = "rooms";
@@ -30,6 +30,9 @@ void register_flag(const std::string& name, const std::string& arg, const std::s
 // The value given for a game flag in this run, or "" when absent.
 std::string run_flag(const std::string& name);
 bool headless();
+// The game found a bad value in its own flag (`--level 99`) and said so on
+// stderr: a headless run then ends with exit code 2, so a script can tell.
+void refuse_flag();
 
 // Called once a run, after the first room has started (and after `--room`).
 // A game restart does not call it again.
@@ -46,8 +49,9 @@ struct ScriptEvent {
     std::vector<std::string> words;
     int line;
 };
-// Reads a script; reports bad lines (file, line, problem) on stderr and skips them.
-std::vector<ScriptEvent> read_script(const std::string& path);
+// Reads a script; reports bad lines (file, line, problem) on stderr and skips
+// them. `read_ok`, when given, tells whether the file could be read at all.
+std::vector<ScriptEvent> read_script(const std::string& path, bool* read_ok = nullptr);
 std::vector<ScriptEvent> parse_script(const std::string& text, const std::string& name);
 // Applies the events of one step to the input layer (before that step runs).
 void apply_script_step(const std::vector<ScriptEvent>& script, long step);

@@ -1,19 +1,22 @@
 #include "levelselect/command_line_level.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/checked.h"
 #include "core/core_data.h"
+#include "engine/runner.h"
 #include "engine/world.h"
 #include "levelselect/level_entry.h"
 
 bool parse_whole_number(const std::string& text, long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (!end || *end != '\0') return false;
+    if (!end || *end != '\0' || errno == ERANGE) return false;
     out = v;
     return true;
 }
@@ -34,11 +37,13 @@ bool enter_level_from_command_line(const std::string& level, const std::string& 
     CoreData* c = eng::first<CoreData>();
     if (!c) {
         std::fprintf(stderr, "cubo: --level/--mode need the game's state, which this run lacks\n");
+        eng::refuse_flag();
         return false;
     }
     long m = 1;
     if (!mode.empty() && (!parse_whole_number(mode, m) || (m != 1 && m != 2))) {
         std::fprintf(stderr, "cubo: --mode must be 1 or 2, not '%s'\n", mode.c_str());
+        eng::refuse_flag();
         return false;
     }
     choose_game(*c, m);
@@ -49,6 +54,7 @@ bool enter_level_from_command_line(const std::string& level, const std::string& 
     if (!parse_whole_number(level, n) || n < 1 || n > last) {
         std::fprintf(stderr, "cubo: --level must be a level from 1 to %ld of game %ld, not '%s'\n",
                      last, m, level.c_str());
+        eng::refuse_flag();
         return false;
     }
     const double world_size = m == 2 ? c->world_size_mb : c->world_size;
@@ -59,6 +65,7 @@ bool enter_level_from_command_line(const std::string& level, const std::string& 
         std::fprintf(stderr, "cubo: the room %s does not exist; staying in %s\n",
                      level_room_name(static_cast<double>(m), static_cast<double>(n)).c_str(),
                      eng::world().room_name().c_str());
+        eng::refuse_flag();
         return false;
     }
     return true;

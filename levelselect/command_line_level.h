@@ -2,7 +2,8 @@
 // `--level N` and `--mode M`: start any level from the command line. The game
 // is chosen as the title chooses it (MODE, Version_QZ and HD), the level's
 // world page is shown, and the level is entered as the level select enters it.
-// Bad values are reported on stderr and the run goes on where it stands.
+// Bad values are reported on stderr and the run goes on where it stands (a
+// headless run then ends with exit code 2).
 #include <string>
 
 // Empty texts mean the flag was not given. Returns true when a level room was entered.

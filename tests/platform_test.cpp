@@ -11,6 +11,10 @@
 #include <vector>
 
 #include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "engine/canvas.h"
 #include "engine/window.h"
@@ -27,6 +31,14 @@ std::string slurp(const std::string& path) {
     std::string s;
     files::read_all(path, s);
     return s;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // --------------------------------------------------------------- ini files
@@ -153,6 +165,38 @@ TEST_F(IniTest, WritesReplaceInPlaceAndAppendInOrder) {
     EXPECT_EQ(ini.text(), "[A]\nx=10\ny=2\n[B]\nz=3\nw=4\n[C]\ns=\"hi\"\n");
 }
 
+// Two games saving into one folder at the same moment: the other game's whole
+// save runs between this one's write and its rename. Each has its own
+// temporary, so both saves succeed, the last rename wins whole, and nothing
+// is left behind.
+TEST_F(IniTest, TwoGamesSavingIntoOneFolderEachKeepTheirOwnTemporary) {
+    const std::string path = dir.file("GameSaved_Data");
+    const std::string mine(5000, 'a'), theirs(7000, 'b');
+    bool their_save = false;
+    files::before_next_rename_for_test([&] { their_save = files::write_atomic(path, theirs); });
+    EXPECT_TRUE(files::write_atomic(path, mine));
+    EXPECT_TRUE(their_save);
+    EXPECT_EQ(slurp(path), mine);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"GameSaved_Data"});
+}
+
+// What a save cut short by a crash left is removed at the next start; the
+// temporary of a game still running in the folder, and every other file, stay.
+TEST_F(IniTest, StaleTemporariesAreRemovedAtStart) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string running = "GameSaved_Data.tmp-" + std::to_string(::getppid()) + "-3";
+    for (const std::string& name :
+         {std::string("GameSaved_Data"), std::string("GameSaved_Data.tmp"),
+          "GameSaved_Data.tmp-" + std::to_string(ended) + "-0", running, std::string("notes.tmp-x")})
+        std::ofstream(dir.file(name)) << "x";
+    files::remove_stale_temporaries();
+    EXPECT_EQ(entries(dir.path()),
+              (std::vector<std::string>{"GameSaved_Data", running, "notes.tmp-x"}));
+}
+
 TEST_F(IniTest, FailedSaveKeepsTheOldFileWholeAndLeavesNoTemp) {
     const std::string path = dir.file("GameSaved_Data");
     Ini ini;
@@ -166,7 +210,7 @@ TEST_F(IniTest, FailedSaveKeepsTheOldFileWholeAndLeavesNoTemp) {
     files::fail_next_rename_for_test();
     EXPECT_FALSE(ini.close()) << "a failed save is not reported as success";
     EXPECT_EQ(slurp(path), before);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"GameSaved_Data"}) << "no temporary left";
 
     ini.open("GameSaved_Data");
     EXPECT_EQ(ini.read_real("S", "best", -1), 5);

@@ -1,0 +1,207 @@
+// The command line as a script uses it: values it cannot use are refused with
+// a message and a failing exit code, data folders are the ones typed, and a
+// headless run keeps away from the player's own save.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/requests.h"
+#include "engine/files.h"
+#include "engine/runner.h"
+#include "engine/world.h"
+#include "test_world.h"
+
+using namespace cubo_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Parses a command line as main does; returns false when it would exit.
+bool parse(std::vector<std::string> args, eng::RunOptions& o, int& code) {
+    args.insert(args.begin(), "cubo");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return eng::parse_args(static_cast<int>(argv.size()), argv.data(), o, code);
+}
+
+// Runs the game as main does, with what it wrote on stderr.
+int run(std::vector<std::string> args, std::string& err) {
+    eng::RunOptions o;
+    int code = 0;
+    testing::internal::CaptureStderr();
+    if (parse(std::move(args), o, code)) code = eng::run(o);
+    err = testing::internal::GetCapturedStderr();
+    return code;
+}
+
+// Works in another folder for the life of the guard.
+struct InFolder {
+    fs::path before = fs::current_path();
+    explicit InFolder(const std::string& dir) { fs::current_path(dir); }
+    ~InFolder() { fs::current_path(before); }
+};
+
+TEST(CommandLine, ValuesOutOfRangeAreRefusedWithTheirMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--steps", "99999999999999999999"}, "--steps wants a whole number from 0 to"},
+        {{"--steps", "-1"}, "--steps wants a whole number"},
+        {{"--dump", "99999999999999999999:out.json"}, "--dump wants STEP:FILE"},
+        {{"--scale", "nan"}, "--scale wants a number from 1 to 8, not 'nan'"},
+        {{"--scale", "0.5"}, "--scale wants a number from 1 to 8, not '0.5'"},
+        {{"--scale", "inf"}, "--scale wants a number from 1 to 8"},
+        {{"--scale", "9"}, "--scale wants a number from 1 to 8"},
+        {{"--scale", "2x"}, "--scale wants a number from 1 to 8"},
+        {{"--scale", "1.5", "--steps", "9223372036854775807"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        eng::RunOptions o;
+        int code = -1;
+        testing::internal::CaptureStderr();
+        const bool goes_on = parse(c.args, o, code);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (*c.message) {
+            EXPECT_FALSE(goes_on);
+            EXPECT_EQ(code, 2);
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        } else {
+            EXPECT_TRUE(goes_on) << err;
+            EXPECT_EQ(o.render_scale, 1.5);
+        }
+    }
+}
+
+// A headless run given a value the game cannot use says so and exits with 2,
+// so that a script can tell; with good values the same run succeeds.
+TEST(CommandLine, HeadlessRunsEndWithCode2AfterABadValue) {
+    TempDir dir;
+    fs::create_directory(dir.file("a_folder"));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--level", "99"}, 2, "--level must be a level from 1 to 63"},
+        {{"--level", "99999999999999999999"}, 2, "--level must be a level"},
+        {{"--mode", "3"}, 2, "--mode must be 1 or 2, not '3'"},
+        {{"--platform", "7"}, 2, "--platform 7 is not 0, 1 or 2"},
+        {{"--room", "Nowhere"}, 2, "room 'Nowhere' does not exist"},
+        {{"--input", dir.file("a_folder")}, 2, "cannot read input script"},
+        {{"--input", dir.file("missing.txt")}, 2, "cannot read input script"},
+        {{"--level", "3", "--platform", "0", "--room", "Menu"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--steps", "2", "--save-dir", dir.path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::string err;
+        EXPECT_EQ(run(args, err), c.code) << err;
+        if (*c.message) {
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
+}
+
+// A relative data folder is the one in the working folder when it is there,
+// whatever its name; the source tree serves only a name the working folder
+// lacks, and a message names the folder as it was typed.
+TEST(CommandLine, RelativeDataFoldersAreTheOnesTyped) {
+    TempDir dir;
+    fs::create_directory(dir.file("levels"));
+    std::ofstream(dir.file("levels/order.txt")) << "Only_Room\n";
+    std::ofstream(dir.file("levels/Only_Room.room")) << "size 320 180\n";
+    fs::create_directory(dir.file("empty"));
+    InFolder here(dir.path());
+    struct Case {
+        const char* rooms;
+        bool boots;
+        const char* room;     // a room the run then has
+        const char* message;  // on stderr
+    };
+    const Case cases[] = {
+        {"levels", true, "Only_Room", ""},
+        {"rooms", true, "Level_1", ""},  // not here: the source tree's
+        {"levelz", false, "", "levelz/order.txt is missing"},
+        {"empty", false, "", "empty/order.txt is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rooms);
+        eng::RunOptions o;
+        o.headless = true;
+        o.save_dir = dir.file("save");
+        o.rooms_dir = c.rooms;
+        testing::internal::CaptureStderr();
+        const bool booted = eng::boot_engine(o);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(booted, c.boots) << err;
+        if (c.boots) {
+            EXPECT_TRUE(eng::world().room_exists(c.room));
+        }
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(err.find(CUBO_SOURCE_DIR), std::string::npos) << err;
+    }
+}
+
+// Without --save-dir a headless run saves into a fresh folder of its own,
+// never into the player's; each boot gets a new one and the old one goes.
+TEST(CommandLine, HeadlessRunsSaveIntoAFreshFolderOfTheirOwn) {
+    TempDir home;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string kept_xdg = xdg ? xdg : "";
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    eng::RunOptions o;
+    o.headless = true;
+    ASSERT_TRUE(eng::boot_engine(o));
+    const std::string first = eng::files::storage_dir();
+    eng::world().start();
+    eng::create<save_game_request>(0, 0);
+    EXPECT_TRUE(fs::exists(first + "/GameSaved_Data"));
+    EXPECT_EQ(fs::path(first).parent_path(), fs::temp_directory_path());
+    EXPECT_TRUE(fs::is_empty(home.path())) << "the player's folder is left alone";
+
+    ASSERT_TRUE(eng::boot_engine(o));
+    EXPECT_NE(eng::files::storage_dir(), first);
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(fs::is_empty(eng::files::storage_dir()));
+    if (xdg) ::setenv("XDG_DATA_HOME", kept_xdg.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+}
+
+// A save folder that cannot be searched is said to be so, not silently taken
+// for a folder without a save.
+TEST(CommandLine, AnUnsearchableSaveFolderIsReported) {
+    TempDir dir;
+    fs::create_directory_symlink(dir.file("loop"), dir.file("loop"));
+    std::ofstream(dir.file("a_file")) << "x";
+    fs::create_directory(dir.file("locked"));
+    fs::permissions(dir.file("locked"), fs::perms::none);
+    std::vector<std::string> folders = {dir.file("loop"), dir.file("a_file")};
+    if (::geteuid() != 0) folders.push_back(dir.file("locked"));  // root searches any folder
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        testing::internal::CaptureStderr();
+        eng::files::set_storage_dir(folder);
+        (void)testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(eng::files::exists("GameSaved_Data"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("cannot look for " + folder + "/GameSaved_Data"), std::string::npos)
+            << err;
+    }
+    fs::permissions(dir.file("locked"), fs::perms::owner_all);
+}
+
+}  // namespace
