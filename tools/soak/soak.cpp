@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
             eng::input::inject_key(held, true);
         }
         w.step();
-        // The title screen has no way back yet: its menu would lead to the
-        // level select, so the run goes there as the player would.
+        // Random keys on the title's menu could end the run (its last entry
+        // quits), so the run goes on to the level select as a player would.
         if (w.room_name() == "Title_Screen") w.goto_room("Menu");
         if (s % every == 0 || s == steps) {
             const double mb = resident_mb();

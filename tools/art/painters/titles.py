@@ -11,8 +11,8 @@ from registry import paints
 
 WORDS = {
     "press_space": "PRESS SPACE", "PT_press_start": "PRESSIONE START",
-    "rotating_option_1": "PLAY", "rotating_option_2": "VORNIK", "rotating_option_3": "OPTIONS",
-    "rotating_option_4": "QUIT",
+    "rotating_option_1": "PLAY", "rotating_option_2": "QUIT", "rotating_option_3": "OPTIONS",
+    "rotating_option_4": "VORNIK",
     "PT_play_game": "JOGAR", "PT_options": "OPÇÕES", "PT_quit": "SAIR",
     "vornik": "VORNIK", "kelvra": "JOGAR",
 }
@@ -44,7 +44,7 @@ def word(W, H, text, frame, frames, dark=False, blink=False):
 def menu_word(e):
     key = re.sub(r"^spr_|_(white|black)$", "", e.name)
     dark = e.name.endswith("_black")
-    blink = "press" in e.name or key == "rotating_option_1"
+    blink = e.frames > 1
     return [word(e.w, e.h, WORDS[key], f, e.frames, dark, blink) for f in range(e.frames)]
 
 
@@ -62,6 +62,14 @@ def logo(W, H, text, fam):
         layer.paint(R.box(W, H, x - cell / 2, H * 0.8, x + cell / 2, H * 0.8 + cell, cell * 0.2),
                     palette.tone(f, 2.6))
     return layer.to_rgba8()
+
+
+@paints("spr_version_number")
+def version_mark(e):
+    layer = R.Layer(e.w, e.h)
+    c = R.text_cover(e.w, e.h, "v1.0", e.h * 0.9, e.w / 2, e.h / 2)
+    layer.paint(c, palette.tone("white", 2.5))
+    return [layer.to_rgba8()] * e.frames
 
 
 paints("spr_title_logo", "spr_cubo_logo", "PlimskScreenObject")(lambda e: [logo(e.w, e.h, "CUBO", "blue")] * e.frames)
