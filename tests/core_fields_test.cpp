@@ -1,5 +1,7 @@
 // CoreData's one table of fields: whatever a row states reaches the field
 // list of the dump, the creation and the save file, and only what it states.
+#include <map>
+#include <string>
 #include <type_traits>
 
 #include "core_test_game.h"
@@ -31,13 +33,23 @@ struct Scribble {
     }
 };
 
-// The row of `other` that carries `name`, handed to `use` when it has the type T.
-template <class T, class Use>
-void same_row(CoreData& other, std::string_view name, Use&& use) {
+// Where each row's field stands in `other`, by name. A row has one type, so a
+// field found under its own name in a copy of the store has that type too.
+// (Looking rows up by walking the table again inside a walk would instantiate
+// the table's visitor once per pair of rows, and the file would take minutes
+// to compile.)
+std::map<std::string, const void*, std::less<>> fields_of(CoreData& other) {
+    std::map<std::string, const void*, std::less<>> at;
     other.each_field([&](std::string_view n, auto& field, const core::Saved&, auto) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, T>)
-            if (n == name) use(field);
+        at.emplace(std::string(n), &field);
     });
+    return at;
+}
+
+template <class T>
+const T& same_row(const std::map<std::string, const void*, std::less<>>& fields,
+                  std::string_view name) {
+    return *static_cast<const T*>(fields.find(name)->second);
 }
 
 // What a load gives a field: the scribbled value where the save file keeps it
@@ -60,6 +72,8 @@ TEST_F(CoreGame, EveryRowReachesTheDumpTheCreationAndTheSaveFile) {
     CoreData created = c;
     c.each_field(Scribble{});
     CoreData scribbled = c;
+    const auto created_at = fields_of(created);
+    const auto scribbled_at = fields_of(scribbled);
 
     // The dump lists every row, in the table's order.
     const std::string dump = eng::instance_json(c);
@@ -79,18 +93,15 @@ TEST_F(CoreGame, EveryRowReachesTheDumpTheCreationAndTheSaveFile) {
     c.set_creation_values();
     c.each_field([&](std::string_view name, auto& field, const core::Saved&, auto) {
         using T = std::decay_t<decltype(field)>;
-        same_row<T>(created, name, [&](const T& want) { EXPECT_EQ(field, want) << name; });
+        EXPECT_EQ(field, same_row<T>(created_at, name)) << name;
     });
     load_game(c, "table_check");
     EXPECT_EQ(c.update_volumes, 1) << "the load asks for its volumes";
     c.update_volumes = created.update_volumes;
     c.each_field([&](std::string_view name, auto& field, const core::Saved& saved, auto) {
         using T = std::decay_t<decltype(field)>;
-        same_row<T>(created, name, [&](const T& made) {
-            same_row<T>(scribbled, name, [&](const T& written) {
-                EXPECT_EQ(field, after_load(made, written, saved))
-                    << name << (saved.is_saved() ? " is saved" : " is not saved");
-            });
-        });
+        EXPECT_EQ(field, after_load(same_row<T>(created_at, name), same_row<T>(scribbled_at, name),
+                                    saved))
+            << name << (saved.is_saved() ? " is saved" : " is not saved");
     });
 }
