@@ -221,6 +221,14 @@ void reset() {
     if (g_device) SDL_ClearQueuedAudio(g_device);
 }
 
+struct SavedState {
+    Mixer mix;
+};
+std::shared_ptr<const SavedState> save_state() {
+    return std::make_shared<SavedState>(SavedState{g_mix});
+}
+void restore_state(const SavedState& s) { g_mix = s.mix; }
+
 std::vector<VoiceState> voices() {
     std::vector<VoiceState> out;
     out.reserve(g_mix.voices.size());

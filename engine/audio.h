@@ -2,6 +2,7 @@
 // A small mixer. Gains are per sound asset and can fade over milliseconds,
 // counted in steps (1000/30 ms each) so runs are deterministic. The mixer's
 // state is readable by tests; a device (SDL2) plays it when there is one.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ void step();
 bool open_device();
 void close_device();
 void reset();
+
+// The mixer (voices, gains and their fades, the master gain), for the
+// engine's whole-state save. Sound already queued on a device stays queued.
+struct SavedState;
+std::shared_ptr<const SavedState> save_state();
+void restore_state(const SavedState& s);
 
 struct VoiceState {
     std::string sound;

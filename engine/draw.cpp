@@ -246,6 +246,53 @@ void surfaces_lose_all() {
 }
 
 size_t surface_count() { return surfaces().by_id.size(); }
+// Every member of Surfaces is saved here.
+struct SavedState {
+    struct Surface {
+        int id;
+        int w, h;
+        double scale;
+        double off_x, off_y;
+        std::unique_ptr<Canvas> pixels;  // null when saved without pixels
+    };
+    State state;
+    int next_id;
+    std::vector<int> targets;
+    std::vector<Surface> surfaces;
+};
+
+std::shared_ptr<const SavedState> save_state(bool pixels) {
+    auto out = std::make_shared<SavedState>();
+    const Surfaces& ss = surfaces();
+    out->state = state();
+    out->next_id = ss.next_id;
+    out->targets = ss.targets;
+    for (const auto& [id, c] : ss.by_id)
+        out->surfaces.push_back({id, c->logical_w(), c->logical_h(), c->scale(), c->off_x,
+                                 c->off_y, pixels ? std::make_unique<Canvas>(*c) : nullptr});
+    return out;
+}
+
+void restore_state(const SavedState& s) {
+    Surfaces& ss = surfaces();
+    state() = s.state;
+    ss.next_id = s.next_id;
+    ss.targets = s.targets;
+    std::map<int, std::unique_ptr<Canvas>> kept;
+    for (const SavedState::Surface& saved : s.surfaces) {
+        auto it = ss.by_id.find(saved.id);
+        std::unique_ptr<Canvas> c;
+        if (saved.pixels) c = std::make_unique<Canvas>(*saved.pixels);
+        else if (it != ss.by_id.end() && it->second->logical_w() == saved.w &&
+                 it->second->logical_h() == saved.h && it->second->scale() == saved.scale)
+            c = std::move(it->second);
+        else c = std::make_unique<Canvas>(saved.w, saved.h, saved.scale);
+        c->off_x = saved.off_x;
+        c->off_y = saved.off_y;
+        kept[saved.id] = std::move(c);
+    }
+    ss.by_id = std::move(kept);
+}
 
 }  // namespace draw
 

@@ -4,6 +4,7 @@
 // during "draw over the view" (view coordinates), or a surface.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,14 @@ size_t surface_count();
 
 // The current target (engine use and tests).
 Canvas& target();
+
+// The drawing state, the targets and every surface, for the engine's
+// whole-state save. Without pixels only the surfaces' ids and sizes are kept:
+// a restore frees the surfaces made since and makes the ones freed since
+// again, blank, so every id an instance holds names what it named before.
+struct SavedState;
+std::shared_ptr<const SavedState> save_state(bool pixels);
+void restore_state(const SavedState& s);
 
 }  // namespace draw
 

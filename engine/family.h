@@ -71,6 +71,7 @@ private:
     static const ::eng::Kind& kind();                                                 \
     const ::eng::Kind& kind_of() const override { return *member_kind_; }             \
     const ROW& member() const { return *static_cast<const ROW*>(member_kind_->row); } \
+    ::eng::Instance* clone_instance() const override { return new T(*this); }         \
                                                                                       \
   private:                                                                            \
     friend struct ::eng::family_access;                                               \

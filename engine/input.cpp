@@ -283,5 +283,11 @@ bool take_system_event(SystemEvent& out) {
 
 void reset() { g = State{}; }
 
+struct SavedState {
+    State state;
+};
+std::shared_ptr<const SavedState> save_state() { return std::make_shared<SavedState>(SavedState{g}); }
+void restore_state(const SavedState& s) { g = s.state; }
+
 }  // namespace input
 }  // namespace eng

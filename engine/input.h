@@ -1,6 +1,7 @@
 #pragma once
 // Keyboard, mouse, touch and gamepads. The platform layer (SDL2) or a test feeds
 // the same injection calls; the step loop turns them into events.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,11 @@ void end_step();
 bool take_system_event(SystemEvent& out);
 // Everything released and forgotten (new game, tests).
 void reset();
+
+// The whole input state (live and latched), for the engine's whole-state save.
+struct SavedState;
+std::shared_ptr<const SavedState> save_state();
+void restore_state(const SavedState& s);
 
 }  // namespace input
 }  // namespace eng

@@ -31,6 +31,10 @@ class Instance {
 public:
     virtual ~Instance() = default;
     virtual const Kind& kind_of() const = 0;
+    // A copy of this instance, every field included (its id and creation
+    // order too), for the engine's whole-state save. Kinds get it from
+    // ENGINE_KIND_DECL; nullptr means the kind cannot be copied.
+    virtual Instance* clone_instance() const { return nullptr; }
 
     template <class T>
     bool is() const { return kind_of().is(&T::kind()); }

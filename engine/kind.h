@@ -120,7 +120,8 @@ Contact contact(const char* other) {
 #define ENGINE_KIND_DECL(T)                                        \
   public:                                                          \
     static const ::eng::Kind& kind();                              \
-    const ::eng::Kind& kind_of() const override { return kind(); }
+    const ::eng::Kind& kind_of() const override { return kind(); } \
+    ::eng::Instance* clone_instance() const override { return new T(*this); }
 
 // In the kind's .cpp: defines and registers it. The extra arguments are its
 // collision handlers, `eng::contact<&T::handler>()`.

@@ -195,6 +195,12 @@ public:
     // goes, whatever removes it (its destruction, a room change, a restart of
     // the game, the end of the world). nullptr leaves it to whoever made it.
     void own_surface(int surface_id, const Instance* owner);
+    // The world's part of the whole-state save (engine/snapshot.h): a copy of
+    // every instance and of everything below. Only between steps.
+    struct Saved;
+    std::shared_ptr<const Saved> save_state(bool pixels) const;
+    void restore_state(const Saved& s);
+    bool between_steps() const { return !in_step_ && !in_transition_ && iterating_ == 0; }
 
 private:
     // Marks `i` as the acting instance for the life of the guard.
@@ -221,7 +227,9 @@ private:
     void draw_backgrounds(Canvas& c, bool foreground);
     void apply_settings(Instance& inst, const RoomInstanceDef& d, const RoomDef& room);
 
-    std::vector<RoomDef> rooms_;
+    std::vector<RoomDef> rooms_;  // the game's rooms: data, not state
+    // Every field from here on is part of the whole-state save
+    // (World::save_state in engine/snapshot.cpp); a new one goes there too.
     std::vector<Instance*> list_;  // creation order; owned
     std::unordered_map<int, Instance*> by_id_;
     int next_id_ = 100001;
