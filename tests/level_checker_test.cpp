@@ -1,0 +1,194 @@
+// The level checker on every shipped level: each holds a finish with all
+// three stars within its targets, and no finish of any kind beats its moves
+// target, save the levels known to be beaten, whose figures are asserted as
+// the checker finds them until their redesign. Every finish the checker
+// reports is played again from a fresh start through the input script it
+// gives, which must reach the board with the same counts: the search runs on
+// snapshots, the replay on nothing but the game.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "core/core_data.h"
+#include "engine/runner.h"
+#include "engine/world.h"
+#include "level/level_records.h"
+#include "levelselect/command_line_level.h"
+#include "scoreboard/score_board_stage_complete.h"
+#include "test_world.h"
+#include "tools/level_checker.h"
+
+using namespace cubo_test;
+using level_check::CheckOptions;
+using level_check::Finish;
+using level_check::LevelReport;
+
+namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Levels whose moves target a finish beats today, with the fewest counted
+// moves the test's search finds (a keyless finish, a press into a weak wall
+// the step before it breaks). Issue 22 redesigns them; a level leaves this
+// table when its target holds.
+const std::map<int, double> kBeatenTargets = {
+    {2, 1}, {3, 3}, {4, 0}, {5, 1}, {6, 5}, {7, 6}, {8, 2}, {9, 5},
+};
+
+// What a script does when the game plays it from the level's entry.
+struct Replayed {
+    bool board = false;
+    double moves = -1, blocks = -1, key = -1;
+};
+
+Replayed replay(const std::string& room, int level, const std::vector<std::string>& script) {
+    TempDir dir;
+    Replayed out;
+    boot_game(dir.path(), "", {{"--platform", "0"}});
+    if (level > 0) {
+        EXPECT_TRUE(enter_level_from_command_line(std::to_string(level), "1"));
+    } else {
+        EXPECT_TRUE(eng::world().goto_room(room));
+    }
+    std::string text;
+    for (const std::string& line : script) text += line + "\n";
+    const auto events = eng::parse_script(text, room + " finish");
+    const long last = events.empty() ? 0 : events.back().step;
+    for (long s = 1; s <= last + 300 && !out.board; ++s) {
+        eng::apply_script_step(events, s);
+        eng::world().step();
+        if (const level_records* r = eng::first<level_records>()) {
+            out.moves = r->player_number_moves;
+            out.blocks = r->player_number_blocks_destroyed;
+            out.key = r->collectible_collected;
+        }
+        out.board = eng::exists<score_board_stage_complete>();
+    }
+    return out;
+}
+
+void expect_replays(const LevelReport& r, const Finish& f, const char* which) {
+    SCOPED_TRACE(std::string(which) + " finish of " + r.room);
+    ASSERT_TRUE(f.found);
+    const Replayed got = replay(r.room, r.level, f.script);
+    EXPECT_TRUE(got.board) << "the script never reached the board";
+    EXPECT_EQ(got.moves, f.moves);
+    EXPECT_EQ(got.blocks, f.blocks);
+    EXPECT_EQ(got.key == 1, f.key);
+}
+
+class ShippedLevel : public ::testing::TestWithParam<int> {};
+
+// Presses while every cube rests: the whole game for a level with one cube
+// (keys reach no sliding cube), and the timing-free part of it where
+// copycats move too, which is enough to show a target solvable or beaten.
+TEST_P(ShippedLevel, HoldsItsTargetsOrIsAKnownBeatenOne) {
+    const int n = GetParam();
+    CheckOptions o;
+    o.rest_presses_only = true;
+    if (kSanitized && n >= 6) o.max_states = 300;  // the copycat levels take minutes there
+    const LevelReport r = level_check::check_level(n, o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    if (o.max_states && r.states >= o.max_states) {
+        // A reduced search: what it found must still play as reported.
+        if (r.fewest.found) expect_replays(r, r.fewest, "fewest");
+        return;
+    }
+    ASSERT_TRUE(r.all_stars.found) << "no finish holds all three stars";
+    EXPECT_LE(r.all_stars.moves, r.target_moves);
+    EXPECT_LE(r.all_stars.blocks, r.target_blocks);
+    ASSERT_TRUE(r.fewest.found);
+    const auto beaten = kBeatenTargets.find(n);
+    if (beaten == kBeatenTargets.end()) {
+        EXPECT_EQ(r.fewest.moves, r.target_moves) << "a finish beats the moves target";
+    } else {
+        EXPECT_EQ(r.fewest.moves, beaten->second);
+        EXPECT_LT(r.fewest.moves, r.target_moves) << "the target holds now: leave the table";
+    }
+    expect_replays(r, r.all_stars, "all-stars");
+    expect_replays(r, r.fewest, "fewest");
+}
+
+INSTANTIATE_TEST_SUITE_P(World1, ShippedLevel, ::testing::Range(1, 10),
+                         [](const auto& info) { return "Level_" + std::to_string(info.param); });
+
+TEST(LevelChecker, FindsEveryShippedLevel) {
+    EXPECT_EQ(level_check::shipped_levels(CheckOptions{}),
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// Level 1's room has three rows: a first Up or Down leaves the goal's row
+// for good, so of its eight rest states six can never finish.
+TEST(LevelChecker, CountsTheRestStatesThatCanNeverFinish) {
+    const LevelReport r = level_check::check_level(1, CheckOptions{});
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.rest_states, 8u);
+    EXPECT_EQ(r.dead_ends, 6);
+}
+
+// Level 8 is finished in one counted move when the copycats are sent on
+// with presses while the player still slides; pressing only at rest takes two.
+TEST(LevelChecker, FindsFinishesThatTakePressesWhileACubeSlides) {
+    if (kSanitized) GTEST_SKIP() << "the search over every timing is for the normal build";
+    CheckOptions o;
+    o.stop_at_fewest = true;
+    const LevelReport r = level_check::check_level(8, o);
+    ASSERT_TRUE(r.fewest.found);
+    EXPECT_EQ(r.fewest.moves, 1);
+    EXPECT_TRUE(r.fewest.mid_slide);
+    expect_replays(r, r.fewest, "fewest");
+}
+
+// The player is in first, too early, and the copycat behind it comes in
+// before the fade is dark.
+TEST(LevelChecker, FindsAnEarlyArrivalRescued) {
+    const LevelReport r = level_check::check_room("Test_Early_Rescue", CheckOptions{});
+    ASSERT_TRUE(r.fewest.found) << r.error;
+    EXPECT_EQ(r.fewest.moves, 1);
+    EXPECT_TRUE(r.fewest.in_fade);
+}
+
+// A room of its own for the finish that comes after a crash.
+class FadeFinish : public ::testing::Test {
+protected:
+    TempDir dir;
+    CheckOptions o;
+
+    void SetUp() override {
+        o.rooms_dir = dir.path();
+        std::ifstream intro(std::string(CUBO_SOURCE_DIR) + "/rooms/Intro_Screen.room");
+        std::ofstream(dir.file("Intro_Screen.room")) << intro.rdbuf();
+    }
+    // A room of one corridor, row 1 between wall rows 0 and 2, cells 0 to 10.
+    void corridor(const std::string& name, const std::string& cubes) {
+        std::ofstream(dir.file("order.txt")) << "Intro_Screen\n" << name << "\n";
+        std::ofstream f(dir.file(name + ".room"));
+        f << "size 320 180\ninstance level_records 0 0\ninstance level_finisher 0 0\n"
+          << "instance cubo_goal 114 18\n" << cubes;
+        for (int c = 0; c <= 10; ++c)
+            f << "instance cubo_wall_master " << c * 12 << " 0\ninstance cubo_wall_master "
+              << c * 12 << " 24\n";
+        f << "instance cubo_wall_master 0 12\ninstance cubo_wall_master 120 12\n";
+    }
+};
+
+// Right: the player is in first; the copycats meet on the way, the older one
+// destroys the other and goes on into the goal, which finishes the level.
+TEST_F(FadeFinish, FindsACopycatInAfterTheOthersWereDestroyed) {
+    corridor("Fade_Crash", "instance cubo_copycat 12 12\ninstance cubo_inverted_copycat 48 12\n"
+                           "instance cubo_player 96 12\n");
+    const LevelReport r = level_check::check_room("Fade_Crash", o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.fewest.found);
+    EXPECT_EQ(r.fewest.moves, 1);
+    EXPECT_TRUE(r.fewest.in_fade);
+    EXPECT_EQ(r.fewest.script, std::vector<std::string>{"1 key Right"});
+}
+
+}  // namespace

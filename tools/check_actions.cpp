@@ -1,0 +1,48 @@
+#include "tools/check_actions.h"
+
+#include "engine/runner.h"
+
+namespace level_check {
+
+namespace {
+
+// A move key starts only cubes at rest; while every cube slides it does
+// nothing at all, so it is not tried.
+const std::vector<Action>& move_keys() {
+    static const std::vector<Action> keys{
+        {{"key", "Left"}, true},
+        {{"key", "Up"}, true},
+        {{"key", "Right"}, true},
+        {{"key", "Down"}, true},
+    };
+    return keys;
+}
+
+std::vector<eng::ScriptEvent> as_script(const Action& a, long step) {
+    eng::ScriptEvent e{step, {std::to_string(step)}, 0};
+    e.words.insert(e.words.end(), a.event.begin(), a.event.end());
+    return {e};
+}
+
+}  // namespace
+
+std::vector<Action> actions_now(const PlayState& state) {
+    std::vector<Action> out;
+    for (const Action& a : move_keys())
+        if (!a.starts_cubes || state.some_cube_rests) out.push_back(a);
+    return out;
+}
+
+void apply_before_step(const Action& a, long step) { eng::apply_script_step(as_script(a, step), step); }
+
+void apply_after_step(const Action& a, long step) {
+    eng::apply_script_step(as_script(a, step), step + 1);
+}
+
+std::string script_line(const Action& a, long step) {
+    std::string line = std::to_string(step);
+    for (const std::string& w : a.event) line += " " + w;
+    return line;
+}
+
+}  // namespace level_check

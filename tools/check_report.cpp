@@ -1,0 +1,130 @@
+#include "tools/check_report.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace level_check {
+
+namespace {
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// "5" or "5 (mid-slide, rescue)" or "-" when there is none.
+std::string cell(const Finish& f) {
+    if (!f.found) return "-";
+    std::string out = number(f.moves);
+    std::string how;
+    auto add = [&](bool on, const char* what) {
+        if (on) how += (how.empty() ? "" : ", ") + std::string(what);
+    };
+    add(f.mid_slide, "mid-slide");
+    add(f.free_press, "into a wall");
+    add(f.in_fade, "in the fade");
+    add(!f.key, "no key");
+    return how.empty() ? out : out + " (" + how + ")";
+}
+
+std::string json_string(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void json_finish(std::ostringstream& o, const char* name, const Finish& f) {
+    o << "      " << json_string(name) << ": ";
+    if (!f.found) {
+        o << "null";
+        return;
+    }
+    o << "{\"moves\": " << number(f.moves) << ", \"blocks\": " << number(f.blocks)
+      << ", \"key\": " << (f.key ? "true" : "false")
+      << ", \"mid_slide\": " << (f.mid_slide ? "true" : "false")
+      << ", \"into_a_wall\": " << (f.free_press ? "true" : "false")
+      << ", \"in_the_fade\": " << (f.in_fade ? "true" : "false") << ", \"script\": [";
+    for (size_t i = 0; i < f.script.size(); ++i)
+        o << (i ? ", " : "") << json_string(f.script[i]);
+    o << "]}";
+}
+
+}  // namespace
+
+bool holds_targets(const LevelReport& r) {
+    return r.error.empty() && r.all_stars.found && r.all_stars.moves <= r.target_moves &&
+           r.fewest.found && r.fewest.moves >= r.target_moves;
+}
+
+std::string report_table(const std::vector<LevelReport>& reports, bool scripts) {
+    std::ostringstream o;
+    char line[512];
+    std::snprintf(line, sizeof line, "%-10s %-7s %-28s %-22s %-22s %-22s %8s %5s %5s\n", "room",
+                  "target", "fewest moves", "with the key", "blocks kept", "all stars", "states",
+                  "rest", "dead");
+    o << line;
+    for (const LevelReport& r : reports) {
+        if (!r.error.empty()) {
+            o << r.room << ": " << r.error << "\n";
+            continue;
+        }
+        const std::string target =
+            r.level > 0 ? number(r.target_moves) + "/" + number(r.target_blocks) : "-";
+        const std::string dead = r.dead_ends >= 0 ? std::to_string(r.dead_ends) : "?";
+        std::snprintf(line, sizeof line, "%-10s %-7s %-28s %-22s %-22s %-22s %8zu %5zu %5s%s\n",
+                      r.room.c_str(), target.c_str(), cell(r.fewest).c_str(),
+                      cell(r.with_key).c_str(), cell(r.blocks_kept).c_str(),
+                      cell(r.all_stars).c_str(), r.states, r.rest_states, dead.c_str(),
+                      r.complete ? "" : ("  (" + r.limits + ")").c_str());
+        o << line;
+        if (!scripts) continue;
+        const std::pair<const char*, const Finish*> finishes[] = {
+            {"fewest", &r.fewest}, {"with the key", &r.with_key},
+            {"blocks kept", &r.blocks_kept}, {"all stars", &r.all_stars}};
+        for (const auto& [name, f] : finishes) {
+            if (!f->found) continue;
+            o << "    " << name << ":";
+            for (const std::string& s : f->script) o << "  " << s;
+            o << "\n";
+        }
+    }
+    return o.str();
+}
+
+std::string report_json(const std::vector<LevelReport>& reports) {
+    std::ostringstream o;
+    o << "[\n";
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const LevelReport& r = reports[i];
+        o << "  {\n    \"room\": " << json_string(r.room) << ",\n    \"level\": " << r.level;
+        if (!r.error.empty()) {
+            o << ",\n    \"error\": " << json_string(r.error) << "\n  }";
+        } else {
+            o << ",\n    \"target_moves\": " << number(r.target_moves)
+              << ",\n    \"target_blocks\": " << number(r.target_blocks) << ",\n    \"finishes\": {\n";
+            json_finish(o, "fewest", r.fewest);
+            o << ",\n";
+            json_finish(o, "with_key", r.with_key);
+            o << ",\n";
+            json_finish(o, "blocks_kept", r.blocks_kept);
+            o << ",\n";
+            json_finish(o, "all_stars", r.all_stars);
+            o << "\n    },\n    \"states\": " << r.states << ",\n    \"rest_states\": " << r.rest_states
+              << ",\n    \"dead_ends\": ";
+            if (r.dead_ends >= 0) o << r.dead_ends;
+            else o << "null";
+            o << ",\n    \"complete\": " << (r.complete ? "true" : "false")
+              << ",\n    \"limits\": " << json_string(r.limits)
+              << ",\n    \"holds_targets\": " << (holds_targets(r) ? "true" : "false") << "\n  }";
+        }
+        o << (i + 1 < reports.size() ? ",\n" : "\n");
+    }
+    o << "]\n";
+    return o.str();
+}
+
+}  // namespace level_check

@@ -1,0 +1,166 @@
+// cubo_check: searches level rooms in the real game and reports, for each,
+// the fewest counted moves of any finish, with the key, within the blocks
+// target and with every star, the states visited and the dead ends.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+#include "levelselect/command_line_level.h"
+#include "tools/check_report.h"
+#include "tools/level_checker.h"
+#include "tools/play_state.h"
+
+namespace {
+
+void usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: cubo_check (--level N | --room NAME | --all) [options]\n"
+                 "  --level N        check level N of the main game (repeatable); its targets\n"
+                 "                   come from the game's table of targets\n"
+                 "  --room NAME      check the room NAME (Level_N is checked as level N)\n"
+                 "  --all            check every level room of the main game\n"
+                 "  --rooms DIR      read the rooms from DIR (default: the game's rooms)\n"
+                 "  --json FILE      write the report as JSON to FILE ('-': standard output,\n"
+                 "                   instead of the table)\n"
+                 "  --scripts        list the presses of each shortest finish, as input script lines\n"
+                 "  --max-states N   stop each search after N states (a reduced search)\n"
+                 "  --max-moves N    look no further than N counted moves\n"
+                 "  --fewest-only    stop once the fewest moves of any finish are known\n"
+                 "  --rest-presses-only  press only while every cube rests (no timing)\n"
+                 "  --explain STEPS  print what tells states apart, after STEPS steps with no\n"
+                 "                   input, for the first level or room named, and stop\n"
+                 "  --help           this text\n"
+                 "The exit status is 0 when every level checked holds its targets (a finish\n"
+                 "with every star within them, and none in fewer moves than the target),\n"
+                 "1 when one does not, 2 when a level could not be checked.\n");
+}
+
+bool whole(const char* s, long& out) {
+    return parse_whole_number(s, out) && out >= 0;
+}
+
+// Level_N names level N of the main game.
+int level_of_room(const std::string& room) {
+    long n = 0;
+    if (room.rfind("Level_", 0) == 0 && parse_whole_number(room.substr(6), n) && n > 0)
+        return static_cast<int>(n);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    level_check::CheckOptions opt;
+    std::vector<int> levels;
+    std::vector<std::string> rooms;
+    bool all = false, scripts = false;
+    long explain = -1;
+    std::string json;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "cubo_check: %s needs a value (see --help)\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        auto count = [&]() {
+            const char* v = value();
+            long n = 0;
+            if (!whole(v, n)) {
+                std::fprintf(stderr, "cubo_check: %s wants a whole number, not '%s'\n", a.c_str(), v);
+                std::exit(2);
+            }
+            return n;
+        };
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (a == "--level") {
+            const long n = count();
+            if (n < 1) {
+                std::fprintf(stderr, "cubo_check: levels count from 1\n");
+                return 2;
+            }
+            levels.push_back(static_cast<int>(n));
+        } else if (a == "--room") {
+            rooms.push_back(value());
+        } else if (a == "--all") {
+            all = true;
+        } else if (a == "--rooms") {
+            opt.rooms_dir = value();
+        } else if (a == "--json") {
+            json = value();
+        } else if (a == "--scripts") {
+            scripts = true;
+        } else if (a == "--max-states") {
+            opt.max_states = static_cast<size_t>(count());
+        } else if (a == "--max-moves") {
+            opt.max_moves = static_cast<double>(count());
+        } else if (a == "--fewest-only") {
+            opt.stop_at_fewest = true;
+        } else if (a == "--rest-presses-only") {
+            opt.rest_presses_only = true;
+        } else if (a == "--explain") {
+            explain = count();
+        } else {
+            std::fprintf(stderr, "cubo_check: unknown option '%s' (see --help)\n", a.c_str());
+            return 2;
+        }
+    }
+    if (all) {
+        levels = level_check::shipped_levels(opt);
+        if (levels.empty()) {
+            std::fprintf(stderr, "cubo_check: no level room found in %s\n", opt.rooms_dir.c_str());
+            return 2;
+        }
+    }
+    for (const std::string& r : rooms) {
+        if (int n = level_of_room(r)) levels.push_back(n);
+    }
+    if (levels.empty() && rooms.empty()) {
+        usage(stderr);
+        return 2;
+    }
+
+    if (explain >= 0) {
+        const std::string room = levels.empty() ? rooms.front() : "";
+        std::string out;
+        if (!level_check::play_state_after(levels.empty() ? 0 : levels.front(), room, opt,
+                                           explain, out))
+            return 2;
+        std::cout << out;
+        return 0;
+    }
+
+    std::vector<level_check::LevelReport> reports;
+    for (int n : levels) reports.push_back(level_check::check_level(n, opt));
+    for (const std::string& r : rooms)
+        if (!level_of_room(r)) reports.push_back(level_check::check_room(r, opt));
+
+    if (json == "-") {
+        std::cout << level_check::report_json(reports);
+    } else {
+        std::cout << level_check::report_table(reports, scripts);
+        if (!json.empty()) {
+            std::ofstream f(json, std::ios::binary);
+            f << level_check::report_json(reports);
+            if (!f) {
+                std::fprintf(stderr, "cubo_check: cannot write %s\n", json.c_str());
+                return 2;
+            }
+        }
+    }
+    int status = 0;
+    for (const level_check::LevelReport& r : reports) {
+        if (!r.error.empty()) return 2;
+        if (r.level > 0 && !level_check::holds_targets(r)) status = 1;
+    }
+    return status;
+}

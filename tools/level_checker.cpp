@@ -1,0 +1,408 @@
+#include "tools/level_checker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/core_data.h"
+#include "engine/input.h"
+#include "engine/runner.h"
+#include "engine/snapshot.h"
+#include "engine/world.h"
+#include "level/level_par_table.h"
+#include "level/level_records.h"
+#include "level/star_rules.h"
+#include "levelselect/command_line_level.h"
+#include "levelselect/level_entry.h"
+#include "pause/level_opening_dialog.h"
+#include "scoreboard/score_board_stage_complete.h"
+#include "tools/check_actions.h"
+#include "tools/play_state.h"
+
+namespace level_check {
+
+namespace {
+
+// Frames nobody looks at are drawn this small, so the draw handlers all run
+// but put next to no pixels down.
+constexpr double kTinyRenderScale = 0.05;
+
+// The opening text closes by itself within this many steps.
+constexpr int kOpeningTextSteps = 600;
+
+// No slide of a level runs this long: one that does never stops.
+constexpr int kLongestSlide = 3000;
+
+// After the last cube is in, the board stands within the fade's 120 steps.
+constexpr int kStepsToBoard = 240;
+
+// A fresh storage folder for one check, so no save of the player's is read
+// or written and no star held before hides the level's key.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "cubo-check-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path_ = tmpl;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+bool boot(const CheckOptions& o, const std::string& save_dir) {
+    eng::RunOptions run;
+    run.headless = true;
+    run.save_dir = save_dir;
+    run.rooms_dir = o.rooms_dir;
+    run.asset_dir = o.asset_dir;
+    run.render_scale = kTinyRenderScale;
+    run.game_flags = {{"--platform", "0"}};
+    if (!eng::boot_engine(run)) return false;
+    eng::world().start();
+    return true;
+}
+
+// One step of a path: which action (or -1, a step with no input) was taken
+// before which step, from which earlier step of the path.
+struct Trail {
+    int parent;
+    long step;
+    int action;  // index into `actions`, -1 for waiting
+    bool mid_slide, free_press;
+};
+
+struct Open {
+    eng::Snapshot snap;
+    int trail;
+    PlayState state;
+};
+
+// The (moves, measures) pairs a state was reached with that no other beats.
+struct Reached {
+    double moves;
+    std::vector<double> measures;
+    bool beats(double m, const std::vector<double>& ms) const {
+        if (moves > m) return false;
+        for (size_t i = 0; i < measures.size(); ++i)
+            if (measures[i] > ms[i]) return false;
+        return true;
+    }
+};
+
+// What a finish state comes to by the time the board stands.
+struct Outcome {
+    double blocks;
+    bool key, blocks_star;
+};
+
+class Search {
+public:
+    // `entry_step` is the world's step count when the room was entered:
+    // script steps count from there.
+    Search(const CheckOptions& o, LevelReport& r, long entry_step)
+        : opt_(o), report_(r), entry_step_(entry_step) {}
+
+    void run() {
+        attempt_ = attempt_id();
+        Open root{eng::Snapshot::take_without_pixels(), -1,
+                  read_play_state(attempt_)};
+        if (root.snap.empty() || root.state.lost) {
+            report_.error = "the room holds no level_records: it is not a level";
+            return;
+        }
+        note_state(root.state);
+        remember(root.state);
+        open_.push_back(std::move(root));
+        bool stopped = false;
+        while (!open_.empty()) {
+            if (opt_.max_states && seen_.size() >= opt_.max_states) {
+                stopped = true;
+                break;
+            }
+            // In order of moves: nothing left can finish in fewer.
+            if (opt_.stop_at_fewest && report_.fewest.found &&
+                open_.front().state.moves >= report_.fewest.moves)
+                break;
+            Open o = std::move(open_.front());
+            open_.pop_front();
+            if (!still_best(o)) continue;
+            expand(o);
+        }
+        report_.complete = !stopped && open_.empty() && opt_.max_moves < 0 && !opt_.rest_presses_only;
+        std::vector<std::string> limits;
+        if (opt_.rest_presses_only) limits.push_back("presses at rest only");
+        if (opt_.max_moves >= 0) limits.push_back("within " + std::to_string(static_cast<long>(opt_.max_moves)) + " moves");
+        if (stopped) limits.push_back("stopped after " + std::to_string(opt_.max_states) + " states");
+        else if (!open_.empty()) limits.push_back("stopped once the fewest was known");
+        for (const std::string& l : limits) report_.limits += (report_.limits.empty() ? "" : ", ") + l;
+        report_.states = seen_.size();
+        report_.rest_states = rest_.size();
+        if (report_.complete) report_.dead_ends = count_dead_ends();
+    }
+
+private:
+    // A state popped after a better way to it was found is not expanded.
+    bool still_best(const Open& o) const {
+        auto it = seen_.find(o.state.key);
+        if (it == seen_.end()) return false;
+        for (const Reached& r : it->second)
+            if (r.moves == o.state.moves && r.measures == o.state.measures) return true;
+        return false;
+    }
+
+    void expand(const Open& o) {
+        std::vector<Action> acts;
+        if (!opt_.rest_presses_only || o.state.cubes_rest) acts = actions_now(o.state);
+        // Waiting comes last, so the world is left standing in the state
+        // most likely taken next (waits cost no move and go to the front).
+        for (size_t a = 0; a <= acts.size(); ++a) {
+            const bool wait = a == acts.size();
+            if (live_trail_ != o.trail) o.snap.restore();
+            live_trail_ = -2;
+            const long step = static_cast<long>(eng::world().steps()) - entry_step_ + 1;
+            if (!wait) apply_before_step(acts[a], step);
+            eng::world().step();
+            if (!wait) apply_after_step(acts[a], step);
+            const Progress p = run_to_choice();
+            if (p.lost) continue;
+            PlayState s = read_play_state(attempt_);
+            Trail t{o.trail, step, wait ? -1 : action_index(acts[a]), false, false};
+            if (!wait) {
+                t.mid_slide = !o.state.resting;
+                t.free_press = o.state.resting && s.moves == o.state.moves;
+            }
+            if (s.finished) {
+                finishing_.insert(o.state.key);
+                finish(t, s);
+                continue;
+            }
+            edges_.push_back({o.state.key, s.key});
+            note_state(s);
+            if (opt_.max_moves >= 0 && s.moves > opt_.max_moves) continue;
+            if (!remember(s)) continue;
+            trails_.push_back(t);
+            const int id = static_cast<int>(trails_.size()) - 1;
+            Open next{eng::Snapshot::take_without_pixels(), id, s};
+            if (s.moves > o.state.moves) open_.push_back(std::move(next));
+            else open_.push_front(std::move(next));
+            live_trail_ = id;
+        }
+    }
+
+    // Steps on while every cube slides, as no key can change anything then
+    // (or, pressing only at rest, while any slides), until a choice is open,
+    // the level is finished or the attempt is lost.
+    Progress run_to_choice() {
+        for (int n = 0;; ++n) {
+            const Progress p = read_progress(attempt_);
+            const bool open = opt_.rest_presses_only ? p.all_rest : p.choice;
+            if (p.lost || p.finished || open) return p;
+            if (n == kLongestSlide) {
+                // A slide that never ends leads nowhere a player could go on from.
+                Progress stuck;
+                stuck.lost = true;
+                return stuck;
+            }
+            eng::world().step();
+        }
+    }
+
+    int action_index(const Action& a) {
+        for (size_t i = 0; i < actions_.size(); ++i)
+            if (actions_[i].event == a.event) return static_cast<int>(i);
+        actions_.push_back(a);
+        return static_cast<int>(actions_.size()) - 1;
+    }
+
+    void note_state(const PlayState& s) {
+        if (s.resting) rest_.insert(s.key);
+    }
+
+    // False when the state was reached before at least as well.
+    bool remember(const PlayState& s) {
+        std::vector<Reached>& front = seen_[s.key];
+        for (const Reached& r : front)
+            if (r.beats(s.moves, s.measures)) return false;
+        const Reached now{s.moves, s.measures};
+        front.erase(std::remove_if(front.begin(), front.end(),
+                                   [&](const Reached& r) { return now.beats(r.moves, r.measures); }),
+                    front.end());
+        front.push_back(now);
+        return true;
+    }
+
+    // The board judges the stars on the attempt's records; the finish state
+    // is played on to it once, and what it comes to is kept by its key.
+    void finish(const Trail& t, const PlayState& s) {
+        auto it = outcomes_.find(s.key);
+        if (it == outcomes_.end()) it = outcomes_.emplace(s.key, play_to_board()).first;
+        const Outcome& out = it->second;
+        if (opt_.max_moves >= 0 && s.moves > opt_.max_moves) return;
+        Finish f;
+        f.found = true;
+        f.moves = s.moves;
+        f.blocks = out.blocks;
+        f.key = out.key;
+        f.in_fade = s.finished_in_fade;
+        f.mid_slide = t.mid_slide;
+        f.free_press = t.free_press;
+        for (int p = t.parent; p >= 0; p = trails_[static_cast<size_t>(p)].parent) {
+            const Trail& q = trails_[static_cast<size_t>(p)];
+            f.mid_slide = f.mid_slide || q.mid_slide;
+            f.free_press = f.free_press || q.free_press;
+        }
+        keep_if_better(report_.fewest, f, t);
+        if (f.key) keep_if_better(report_.with_key, f, t);
+        if (out.blocks_star) keep_if_better(report_.blocks_kept, f, t);
+        if (f.key && out.blocks_star) keep_if_better(report_.all_stars, f, t);
+    }
+
+    Outcome play_to_board() {
+        Outcome out{0, false, false};
+        for (int n = 0; n < kStepsToBoard; ++n) {
+            if (const level_records* r = eng::first<level_records>()) {
+                out.blocks = r->player_number_blocks_destroyed;
+                out.key = star_earned(key_achievement, *r);
+                out.blocks_star = star_earned(clean_runner_achievement, *r);
+            }
+            if (eng::exists<score_board_stage_complete>()) break;
+            eng::world().step();
+        }
+        return out;
+    }
+
+    void keep_if_better(Finish& best, Finish f, const Trail& last) {
+        if (best.found && best.moves <= f.moves) return;
+        std::vector<std::string> lines;
+        for (int p = -3; p != -1;) {
+            const Trail& q = p == -3 ? last : trails_[static_cast<size_t>(p)];
+            if (q.action >= 0)
+                lines.push_back(script_line(actions_[static_cast<size_t>(q.action)], q.step));
+            p = q.parent;
+        }
+        std::reverse(lines.begin(), lines.end());
+        f.script = std::move(lines);
+        best = std::move(f);
+    }
+
+    // Rest states from which no chain of steps the search saw reaches a finish.
+    long count_dead_ends() const {
+        std::unordered_map<uint64_t, std::vector<uint64_t>> into;
+        for (const auto& [a, b] : edges_) into[b].push_back(a);
+        std::unordered_set<uint64_t> alive(finishing_.begin(), finishing_.end());
+        std::vector<uint64_t> todo(finishing_.begin(), finishing_.end());
+        while (!todo.empty()) {
+            const uint64_t k = todo.back();
+            todo.pop_back();
+            auto it = into.find(k);
+            if (it == into.end()) continue;
+            for (uint64_t from : it->second)
+                if (alive.insert(from).second) todo.push_back(from);
+        }
+        long dead = 0;
+        for (uint64_t k : rest_) dead += alive.count(k) ? 0 : 1;
+        return dead;
+    }
+
+    const CheckOptions& opt_;
+    LevelReport& report_;
+    long entry_step_ = 0;
+    int attempt_ = 0;
+    int live_trail_ = -2;  // the trail the world stands at, -2 when not known
+    std::deque<Open> open_;
+    std::vector<Trail> trails_;
+    std::vector<Action> actions_;
+    std::unordered_map<uint64_t, std::vector<Reached>> seen_;
+    std::unordered_map<uint64_t, Outcome> outcomes_;
+    std::unordered_set<uint64_t> rest_, finishing_;
+    std::vector<std::pair<uint64_t, uint64_t>> edges_;
+};
+
+// Boots the game in `dir` and enters the level (or the room by name).
+bool enter(const std::string& room, int level, const CheckOptions& o, const ScratchDir& dir,
+           long& entry_step, std::string& error) {
+    if (dir.path().empty() || !boot(o, dir.path())) {
+        error = "the game could not be started";
+        return false;
+    }
+    eng::World& w = eng::world();
+    const bool entered = level > 0 ? enter_level_from_command_line(std::to_string(level), "1")
+                                   : w.goto_room(room);
+    if (!entered || w.room_name() != room) {
+        error = "the room " + room + " could not be entered";
+        return false;
+    }
+    entry_step = static_cast<long>(w.steps());
+    // The cubes take no move while the level's opening text stands: the
+    // search begins once it has closed.
+    for (int n = 0; eng::exists<level_opening_dialog>(); ++n) {
+        if (n == kOpeningTextSteps) {
+            error = "the opening text of " + room + " does not close by itself";
+            return false;
+        }
+        w.step();
+    }
+    return true;
+}
+
+LevelReport check(const std::string& room, int level, const CheckOptions& o) {
+    LevelReport r;
+    r.room = room;
+    r.level = level;
+    if (level > 0) {
+        const level_par par = level_par_table(1, level);
+        r.target_moves = par.moves;
+        r.target_blocks = par.blocks;
+    }
+    ScratchDir dir;
+    long entry = 0;
+    if (enter(room, level, o, dir, entry, r.error)) Search(o, r, entry).run();
+    return r;
+}
+
+}  // namespace
+
+LevelReport check_level(int level, const CheckOptions& options) {
+    return check(level_room_name(1, level), level, options);
+}
+
+LevelReport check_room(const std::string& room, const CheckOptions& options) {
+    return check(room, 0, options);
+}
+
+bool play_state_after(int level, const std::string& room, const CheckOptions& options, long steps,
+                      std::string& out) {
+    ScratchDir dir;
+    std::string error;
+    const std::string name = level > 0 ? level_room_name(1, level) : room;
+    long entry = 0;
+    if (!enter(name, level, options, dir, entry, error)) {
+        std::fprintf(stderr, "cubo_check: %s\n", error.c_str());
+        return false;
+    }
+    for (long n = 0; n < steps; ++n) eng::world().step();
+    out = describe_play_state();
+    return true;
+}
+
+std::vector<int> shipped_levels(const CheckOptions& options) {
+    std::vector<int> out;
+    ScratchDir dir;
+    if (dir.path().empty() || !boot(options, dir.path())) return out;
+    const CoreData* c = eng::first<CoreData>();
+    const int last = c ? static_cast<int>(c->max_number_levels) : 0;
+    for (int n = 1; n <= last; ++n)
+        if (eng::world().room_exists(level_room_name(1, n))) out.push_back(n);
+    return out;
+}
+
+}  // namespace level_check

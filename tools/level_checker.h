@@ -1,0 +1,71 @@
+#pragma once
+// The level checker: plays a level room in the real game, headless and
+// without pixels, and searches every way the game lets a player finish it.
+// From each state it tries every action (a move key, later a shot) and
+// waiting one step, so presses made while another cube still slides, presses
+// into walls, arrivals that a copycat rescues within the closing fade and
+// finishes after a crash are all found because the game itself plays them.
+// States are told apart by the key of play_state.h and searched in order of
+// counted moves, so the first finish of each kind is its shortest.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace level_check {
+
+struct CheckOptions {
+    std::string rooms_dir = "rooms";  // the engine's room folder (order.txt and the rooms)
+    std::string asset_dir = "assets";
+    size_t max_states = 0;  // stop after this many states (0: search them all)
+    double max_moves = -1;  // look no further than this many counted moves (-1: no bound)
+    // Stop once the fewest moves of any finish are known (nothing left can
+    // finish in fewer); the other finishes are then the best seen so far.
+    bool stop_at_fewest = false;
+    // Press only while every cube rests: the level as played without timing.
+    bool rest_presses_only = false;
+};
+
+// What the best finish of one kind took, with the script that plays it.
+struct Finish {
+    bool found = false;
+    double moves = 0;   // counted moves
+    double blocks = 0;  // walls broken
+    bool key = false;   // the key star
+    // How it was done: a press while another cube still slid; a press that
+    // counted no move (into a wall); the last cube in during a lost attempt's
+    // fade (an early arrival rescued, or a finish after a crash).
+    bool mid_slide = false, free_press = false, in_fade = false;
+    std::vector<std::string> script;  // "STEP key K" lines, steps from the room's entry
+};
+
+struct LevelReport {
+    std::string room;
+    int level = 0;  // 0: a room entered by name, with no targets
+    double target_moves = 0, target_blocks = 0;
+    Finish fewest;       // any finish the game accepts
+    Finish with_key;     // with the key
+    Finish blocks_kept;  // within the blocks target
+    Finish all_stars;    // with the key and within the blocks target
+    size_t states = 0;       // distinct states visited where a cube rests (a choice)
+    size_t rest_states = 0;  // of them, states where every cube rests
+    long dead_ends = -1;     // rest states that reach no finish; -1 when the search stopped short
+    bool complete = false;   // every reachable state was visited
+    std::string limits;      // what the search left out, when it was not complete
+    std::string error;       // why the level could not be checked
+};
+
+// Checks level `level` of the main game (room Level_N, its targets from the
+// game's table), or the room `room` by name when `level` is 0.
+LevelReport check_level(int level, const CheckOptions& options);
+LevelReport check_room(const std::string& room, const CheckOptions& options);
+
+// Enters level `level` (or the room `room` when `level` is 0), runs `steps`
+// steps with no input and lists what tells its state apart from others
+// (play_state.h). False, with a message on stderr, when it cannot be entered.
+bool play_state_after(int level, const std::string& room, const CheckOptions& options, long steps,
+                      std::string& out);
+
+// The level rooms of the main game that exist, in order: Level_1, Level_2...
+std::vector<int> shipped_levels(const CheckOptions& options);
+
+}  // namespace level_check
