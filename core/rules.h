@@ -30,6 +30,19 @@ inline constexpr double snap_x = 2;       // a cube at rest stands on multiples 
 inline constexpr double snap_y = 6;
 inline constexpr double hd_scale = 1.0 / 6.0;  // high-definition art is made 6 times larger
 
+// --- drawing bands ---
+// A depth of -y + band x the room's height (lower draws on top): within a band
+// what stands lower on the screen draws in front, and every band keeps its
+// place whatever y is.
+namespace band {
+inline constexpr double raised_walls = -1;
+inline constexpr double normal_walls = 0;
+inline constexpr double sunk_walls = 1;          // the classic and flat views
+inline constexpr double floor_marks = 2;
+inline constexpr double sunk_walls_sunken = 3;   // the 2.5D view: under the floor marks
+}  // namespace band
+constexpr double band_depth(double y, double band, double room_height) { return -y + band * room_height; }
+
 // --- lights (diameters in px) ---
 inline constexpr double cube_light = 128;  // cubes, the key, the goal's shadow, lamps
 inline constexpr double shot_light = 32;

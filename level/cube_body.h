@@ -58,6 +58,8 @@ public:
     void meet_copycat(copycat_body& other);
     // The collision handlers above, one row each, for a sliding cube's kind.
     static std::vector<eng::Contact> contacts();
+    // The three explosions of a lost cube, where `at` stands.
+    static void explode(const eng::Instance& at);
 
 protected:
     virtual const cube_rules& rules() const = 0;
@@ -75,8 +77,6 @@ protected:
     virtual bool crash_shakes(const eng::Instance& /*other*/) const { return true; }
 
     void start_move(eng::Key k);
-    // The three explosions of a lost cube, where `at` stands.
-    static void explode(const eng::Instance& at);
     void light_up();
     void describe_transport(eng::FieldVisitor& f);
 

@@ -3,7 +3,8 @@
 //   #  cubo_wall_master (4 hp)   3 2 1  cubo_wall_03 / _02 / _01
 //   P  cubo_player   Y  cubo_copycat   R  cubo_inverted_copycat
 //   G  cubo_goal     K  collectible    T  cubo_transporter_D
-//   H  cubo_wall_master raised (cubo_wall_04_high)   L  sunk (cubo_wall_04_low)
+//   D C B A  raised walls of 4, 3, 2, 1 hp (cubo_wall_04_high ... cubo_wall_01_high); H as D
+//   d c b a  sunk walls of 4, 3, 2, 1 hp (cubo_wall_04_low ... cubo_wall_01_low); L as d
 //   .  or space: empty
 // The room holds level_records, level_finisher and level_opening_dialog first, then the goal (it
 // must count the cubes), then every other cell in reading order. It is written as instance lines,
@@ -27,8 +28,16 @@ inline const char* map_kind(char c) {
         case '3': return "cubo_wall_03";
         case '2': return "cubo_wall_02";
         case '1': return "cubo_wall_01";
-        case 'H': return "cubo_wall_04_high";
-        case 'L': return "cubo_wall_04_low";
+        case 'H':
+        case 'D': return "cubo_wall_04_high";
+        case 'C': return "cubo_wall_03_high";
+        case 'B': return "cubo_wall_02_high";
+        case 'A': return "cubo_wall_01_high";
+        case 'L':
+        case 'd': return "cubo_wall_04_low";
+        case 'c': return "cubo_wall_03_low";
+        case 'b': return "cubo_wall_02_low";
+        case 'a': return "cubo_wall_01_low";
         case 'P': return "cubo_player";
         case 'Y': return "cubo_copycat";
         case 'R': return "cubo_inverted_copycat";
