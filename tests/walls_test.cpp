@@ -307,6 +307,23 @@ TEST_F(Walls, BreakingInTheFlatView) {
     EXPECT_EQ(eng::first<level_records>()->player_number_blocks_destroyed, 1);
 }
 
+// Through the real game: the cube rams a wall of 1 hit point at the end of
+// its slide; the wall breaks in the next step and the wall below it, which
+// joined it, no longer does from the step after.
+TEST_F(Walls, RammedWallBreaksAndItsNeighbourRetiles) {
+    enter_map("Ram", {"######", "#P..1#", "#...##", "######"});
+    eng::world().step();
+    ASSERT_EQ(wall_at(4, 2)->frame, 11);  // up, right and down
+    tap(eng::Key::Right);
+    for (int i = 0; i < 30 && wall_at(4, 1); ++i) eng::world().step();
+    EXPECT_EQ(wall_at(4, 1), nullptr);
+    EXPECT_EQ(eng::first<cubo_player>()->x, 36);
+    EXPECT_EQ(eng::first<level_records>()->player_number_blocks_destroyed, 1);
+    EXPECT_EQ(eng::count<cubo_wall_decoration_hole>(), 1);
+    eng::world().step();
+    EXPECT_EQ(wall_at(4, 2)->frame, 6);  // right and down
+}
+
 // Two neighbours that break in one step: the probe each drops on the other's
 // cell finds nothing, and every wall left around them re-tiles.
 TEST_F(Walls, NeighboursBreakingTogether) {
