@@ -42,8 +42,8 @@ public:
 ENGINE_KIND(bench_wall, eng::Instance)
 ENGINE_KIND(bench_slider, eng::Instance, eng::contact<&bench_slider::bounce>())
 
-// 300 walls on the rim and in rows, 10 sliders bouncing between them.
-void build_room(double scale) {
+// 300 walls on the rim and in rows, sliders bouncing between them.
+void build_room(double scale, int sliders = 10) {
     eng::reset_world();
     eng::RoomDef r;
     r.name = "Bench";
@@ -61,8 +61,8 @@ void build_room(double scale) {
                 eng::create<bench_wall>(col * 12, row * 12);
                 ++walls;
             }
-    for (int i = 0; i < 10; ++i) {
-        auto* s = eng::create<bench_slider>(24 + i * 24, 12 + 36 * (i % 4));
+    for (int i = 0; i < sliders; ++i) {
+        auto* s = eng::create<bench_slider>(24 + (i % 12) * 24, 12 + 36 * (i % 4) + 12 * (i / 12));
         s->hspeed = (i % 2) ? 6 : -6;
     }
 }
@@ -77,6 +77,15 @@ void BM_StepBusyRoom(benchmark::State& st) {
                                                      benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StepBusyRoom)->ArgName("pixels")->Arg(0)->Arg(1);
+
+// The collision phase of 300 walls and 20 cubes, with nothing drawn.
+void BM_StepWallsAndTwentyCubes(benchmark::State& st) {
+    build_room(2, 20);
+    for (auto _ : st) eng::world().step();
+    st.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(st.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StepWallsAndTwentyCubes);
 
 void BM_DrawFrame(benchmark::State& st) {
     build_room(static_cast<double>(st.range(0)));

@@ -78,13 +78,18 @@ void sprite(const Sprite* s, double frame, double x, double y) {
 void sprite_ext(const Sprite* s, double frame, double x, double y, double xs, double ys,
                 double angle, uint32_t tint, double alpha) {
     if (!s || s->frames.empty()) return;
+    Canvas& to = target();
+    if (!to.drawing()) {  // a frame nobody looks at: not even the frame's index
+        to.mark_stale();
+        return;
+    }
     const int n = s->frame_count();
     double f = std::floor(frame);
     if (!std::isfinite(f)) f = 0;
     f = std::fmod(f, static_cast<double>(n));
     if (f < 0) f += n;
     const Image& img = s->frames[static_cast<size_t>(f)];
-    target().draw_image(img, s->xorigin, s->yorigin, x, y, xs, ys, angle, tint, alpha,
+    to.draw_image(img, s->xorigin, s->yorigin, x, y, xs, ys, angle, tint, alpha,
                         state().blend);
 }
 

@@ -69,6 +69,7 @@ Rect Instance::bbox() const {
     double t = (m->mask_top - m->yorigin) * yscale, b = (m->mask_bottom - m->yorigin) * yscale;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
+    if (angle == 0) return Rect{x + l, y + t, x + r, y + b};  // nearly always: no turn to undo
     double a = std::fmod(angle, 360.0);
     if (a < 0) a += 360;
     if (a == 0) return Rect{x + l, y + t, x + r, y + b};

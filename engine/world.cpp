@@ -162,7 +162,7 @@ void World::do_transition() {
 void World::leave_room(bool everything) {
     if (room_ >= 0) each_live([](Instance& i) { i.on_room_end(); });
     for (Instance* p : list_)
-        if (everything || !p->persistent) p->destroyed_ = true;
+        if (everything || !p->persistent) p->destroyed_ = swept_away_ = true;
     sweep();
 }
 
@@ -254,7 +254,7 @@ Instance* World::create(const Kind& k, double x, double y,
 
 void World::destroy(Instance* i) {
     if (!i || i->destroyed_) return;
-    i->destroyed_ = true;  // no further event from here on
+    i->destroyed_ = swept_away_ = true;  // no further event from here on
     Acting as(*this, i);
     i->on_destroy();
     // Freed at the next safe point (a phase's end), never under a caller's feet.
@@ -277,7 +277,8 @@ size_t World::live_count() const {
 }
 
 void World::sweep() {
-    if (iterating_ > 0) return;
+    if (iterating_ > 0 || !swept_away_) return;
+    swept_away_ = false;
     auto keep = std::stable_partition(list_.begin(), list_.end(),
                                       [](Instance* p) { return !p->destroyed_; });
     for (auto it = keep; it != list_.end(); ++it) {
@@ -467,17 +468,24 @@ void World::collision_phase() {
     // Pairs are found in creation order. When a mover's kind handles a solid
     // other, the mover is put back first; then both sides' handlers run, the
     // older instance first.
+    // Only pairs whose boxes may meet are looked at (see broad_phase.h).
     ++iterating_;
     size_t n = list_.size();
     std::vector<std::pair<int, int>> done;
-    for (size_t a = 0; a < n; ++a) {
+    // Pairs where only the other side handles this one are met from its side.
+    std::vector<uint32_t>& movers = movers_;
+    movers.clear();
+    for (size_t a = 0; a < n; ++a)
+        if (!list_[a]->kind_of().collisions().empty()) movers.push_back(static_cast<uint32_t>(a));
+    broad_.build(list_, n, movers.size(), room_w_, room_h_);
+    std::vector<uint32_t>& near = near_;
+    for (const uint32_t a : movers) {
         Instance* i = list_[a];
         if (!i->active()) continue;
         const Kind& ki = i->kind_of();
-        // Pairs where only the other side handles this one are met from its side.
-        if (ki.collisions().empty()) continue;
-        for (size_t b = 0; b < n; ++b) {
-            if (a == b) continue;
+        broad_.near(a, i->bbox(), near);
+        for (size_t k = 0; k < near.size(); ++k) {
+            const size_t b = near[k];
             Instance* j = list_[b];
             if (!i->active()) break;
             if (!j->active()) continue;
@@ -511,6 +519,12 @@ void World::collision_phase() {
                 Acting as(*this, second);
                 second->collide(*first);
             }
+            // Anything may have moved: the rest of this instance's pairs are
+            // looked up again from where it stands now.
+            broad_.refresh(list_);
+            broad_.near(a, i->bbox(), near);
+            near.erase(near.begin(), std::upper_bound(near.begin(), near.end(), b));
+            k = static_cast<size_t>(-1);
         }
     }
     --iterating_;

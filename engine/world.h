@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/broad_phase.h"
 #include "engine/canvas.h"
 #include "engine/instance.h"
 
@@ -235,6 +236,7 @@ private:
     int next_id_ = 100001;
     uint64_t next_order_ = 1;
     int iterating_ = 0;
+    bool swept_away_ = false;  // an instance waits to be removed by `sweep`
 
     int room_ = -1;
     std::string room_name_;
@@ -258,6 +260,10 @@ private:
     std::unordered_map<int, std::vector<int>> surfaces_of_;  // instance id -> its surfaces
     uint64_t rng_ = 0;
 
+    BroadPhase broad_;
+    // Kept for their capacity: the instances with collision handlers, and
+    // the pairs of one of them.
+    std::vector<uint32_t> movers_, near_;
     double render_scale_ = 2;
     Canvas frame_;
     Pixels pixels_ = Pixels::OnRequest;

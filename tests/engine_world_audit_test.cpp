@@ -383,6 +383,32 @@ TEST_F(EngineAudit, CollisionPairsRunInCreationOrderAndAreTestedInTurn) {
     }
 }
 
+// A contact that comes within reach during the phase is met when its turn is
+// still to come, as if every pair were tested in turn: the mover jumps onto
+// blocks far from where it stood. A mover parked far outside the room meets
+// the block beside it there as well.
+TEST_F(EngineAudit, ContactsThatComeInReachDuringThePhaseAreMet) {
+    for (bool jump : {false, true}) {
+        cubo_test::bare_world();
+        eng::world().add_room(room("R"));
+        eng::world().start();
+        eng::create<audit_block>(206, 0);  // where it jumps, but its turn is past by then
+        auto* older = eng::create<audit_block>(6, 0);
+        auto* younger = eng::create<audit_block>(-6, 0);
+        auto* far = eng::create<audit_block>(194, 0);  // where it jumps, its turn to come
+        auto* r = eng::create<audit_runner>(0, 0);
+        r->jump_away = jump;
+        auto* parked = eng::create<audit_runner>(-1000, -1000);
+        eng::create<audit_block>(-1006, -1000);
+        eng::world().step();
+        if (jump)
+            EXPECT_EQ(r->met, (std::vector<int>{older->id, far->id}));
+        else
+            EXPECT_EQ(r->met, (std::vector<int>{older->id, younger->id}));
+        EXPECT_EQ(parked->met.size(), 1u);
+    }
+}
+
 // A diamond mask is the diamond inside the box: corners touch the middles of
 // the box's sides, and edges that only touch do not overlap.
 TEST_F(EngineAudit, DiamondMasksOverlapOnlyInsideTheDiamond) {
