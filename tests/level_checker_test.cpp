@@ -92,10 +92,17 @@ TEST_P(ShippedLevel, HoldsItsTargetsOrIsAKnownBeatenOne) {
     const int n = GetParam();
     CheckOptions o;
     o.rest_presses_only = true;
-    if (kSanitized && n >= 6) o.max_states = 300;  // the copycat levels take minutes there
+    // A search that grows far past today's largest (Level 9: some 19,000 states)
+    // usually means a new kind or field tells apart states that play the same:
+    // stop it before it takes the machine's memory, and say so.
+    o.max_states = kSanitized && n >= 6 ? 300 : 50000;  // the copycat levels take minutes there
     const LevelReport r = level_check::check_level(n, o);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    if (o.max_states && r.states >= o.max_states) {
+    if (!kSanitized) {
+        ASSERT_LT(r.states, o.max_states)
+            << "the search outgrew its bound: does the state key count scenery? (cubo_check --explain)";
+    }
+    if (r.states >= o.max_states) {
         // A reduced search: what it found must still play as reported.
         if (r.fewest.found) expect_replays(r, r.fewest, "fewest");
         return;
