@@ -306,6 +306,7 @@ bool parse_real(std::string_view text, double& out) {
 }
 
 // Replaces the key's value, or appends the key (and its section) in order.
+// A save holds some 700 keys: each is found through its section's index.
 template <class Sections>
 void set_value(Sections& sections, std::string_view section, std::string_view key,
                std::string value) {
@@ -313,15 +314,12 @@ void set_value(Sections& sections, std::string_view section, std::string_view ke
     for (auto& s : sections)
         if (s.name == section) sec = &s;
     if (!sec) {
-        sections.push_back({std::string(section), {}});
+        sections.push_back({std::string(section), {}, {}});
         sec = &sections.back();
     }
-    for (auto& kv : sec->keys)
-        if (kv.first == key) {
-            kv.second = std::move(value);
-            return;
-        }
-    sec->keys.emplace_back(std::string(key), std::move(value));
+    const auto [at, added] = sec->place.emplace(std::string(key), sec->keys.size());
+    if (added) sec->keys.emplace_back(std::string(key), std::move(value));
+    else sec->keys[at->second].second = std::move(value);
 }
 
 }  // namespace
@@ -377,10 +375,11 @@ void Ini::parse(std::string_view text) {
 }
 
 const std::string* Ini::find(std::string_view section, std::string_view key) const {
-    for (const auto& s : sections_)
-        if (s.name == section)
-            for (const auto& kv : s.keys)
-                if (kv.first == key) return &kv.second;
+    for (const auto& s : sections_) {
+        if (s.name != section) continue;
+        const auto at = s.place.find(std::string(key));
+        return at == s.place.end() ? nullptr : &s.keys[at->second].second;
+    }
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -72,7 +73,8 @@ public:
 private:
     struct Section {
         std::string name;
-        std::vector<std::pair<std::string, std::string>> keys;
+        std::vector<std::pair<std::string, std::string>> keys;  // in file order
+        std::unordered_map<std::string, size_t> place;          // key -> its index in keys
     };
     const std::string* find(std::string_view section, std::string_view key) const;
     std::vector<Section> sections_;
