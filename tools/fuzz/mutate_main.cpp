@@ -1,14 +1,19 @@
 // A small mutation fuzzer for machines without clang's libFuzzer: it drives a
 // harness's LLVMFuzzerTestOneInput with mutated copies of its seed inputs, for
-// a bounded time or number of runs. The sanitizers find the faults; before a
-// sanitizer ends the process, the input that made it is written out.
+// a bounded time or number of runs. The sanitizers find the faults; run with
+// abort_on_error=1 in ASAN_OPTIONS and UBSAN_OPTIONS (run.sh does), the input
+// that made one is written out before the process ends.
 //
 //   fuzz_ini [-max_total_time=SECONDS] [-runs=N] [-seed=S] [-max_len=BYTES]
 //            [-dict=FILE] [-artifact_prefix=DIR/] SEED_FOLDER_OR_FILE...
 //   fuzz_ini FILE    (one file, no flags: runs that input once, to reproduce)
 //
 // The flags keep libFuzzer's spelling, so tools/fuzz/run.sh drives both alike.
+#include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdint>
@@ -40,11 +45,31 @@ bool read_file(const std::filesystem::path& p, Bytes& out) {
     return true;
 }
 
-// Runs when a sanitizer is about to end the process.
+std::string g_crash_path;
+
+// Runs when a sanitizer is about to end the process, or on an abort (a
+// harness's own check): only calls that are safe in a signal handler.
 void write_crash() {
-    const std::string path = g_artifact_prefix + "crash-input";
-    std::ofstream(path, std::ios::binary) << g_current;
-    std::fprintf(stderr, "mutate: the input that stopped the run is in %s\n", path.c_str());
+    const int fd = ::open(g_crash_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        size_t done = 0;
+        while (done < g_current.size()) {
+            const ssize_t n = ::write(fd, g_current.data() + done, g_current.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ::close(fd);
+    }
+    const char note[] = "mutate: the input that stopped the run is in ";
+    (void)!::write(2, note, sizeof note - 1);
+    (void)!::write(2, g_crash_path.c_str(), g_crash_path.size());
+    (void)!::write(2, "\n", 1);
+}
+
+void on_abort(int sig) {
+    write_crash();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
 }
 
 // A dictionary in libFuzzer's form: one "quoted token" a line.
@@ -180,6 +205,8 @@ int main(int argc, char** argv) {
         else if (const char* v = value("-max_len=")) max_len = std::strtoul(v, nullptr, 10);
         else if (const char* v = value("-dict=")) dict_path = v;
         else if (const char* v = value("-artifact_prefix=")) g_artifact_prefix = v;
+        else if (value("-timeout=") || value("-rss_limit_mb=") || value("-print_final_stats="))
+            continue;  // libFuzzer's own; the sanitizers watch here
         else if (a[0] == '-') std::fprintf(stderr, "mutate: flag %s not known here; ignored\n", a.c_str());
         else inputs.emplace_back(a);
     }
@@ -194,7 +221,9 @@ int main(int argc, char** argv) {
             corpus.push_back(b);
         }
     }
+    g_crash_path = g_artifact_prefix + "crash-input";
     __sanitizer_set_death_callback(write_crash);
+    ::signal(SIGABRT, on_abort);
 
     // One file and nothing else: run it once, as libFuzzer does to reproduce.
     if (inputs.size() == 1 && !std::filesystem::is_directory(inputs[0]) && argc == 2) {

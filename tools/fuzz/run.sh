@@ -38,8 +38,9 @@ case "$name" in  # seeds, and the longest input worth trying
   script) cp tests/solutions/*.txt tests/flow/*.txt "$corpus"/; max_len=4096 ;;
 esac
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="detect_leaks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A fault aborts, so that either driver keeps the input that made it.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
 # Messages about refused input are the harnesses' daily bread: kept out of the way.
 "$build/fuzz_$name" -max_total_time=$((minutes * 60)) -timeout=20 -rss_limit_mb=4096 \
   -max_len=$max_len -dict="tools/fuzz/$name.dict" -artifact_prefix="$artifacts/" \

@@ -5,9 +5,11 @@
 // It plays as a restless player would: keys pressed at random in the level
 // select, in levels, on the pause and on the score board, so levels are
 // entered, lost, restarted, finished and left again and again. Every K steps
-// it prints the resident memory, the live surfaces and instances, and at the
-// end how far the memory grew past its first sample. It exits with 1 when
-// that growth passes the limit, so it can stand in a script.
+// it prints the resident memory, the live surfaces and instances. Every frame
+// is drawn, as in a window. The first half of the run is the warm-up (art and
+// glyphs are made when first drawn); a leak shows as growth over the second
+// half, and when that passes the limit it exits with 1, so it can stand in a
+// script.
 #include <unistd.h>
 
 #include <cstdio>
@@ -91,12 +93,13 @@ int main(int argc, char** argv) {
     o.game_flags["--platform"] = "0";
     if (!eng::boot_engine(o)) return 2;
     eng::World& w = eng::world();
+    w.set_pixels(eng::Pixels::EveryStep);  // every frame drawn, as in a window
     w.start();
     w.goto_room("Menu");
 
     Dice dice{static_cast<uint64_t>(seed) * 0x9E3779B97F4A7C15ULL + 1};
     eng::Key held = eng::Key::None;
-    double first = -1, peak = 0;
+    double first = -1, at_half = -1, peak = 0, peak_after_half = 0;
     std::printf("%9s  %-16s %8s %9s %10s\n", "step", "room", "rss MB", "surfaces", "instances");
     for (long s = 1; s <= steps && !w.ended(); ++s) {
         // A key goes down on about one step in six and comes up on the next.
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
             const double mb = resident_mb();
             if (first < 0) first = mb;
             if (mb > peak) peak = mb;
+            if (at_half < 0 && s >= steps / 2) at_half = mb;
+            if (at_half >= 0 && mb > peak_after_half) peak_after_half = mb;
             std::printf("%9ld  %-16s %8.1f %9zu %10zu\n", s, w.room_name().c_str(), mb,
                         eng::draw::surface_count(), w.live_count());
             std::fflush(stdout);
@@ -122,8 +127,9 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    const double growth = peak - first;
-    std::printf("memory: %.1f MB at the first sample, %.1f MB at most: grew %.1f MB (limit %ld)\n",
-                first, peak, growth, limit_mb);
+    const double growth = peak_after_half - at_half;
+    std::printf("memory: %.1f MB at the first sample, %.1f MB at half the run, %.1f MB at most; "
+                "over the second half it grew %.1f MB (limit %ld)\n",
+                first, at_half, peak, growth, limit_mb);
     return growth > static_cast<double>(limit_mb) ? 1 : 0;
 }
