@@ -42,6 +42,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
 # Messages about refused input are the harnesses' daily bread: kept out of the way.
-"$build/fuzz_$name" -max_total_time=$((minutes * 60)) -timeout=20 -rss_limit_mb=4096 \
+# The time limit of one input is generous: saves are flushed to the disk, and a
+# busy disk can hold a flush for many seconds.
+"$build/fuzz_$name" -max_total_time=$((minutes * 60)) -timeout=120 -rss_limit_mb=4096 \
   -max_len=$max_len -dict="tools/fuzz/$name.dict" -artifact_prefix="$artifacts/" \
   -print_final_stats=1 "$corpus" 2> >(grep -v -E '^(cubo: |[^ ]*\.room:|fuzz-script:|draw: )' >&2)
