@@ -312,20 +312,12 @@ void dialog_box::finish_closing() { eng::destroy(this); }
 // ------------------------------------------------------------------ drawing
 
 void dialog_box::on_draw() {
+    draw_box_sprite(image_alpha);
+
     namespace d = eng::draw;
-    d::set_halign(text_halign == -1 ? eng::HAlign::Left
-                  : text_halign == 1 ? eng::HAlign::Right
-                                     : eng::HAlign::Center);
-    d::set_valign(text_valign == 1 ? eng::VAlign::Top
-                  : text_valign == -1 ? eng::VAlign::Bottom
-                                      : eng::VAlign::Middle);
     const double s = image_current_size;
     const double W = sprite_w(dlg_text_box_spr);
     const double w = sprite_w(dlg_character_spr);
-
-    if (show_dialog_box == 1 && dlg_text_box_spr)
-        d::sprite_ext(dlg_text_box_spr, 0, x, y, s, s, 0, eng::c_white, image_alpha);
-
     if (dialog_img == 1 && dlg_character_spr) {
         if (dialog_img_align == 0)
             d::sprite_ext(dlg_character_spr, 0, x + dialog_img_x, y + dialog_img_y, s, s, 0,
@@ -337,13 +329,29 @@ void dialog_box::on_draw() {
             d::sprite_ext(dlg_character_spr, 0, x + W / 2 - x_border_size / 2 - w / 2, y, s, s, 0,
                           eng::c_white, image_alpha);
     }
+    draw_output();
+}
 
+void dialog_box::draw_box_sprite(double box_alpha) const {
+    const double s = image_current_size;
+    if (show_dialog_box == 1 && dlg_text_box_spr)
+        eng::draw::sprite_ext(dlg_text_box_spr, 0, x, y, s, s, 0, eng::c_white, box_alpha);
+}
+
+void dialog_box::draw_output_at(double tx, double ty) const {
+    namespace d = eng::draw;
+    d::set_halign(text_halign == -1 ? eng::HAlign::Left
+                  : text_halign == 1 ? eng::HAlign::Right
+                                     : eng::HAlign::Center);
+    d::set_valign(text_valign == 1 ? eng::VAlign::Top
+                  : text_valign == -1 ? eng::VAlign::Bottom
+                                      : eng::VAlign::Middle);
+    const double s = image_current_size;
     const uint32_t old_colour = d::colour();
     const double old_alpha = d::alpha();
     d::set_colour(text_color);
     d::set_alpha(image_alpha);
-    d::text_ext_transformed(x + x_offset, y + y_offset, dialog_output, line_separation, line_width,
-                            s, s, 0);
+    d::text_ext_transformed(tx, ty, dialog_output, line_separation, line_width, s, s, 0);
     d::set_colour(old_colour);
     d::set_alpha(old_alpha);
 }
@@ -364,6 +372,9 @@ void dialog_box::describe(eng::FieldVisitor& f) {
     int colour = static_cast<int>(text_color);
     f("text_color", colour);
     text_color = static_cast<uint32_t>(colour) & 0xFFFFFF;
+    int lower = static_cast<int>(text_color_extra);
+    f("text_color_extra", lower);
+    text_color_extra = static_cast<uint32_t>(lower) & 0xFFFFFF;
     f("text_halign", text_halign);
     f("text_valign", text_valign);
     f("horizontal_border_size_percentage", horizontal_border_size_percentage);

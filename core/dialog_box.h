@@ -38,6 +38,7 @@ public:
     double dialog_img_x = from_sprites;
     double dialog_img_y = from_sprites;
     uint32_t text_color = 0xFFFFFF;
+    uint32_t text_color_extra = 0xFFFFFF;  // the lower colour, where a use draws a gradient
     double text_halign = 0;  // -1 left, 0 centre, 1 right
     double text_valign = 1;  // 1 top, 0 middle, -1 bottom
     double horizontal_border_size_percentage = 0.1;
@@ -121,6 +122,12 @@ protected:
     // click sound when the box asks for it.
     void next_line_or_close(bool click);
     void pop_step();
+    // The two halves of the drawing: the box sprite at `box_alpha`, scaled by
+    // the size, and the typed text at the box's own alpha.
+    void draw_box_sprite(double box_alpha) const;
+    void draw_output() const { draw_output_at(x + x_offset, y + y_offset); }
+    // The typed text, aligned as the box aligns it, with its anchor at (tx, ty).
+    void draw_output_at(double tx, double ty) const;
     void play(const eng::Sound* s) const;
     void destroy_every_arrow() const;
 

@@ -142,6 +142,17 @@ void text_ext_transformed(double x, double y, std::string_view s, double sep, do
     text_render::draw(target(), style(), x, y, s, sep, wrap, xs, ys, angle);
 }
 
+void text_ext_transformed_gradient(double x, double y, std::string_view s, double sep, double wrap,
+                                   double xs, double ys, double angle, uint32_t top,
+                                   uint32_t bottom, double alpha) {
+    text_render::Style st = style();
+    st.colour = top & 0xFFFFFFu;
+    st.colour_bottom = bottom & 0xFFFFFFu;
+    st.gradient = true;
+    st.alpha = alpha;
+    text_render::draw(target(), st, x, y, s, sep, wrap, xs, ys, angle);
+}
+
 double text_width(std::string_view s) { return text_render::width(state().font, s, -1, -1); }
 double text_height(std::string_view s) { return text_render::height(state().font, s, -1, -1); }
 double text_width_ext(std::string_view s, double sep, double wrap) {

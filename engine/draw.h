@@ -52,6 +52,12 @@ void text_ext(double x, double y, std::string_view s, double sep, double wrap);
 void text_transformed(double x, double y, std::string_view s, double xs, double ys, double angle);
 void text_ext_transformed(double x, double y, std::string_view s, double sep, double wrap,
                           double xs, double ys, double angle);
+// As text_ext_transformed, in a vertical gradient from `top` (the top of each
+// row of letters) to `bottom` (its bottom), at `alpha`; the drawing colour and
+// alpha are left as they are.
+void text_ext_transformed_gradient(double x, double y, std::string_view s, double sep, double wrap,
+                                   double xs, double ys, double angle, uint32_t top,
+                                   uint32_t bottom, double alpha);
 double text_width(std::string_view s);
 double text_height(std::string_view s);
 double text_width_ext(std::string_view s, double sep, double wrap);

@@ -196,6 +196,27 @@ const GlyphImage* glyph(FontFile& f, int px, char32_t c) {
     return &g;
 }
 
+// The glyph coloured row by row, from `top` at the top of its text row to
+// `bottom` at the row's bottom; `row_top` is where the glyph's first pixel row
+// stands below the text row's top, `row_h` the row's height, both in glyph pixels.
+Image gradient_glyph(const Image& g, double row_top, double row_h, uint32_t top, uint32_t bottom) {
+    Image out = g;
+    auto channel = [](uint32_t c, int shift) { return static_cast<double>((c >> shift) & 0xFF); };
+    for (int y = 0; y < g.h; ++y) {
+        const double t = row_h > 0 ? std::clamp((row_top + y + 0.5) / row_h, 0.0, 1.0) : 0;
+        uint32_t rgb = 0;
+        for (int shift : {16, 8, 0}) {
+            const double v = channel(top, shift) + (channel(bottom, shift) - channel(top, shift)) * t;
+            rgb |= static_cast<uint32_t>(std::lround(v)) << shift;
+        }
+        for (int x = 0; x < g.w; ++x) {
+            uint32_t& p = out.px[static_cast<size_t>(y) * g.w + x];
+            p = (p & 0xFF000000u) | rgb;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 double line_height(int font) { return metrics(font).line_height(); }
@@ -252,8 +273,18 @@ void draw(Canvas& c, const Style& st, double x, double y, std::string_view s, do
                     // The pen point, scaled about the anchor, then turned about it.
                     const double qx = pen * xs, qy = base * ys;
                     const double wx = x + qx * ca + qy * sa, wy = y - qx * sa + qy * ca;
-                    c.draw_image(g->img, -g->left, g->top, wx, wy, gx, gy, angle, st.colour,
-                                 st.alpha, st.blend);
+                    if (st.gradient) {
+                        // Glyph pixels per logical unit of the unscaled text.
+                        const double per_unit = px / m.size;
+                        const double row_top = (m.ascender() - g->top / per_unit) * per_unit;
+                        const Image tinted = gradient_glyph(g->img, row_top, lh * per_unit,
+                                                            st.colour, st.colour_bottom);
+                        c.draw_image(tinted, -g->left, g->top, wx, wy, gx, gy, angle, c_white,
+                                     st.alpha, st.blend);
+                    } else {
+                        c.draw_image(g->img, -g->left, g->top, wx, wy, gx, gy, angle, st.colour,
+                                     st.alpha, st.blend);
+                    }
                 }
             }
             pen += adv;

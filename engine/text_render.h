@@ -18,6 +18,10 @@ struct Style {
     uint32_t colour = 0xFFFFFF;
     double alpha = 1;
     Blend blend = Blend::Normal;
+    // A vertical two-colour gradient: `colour` along the top of each row of
+    // letters, `colour_bottom` along its bottom.
+    bool gradient = false;
+    uint32_t colour_bottom = 0xFFFFFF;
 };
 
 // `sep` < 0: the font's own line height. `wrap` < 0: no wrapping.

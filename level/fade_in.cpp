@@ -145,11 +145,11 @@ void fade_in::build_score_board() {
     eng::create(score_board_panel, W / 2, H / 2);
     eng::create(score_board_stage_complete, W / 2, H / 4 + 9);
 
+    // The final levels show no stars; the second game's levels all do, whatever
+    // main-game level was played last.
     const CoreData* c = eng::first<CoreData>();
-    if (!c) return;
-    if (level_has_stars(*c)) {
-        for (const star_pieces& s : kStars) eng::create(s.slot, 0, 0);  // they place themselves
-    }
+    if (!c || !level_has_stars(*c)) return;
+    for (const star_pieces& s : kStars) eng::create(s.slot, 0, 0);  // they place themselves
     for (int star = 0; star < 3; ++star) {
         if (star_held(*c, star)) {
             show_at_rest(eng::create(kStars[star].icon, 0, 0));

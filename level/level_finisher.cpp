@@ -73,11 +73,17 @@ void level_finisher::go_on_by_next_path() {
         return;
     }
     go_back_to_menu = 0;
+    go_to_next_level = 0;
+    // A room outside the game's order has none after it: the menu, at once,
+    // with the level in play left as it was.
+    if (!eng::world().goto_next_room()) {
+        eng::world().goto_room("Menu");
+        return;
+    }
     const double left = c->current_level;
     c->current_level = left + 1;
     // Leaving the last level of a world; 0 is no level and leaves no world.
     if (left >= 1 && size > 0 && std::fmod(left, size) == 0) c->current_world += 1;
-    eng::world().goto_next_room();
 }
 
 void level_finisher::describe(eng::FieldVisitor& f) {

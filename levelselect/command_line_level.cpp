@@ -7,6 +7,7 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
+#include "core/texts.h"
 #include "engine/runner.h"
 #include "engine/world.h"
 #include "levelselect/level_entry.h"
@@ -48,6 +49,9 @@ bool enter_level_from_command_line(const std::string& level, const std::string& 
     }
     choose_game(*c, m);
     if (level.empty()) return false;
+    // The run enters the level before any step: the texts its opening lines
+    // are copied from are filled now, as the first step would have filled them.
+    if (c->update_language == 1) core::serve_language(*c);
 
     long n = 0;
     const long last = core::whole_or<long>(m == 2 ? c->max_number_levels_mb : c->max_number_levels, 0);

@@ -1,25 +1,34 @@
 #pragma once
 // The star display of the stage-complete board: for each star a slot, a
 // coloured icon when held or a grey shadow while not, and a tick or a cross
-// once judged; with the board's backdrop and panel. Every element pops or
-// fades in by itself (`pop_icon`); one body serves them all and the table in
-// the .cpp says what each member changes.
+// once judged; the clean block's three sparks and their grey twins; with the
+// board's backdrop and panel. Every piece pops or fades in by itself
+// (`pop_icon`); one body serves them all and the table in the .cpp says what
+// each member changes.
 #include "engine/family.h"
-#include "engine/instance.h"
+#include "pause/pop_icon.h"
 
 struct pop_icon_member;
 
 // The members: score_board_key, _watch and _shiny_block (the three stars'
 // icons), their _shadow twins, score_board_checkboxA, B and C (the slots),
-// score_board_checkboxV (a tick) and score_board_checkboxX (a cross).
-class score_board_pop_icon : public eng::Instance {
+// score_board_checkboxV (a tick), score_board_checkboxX (a cross), and
+// score_board_shiny_block_sparkA, B and C with their _shadow twins.
+class score_board_pop_icon : public pop_icon {
     ENGINE_FAMILY_DECL(score_board_pop_icon, pop_icon_member)
 public:
-    double scaleframe = 0;  // size factor
-    double grow = 1;        // 1 growing, 0 shrinking back, -1 at rest
-    double fade = 0;        // -1 fading in, 0 steady, 1 fading out
-    double extra_size = 1;
+    void on_create() override;
+    void on_step() override;
+};
 
+// A star of the board's own pop, drawn at its factor itself. Nothing in the
+// game makes one; when one stands, the board's confirm fades it.
+class score_board_star : public eng::Instance {
+    ENGINE_KIND_DECL(score_board_star)
+public:
+    double scaleframe = 0;
+    double grow = 1;
+    double fade = 0;
     void on_create() override;
     void on_step() override;
     void describe(eng::FieldVisitor& f) override;

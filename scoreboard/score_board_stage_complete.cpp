@@ -5,15 +5,18 @@
 #include <string_view>
 
 #include "core/core_data.h"
+#include "core/dialog_styles.h"
 #include "core/platform_gate.h"
 #include "engine/draw.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "level/fade_in.h"
 #include "level/level_in_play.h"
+#include "scoreboard/score_board_buttons.h"
 #include "scoreboard/score_board_pieces.h"
 #include "scoreboard/score_board_write_back.h"
 
-ENGINE_KIND(score_board_stage_complete, eng::Instance)
+ENGINE_KIND(score_board_stage_complete, dialog_box)
 
 namespace {
 
@@ -33,9 +36,16 @@ const CoreData* core_data() { return eng::first<CoreData>(); }
 
 bool keyboard_platform() { return on_platform(rules::Platform::keyboard_mouse); }
 
-std::string text_or(const std::vector<std::string>& texts, size_t i, const char* fallback) {
-    return i < texts.size() ? texts[i] : fallback;
-}
+constexpr double kChoiceAfter = 150;  // begin steps before the choice is offered
+constexpr uint32_t kTitleTop = eng::rgb(10, 180, 150), kTitleBottom = eng::rgb(90, 205, 185);
+constexpr const char* kSecondGameTitle = "STAGE COMPLETE!!!";
+
+// The three buttons, as the board makes them.
+const eng::KindName kButtons[] = {
+    eng::KindName{"score_board_btn_menu", &score_board_button::kind},
+    eng::KindName{"score_board_btn_replay", &score_board_button::kind},
+    eng::KindName{"score_board_btn_next", &score_board_button::kind},
+};
 
 }  // namespace
 
@@ -44,62 +54,76 @@ bool score_board_stage_complete::final_level() const {
     return c && ::final_level(*c);
 }
 
+void score_board_stage_complete::settings() {
+    const CoreData* c = core_data();
+    if (final_level()) {
+        // Shown at once and empty; it closes by itself 30 steps on.
+        use_style(dialog_styles::shown_at_once);
+        dialog_input = {""};
+        dlg_text_box_spr = eng::assets::sprite("spr_stage_complete_box");
+        close_dialog_box_automatic = 1;
+        interval_before_closing = 30;
+        closing_dialog_box_time = 30;
+    } else if (c && second_game(*c)) {
+        use_style(dialog_styles::label);
+        dialog_input = {kSecondGameTitle};
+        dlg_text_box_spr = eng::assets::sprite("spr_stage_complete_box");
+        // Its continue arrow, below the title's right end.
+        const double w = dlg_text_box_spr ? dlg_text_box_spr->w : 0;
+        const double h = dlg_text_box_spr ? dlg_text_box_spr->h : 0;
+        btn_next = 1;
+        btn_next_appear_in = 210;
+        btn_next_x_position = w / 2 + w * 0.05 + 12;
+        btn_next_y_position = h / 2 - h * 0.125 + 64;
+    } else {
+        use_style(dialog_styles::label);
+        dialog_input = {c && !c->score_dlg_title.empty() ? c->score_dlg_title[0] : ""};
+        dlg_text_box_spr = eng::assets::sprite("spr_vs_victory_screen_preview");
+        text_color = kTitleTop;
+        text_color_extra = kTitleBottom;
+        text_valign = 0;
+    }
+    font = 8;
+}
+
 void score_board_stage_complete::on_create() {
     option_select = 1;
     option_selected = 0;
     timer = 0;
     create_btns = 0;
-    close_dialog_box = 0;
-    destroy_dialog_box = 0;
-    steps_shown = 0;
-    closing_dialog_box_time = final_level() ? 30 : 60;
+    dialog_box::on_create();
+    sprite = nullptr;  // it draws its title itself and takes no press
     depth = kBoardTitleDepth;
 
     const CoreData* c = core_data();
-    const bool main_board = c && c->MODE != 2 && !final_level();
     // The title stands at the room's centre on the main game's board.
-    if (main_board || !c) {
+    if (!final_level() && !(c && second_game(*c))) {
         x = eng::world().room_width() / 2;
         y = eng::world().room_height() / 2;
     }
-    alpha = final_level() ? 1 : 0;
-
     for (std::string_view k : kLevelLeftovers) destroy_every(k);
     if (c && c->special_level_achievement_system == 3) timer = 120;
 }
 
 void score_board_stage_complete::on_begin_step() {
-    if (timer <= 150) timer += 1;
-    if (create_btns == 0 && timer > 150) create_btns = 1;
-    if (close_dialog_box == 0 && !final_level()) alpha = std::min(1.0, alpha + 0.03);
-}
-
-void score_board_stage_complete::on_step() {
-    steps_shown += 1;
-    if (final_level() && steps_shown == 30 && close_dialog_box == 0) start_closing();
-}
-
-void score_board_stage_complete::on_end_step() {
-    if (close_dialog_box != 1) return;
-    if (closing_dialog_box_time > 0) {
-        closing_dialog_box_time -= 1;
-        alpha = std::max(0.0, alpha - 0.045);
-        return;
+    if (timer <= kChoiceAfter) timer += 1;
+    if (create_btns == 0 && timer > kChoiceAfter) {
+        const double W = eng::world().room_width();
+        if (!final_level())
+            for (const eng::KindName& b : kButtons) eng::create(b, W / 2, 153);  // they take their places
+        create_btns = 1;
     }
-    destroy_dialog_box = 1;
-    score_board_write_back(option_select);
-    eng::destroy(this);
+    dialog_box::on_begin_step();
 }
 
 void score_board_stage_complete::on_key_press(eng::Key k) {
+    const bool choosing = keyboard_platform() && timer > kChoiceAfter && option_selected == 0;
     switch (k) {
         case eng::Key::Right:
-            if (keyboard_platform() && timer > 150 && option_selected == 0)
-                option_select = std::min(1.0, option_select + 1);
+            if (choosing) option_select = std::min(1.0, option_select + 1);
             break;
         case eng::Key::Left:
-            if (keyboard_platform() && timer > 150 && option_selected == 0)
-                option_select = std::max(-1.0, option_select - 1);
+            if (choosing) option_select = std::max(-1.0, option_select - 1);
             break;
         case eng::Key::D:
             if (keyboard_platform()) on_key_press(eng::Key::Right);
@@ -108,7 +132,7 @@ void score_board_stage_complete::on_key_press(eng::Key k) {
             if (keyboard_platform()) on_key_press(eng::Key::Left);
             break;
         case eng::Key::Space:
-            if (keyboard_platform() && timer > 150 && !final_level()) confirm();
+            if (keyboard_platform() && timer > kChoiceAfter && !final_level()) confirm();
             break;
         case eng::Key::Enter:
             if (!final_level()) on_key_press(eng::Key::Space);
@@ -117,56 +141,40 @@ void score_board_stage_complete::on_key_press(eng::Key k) {
     }
 }
 
-void score_board_stage_complete::start_closing() {
-    close_dialog_box = 1;
-    destroy_every("btn_next_arrow");
-}
-
 void score_board_stage_complete::confirm() {
-    if (close_dialog_box == 0) start_closing();
+    if (close_dialog_box == 0) dialog_box_start_closing();
+    eng::for_each<score_board_star>([](score_board_star& s) { s.fade = 1; });
     eng::for_each<score_board_panel>([](score_board_panel& p) { p.fade = 1; });
     eng::for_each<score_background>([](score_background& b) { b.fade = 1; });
     eng::for_each<fade_in>([](fade_in& f) { f.stop_timer = 1; });
     option_selected = 1;
 }
 
-// Until the board's own buttons exist, the three choices are drawn as labels
-// at the buttons' places, the chosen one brighter.
+// The title closed: the attempt is written back, the save made, and the
+// finisher told where to go; it serves that once the save is done.
+void score_board_stage_complete::finish_closing() {
+    score_board_write_back(option_select);
+    eng::destroy(this);
+}
+
+// The title twice: white, 2 px low, under the coloured one.
 void score_board_stage_complete::on_draw() {
     if (final_level()) return;
-    const CoreData* c = core_data();
-    const bool second = c && c->MODE == 2;
-    const std::string title =
-        second ? "STAGE COMPLETE!!!" : text_or(c ? c->score_dlg_title : std::vector<std::string>{}, 0, "stage clear");
     namespace d = eng::draw;
     d::set_font(8);
-    d::set_halign(eng::HAlign::Center);
-    d::set_valign(eng::VAlign::Middle);
-    d::set_alpha(alpha);
-    d::set_colour(0xFFFFFF);
-    d::text(x, y - 58, title);
-    d::set_colour(second ? 0xFFFFFF : 0x0AB496);
-    d::text(x, y - 60, title);
-    if (create_btns == 1) {
-        const double W = eng::world().room_width();
-        const double places[3] = {62, W / 2, W - 62};
-        static const char* kFallback[3] = {"menu", "replay", "next"};
-        for (int i = 0; i < 3; ++i) {
-            const bool chosen = option_select == i - 1;
-            d::set_colour(chosen ? 0xFFFFFF : 0x5A8C82);
-            d::text(places[i], 153, text_or(c ? c->score_dlg_btns : std::vector<std::string>{}, i, kFallback[i]));
-        }
-    }
-    d::reset_state();
+    const double s = image_current_size;
+    const uint32_t old_colour = text_color;
+    text_color = eng::c_white;
+    draw_output_at(x + x_offset, y + y_offset - 58);
+    text_color = old_colour;
+    d::text_ext_transformed_gradient(x + x_offset, y + y_offset - 60, dialog_output, line_separation,
+                                     line_width, s, s, 0, text_color, text_color_extra, image_alpha);
 }
 
 void score_board_stage_complete::describe(eng::FieldVisitor& f) {
+    dialog_box::describe(f);
     f("option_select", option_select);
     f("option_selected", option_selected);
     f("timer", timer);
     f("create_btns", create_btns);
-    f("close_dialog_box", close_dialog_box);
-    f("closing_dialog_box_time", closing_dialog_box_time);
-    f("destroy_dialog_box", destroy_dialog_box);
-    f("steps_shown", steps_shown);
 }

@@ -18,6 +18,7 @@
 #include "mechanisms/sliding_blocks.h"
 #include "pause/level_opening_dialog.h"
 #include "pause/pause.h"
+#include "tools/level_checker.h"
 #include "test_world.h"
 #include "walls/cubo_wall_master.h"
 
@@ -221,12 +222,13 @@ TEST_F(PlayerCube, OpeningDialogBlocksMoves) {
     eng::input::inject_key(eng::Key::Enter, true);
     tap(eng::Key::Right);
     eng::input::inject_key(eng::Key::Enter, false);
-    EXPECT_FALSE(eng::exists<level_opening_dialog>());
+    EXPECT_TRUE(eng::exists<level_opening_dialog>());
     EXPECT_FALSE(eng::exists<class pause>());
     EXPECT_EQ(cube()->Move, 0);
     EXPECT_EQ(cube()->leave_transport, 0);
     EXPECT_EQ(cat->Move, 0);
     EXPECT_EQ(cat->leave_transport, 0);
+    ASSERT_TRUE(level_check::read_opening_text(600));
     tap(eng::Key::Right);
     EXPECT_EQ(cube()->Move, 1);
     EXPECT_EQ(cat->Move, 1);
@@ -386,8 +388,8 @@ TEST_F(PlayerCube, RidesATransporter) {
     EXPECT_EQ(records().player_number_moves, 2);
 }
 
-// Enter (keyboard) or M (gamepad) opens the pause, which freezes the level;
-// not while a fade stands.
+// Enter (keyboard) or M (gamepad) opens the pause; not while one stands, nor
+// while a fade stands.
 TEST_F(PlayerCube, PauseKeys) {
     struct Case {
         double platform;
@@ -404,21 +406,10 @@ TEST_F(PlayerCube, PauseKeys) {
         core().Game_Platform = c.platform;
         tap(c.key);
         EXPECT_EQ(eng::exists<class pause>(), c.pauses);
-        if (c.pauses) {
-            EXPECT_EQ(cube(), nullptr);  // deactivated with the level
-            eng::first<class pause>()->resume();
-            eng::world().step();
-        }
-        ASSERT_NE(cube(), nullptr);
+        ASSERT_NE(cube(), nullptr);  // the level runs on through the lead-in
+        tap(c.key);
+        EXPECT_EQ(eng::count<class pause>(), c.pauses ? 1 : 0);
     }
-    // Enter again resumes, and the same press opens no new pause.
-    enter_map("PauseTwice", {"#######", "#P....#", "#######"});
-    core().Game_Platform = 0;
-    tap(eng::Key::Enter);
-    ASSERT_TRUE(eng::exists<class pause>());
-    tap(eng::Key::Enter);
-    EXPECT_FALSE(eng::exists<class pause>());
-    ASSERT_NE(cube(), nullptr);
 
     enter_map("PauseFade", {"#######", "#P....#", "#######"});
     eng::create<fade_in>(0, 0);

@@ -41,7 +41,8 @@ const std::map<int, double> kBeatenTargets = {
     {2, 1}, {3, 3}, {4, 0}, {5, 1}, {6, 5}, {7, 6}, {8, 2}, {9, 5},
 };
 
-// What a script does when the game plays it from the level's entry.
+// What a script does when the game plays it from the level's entry, once
+// the opening lines are read.
 struct Replayed {
     bool board = false;
     double moves = -1, blocks = -1, key = -1;
@@ -56,6 +57,7 @@ Replayed replay(const std::string& room, int level, const std::vector<std::strin
     } else {
         EXPECT_TRUE(eng::world().goto_room(room));
     }
+    EXPECT_TRUE(level_check::read_opening_text(600));  // the script starts after it
     std::string text;
     for (const std::string& line : script) text += line + "\n";
     const auto events = eng::parse_script(text, room + " finish");

@@ -1,6 +1,6 @@
 // Every shipped level is played through the real game from its stored
 // solution, up to the score board, and must earn all three stars: the key,
-// the moves target and the broken-walls target. The board's "next" then has to
+// the moves target and the broken-walls target, once its opening lines are read. The board's "next" then has to
 // lead to the following level, which is how the rooms' order is checked too.
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "levelselect/command_line_level.h"
 #include "scoreboard/score_board_stage_complete.h"
 #include "test_world.h"
+#include "tools/level_checker.h"
 
 using namespace cubo_test;
 
@@ -33,6 +34,8 @@ TEST_P(LevelSolution, EarnsThreeStars) {
     // level select enters it.
     ASSERT_TRUE(enter_level_from_command_line(std::to_string(n), "1"));
     ASSERT_EQ(eng::world().room_name(), room);
+    // The level's opening lines are read first; the solution starts after them.
+    ASSERT_TRUE(level_check::read_opening_text(600));
 
     const auto script =
         eng::read_script(std::string(CUBO_SOURCE_DIR) + "/tests/solutions/" + room + ".txt");

@@ -31,7 +31,7 @@ namespace {
 // but put next to no pixels down.
 constexpr double kTinyRenderScale = 0.05;
 
-// The opening text closes by itself within this many steps.
+// The opening text is read through within this many steps.
 constexpr int kOpeningTextSteps = 600;
 
 // No slide of a level runs this long: one that does never stops.
@@ -327,6 +327,23 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> edges_;
 };
 
+}  // namespace
+
+bool read_opening_text(int limit) {
+    eng::World& w = eng::world();
+    for (int n = 0; eng::exists<level_opening_dialog>(); ++n) {
+        if (n == limit) return false;
+        const level_opening_dialog* d = eng::first<level_opening_dialog>();
+        const bool press = d->close_dialog_box == 0 && d->line_complete();
+        if (press) eng::input::inject_key(eng::Key::Space, true);
+        w.step();
+        if (press) eng::input::inject_key(eng::Key::Space, false);
+    }
+    return true;
+}
+
+namespace {
+
 // Boots the game in `dir` and enters the level (or the room by name).
 bool enter(const std::string& room, int level, const CheckOptions& o, const ScratchDir& dir,
            long& entry_step, std::string& error) {
@@ -341,16 +358,13 @@ bool enter(const std::string& room, int level, const CheckOptions& o, const Scra
         error = "the room " + room + " could not be entered";
         return false;
     }
-    entry_step = static_cast<long>(w.steps());
     // The cubes take no move while the level's opening text stands: the
-    // search begins once it has closed.
-    for (int n = 0; eng::exists<level_opening_dialog>(); ++n) {
-        if (n == kOpeningTextSteps) {
-            error = "the opening text of " + room + " does not close by itself";
-            return false;
-        }
-        w.step();
+    // search, and the steps of its scripts, begin once it has been read.
+    if (!read_opening_text(kOpeningTextSteps)) {
+        error = "the opening text of " + room + " cannot be read through";
+        return false;
     }
+    entry_step = static_cast<long>(w.steps());
     return true;
 }
 

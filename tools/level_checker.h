@@ -35,7 +35,7 @@ struct Finish {
     // counted no move (into a wall); the last cube in during a lost attempt's
     // fade (an early arrival rescued, or a finish after a crash).
     bool mid_slide = false, free_press = false, in_fade = false;
-    std::vector<std::string> script;  // "STEP key K" lines, steps from the room's entry
+    std::vector<std::string> script;  // "STEP key K" lines, steps from the opening text's end
 };
 
 struct LevelReport {
@@ -53,6 +53,11 @@ struct LevelReport {
     std::string limits;      // what the search left out, when it was not complete
     std::string error;       // why the level could not be checked
 };
+
+// Reads the standing opening text of a level as a player does on the
+// keyboard, Space each time its line shows whole, until it has closed; false
+// when it still stands after `limit` steps. Scripts begin after it.
+bool read_opening_text(int limit);
 
 // Checks level `level` of the main game (room Level_N, its targets from the
 // game's table), or the room `room` by name when `level` is 0.

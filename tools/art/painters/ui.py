@@ -80,11 +80,13 @@ def board_button(e):
     W, H = e.w, e.h
     layer = panel(W, H, "teal" if selected else "ink", "white" if selected else "teal",
                   radius=H * 0.3, base=1.2 if selected else 2.0)
-    s = int(H * 0.7)
+    # The icon keeps to the plate's left end: the label starts 29 drawn px
+    # (174 of these) left of the middle.
+    s = int(H * 0.56)
     ic = R.Layer(s, s)
     c = {"menu": _menu_icon, "replay": _replay_icon, "next": _next_icon}[m.group(1)](s)
     icons.lit(ic, c, "white", 3.2)
-    layer.over(ic, int(H * 0.3), (H - s) // 2)
+    layer.over(ic, int(H * 0.16), (H - s) // 2)
     return [layer.to_rgba8()] * e.frames
 
 
@@ -111,7 +113,9 @@ def _next_icon(s):
 
 @paints("spr_vs_background")
 def pause_panel(e):
-    layer = panel(e.w, e.h, rim=min(e.w, e.h) * 0.025, radius=min(e.w, e.h) * 0.1, fill_alpha=0.92)
+    """A pale card: the pause writes its title and targets on it in black."""
+    layer = panel(e.w, e.h, "white", "teal", rim=min(e.w, e.h) * 0.025, radius=min(e.w, e.h) * 0.1,
+                  fill_alpha=0.92, base=1.6)
     return [layer.to_rgba8()] * e.frames
 
 
