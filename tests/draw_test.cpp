@@ -559,3 +559,25 @@ TEST_F(DrawTest, ReloadingKeepsHandedOutSpritesValid) {
     EXPECT_EQ(assets::sprite("spr_dlg_box"), box);
     EXPECT_EQ(box->name, "spr_dlg_box");
 }
+
+// Gradient text: the top colour along the top of the letters, the bottom
+// colour along their bottom.
+TEST_F(DrawTest, TextInAVerticalGradient) {
+    const int id = draw::surface_create(120, 40);
+    draw::surface_set_target(id);
+    draw::clear(c_black, 1);
+    draw::set_font(11);
+    draw::text_ext_transformed_gradient(2, 2, "HHHH", -1, -1, 1, 1, 0, c_red, 0x0000FF, 1);
+    draw::surface_reset_target();
+    const Canvas& s = *draw::surface_canvas(id);
+    const Box b = lit(s, 0xFF000000);
+    ASSERT_GT(b.y1 - b.y0, 4);
+    // Red less blue at the first lit pixel of a row.
+    auto redness = [&](int y) {
+        for (int x = b.x0; x < b.x1; ++x)
+            if (s.pixel(x, y) != 0xFF000000) return channel(s.pixel(x, y), 16) - channel(s.pixel(x, y), 0);
+        return 0;
+    };
+    EXPECT_GT(redness(b.y0 + 1), 0);
+    EXPECT_LT(redness(b.y1 - 2), 0);
+}

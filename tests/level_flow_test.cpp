@@ -477,4 +477,15 @@ TEST_F(FlowGame, CommandLineEntersALevelAsTheLevelSelectDoes) {
     EXPECT_EQ(core().last_level_played_mb, 3);
 }
 
+// "Next" from a room outside the game's order has no room to go on to: the
+// menu at once, with the level in play left as it was.
+TEST_F(FlowGame, NextFromARoomOutsideTheOrderGoesToTheMenu) {
+    core().current_level = 5;
+    enter("Test_Finish");  // a test room, kept out of the order
+    finisher().go_to_next_level = 1;
+    steps(1);
+    EXPECT_EQ(eng::world().room_name(), "Menu");
+    EXPECT_EQ(core().current_level, 5);
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 // The stage-complete board as far as the level loop needs it: the choice and
 // the confirm, the closing, and the write-back of stars, best records, unlocks,
 // the save and the finisher's flag.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "flow_fixture.h"
 #include "level/cubo_goal.h"
+#include "scoreboard/score_board_buttons.h"
 #include "scoreboard/score_board_pieces.h"
 #include "scoreboard/score_board_stage_complete.h"
 #include "scoreboard/score_board_write_back.h"
@@ -191,6 +193,170 @@ TEST_F(Board, BuildingItClearsTheLevel) {
     EXPECT_FALSE(eng::exists<cubo_goal_particle>());
     EXPECT_FALSE(eng::exists<cubo_goal_shadow_particle>());
     EXPECT_EQ(eng::count<cubo_wall_master>(), 0);
+}
+
+// The buttons come in the board's 151st begin step, 15 steps sooner for each
+// star held before.
+TEST_F(Board, ButtonsComeSoonerForEachStarHeldBefore) {
+    struct Case {
+        std::vector<double> held;
+        int begin_steps;
+    };
+    for (const Case& c : {Case{{0, 0, 0}, 151}, Case{{1, 0, 0}, 136}, Case{{1, 1, 1}, 106}}) {
+        SCOPED_TRACE(c.begin_steps);
+        core().level_stars_2d_array_data[5] = c.held;
+        build(5);
+        int n = 0;
+        while (count_of("score_board_btn_next") == 0 && n < 300) {
+            steps(1);
+            ++n;
+        }
+        EXPECT_EQ(n, c.begin_steps);
+        EXPECT_EQ(board->create_btns, 1);
+    }
+}
+
+// The lit button follows the choice; a Space in the buttons' first step
+// confirms the board but leaves them until the board is gone; the pointer
+// chooses and a press confirms what the choice holds, on the keyboard input only.
+TEST_F(Board, Buttons) {
+    build(5);
+    while (board->timer <= 149) steps(1);
+    tap(eng::Key::Space);  // the buttons are made in this step's begin step
+    ASSERT_EQ(count_of("score_board_btn_menu"), 1);
+    EXPECT_EQ(board->option_selected, 1);
+    auto* next = first_of<score_board_button>("score_board_btn_next");
+    auto* menu = first_of<score_board_button>("score_board_btn_menu");
+    EXPECT_EQ(next->close_dialog_box, 0);
+    steps(1);
+    EXPECT_EQ(next->sprite->name, "spr_vs_btn_next_selected");
+    EXPECT_EQ(menu->sprite->name, "spr_vs_btn_menu");
+    const int id = board->id;
+    // The room stays: neither the fade nor the finisher takes it anywhere.
+    eng::world().deactivate(eng::first<fade_in>());
+    eng::world().deactivate(&finisher());
+    while (eng::world().find(id)) steps(1);
+    EXPECT_EQ(next->close_dialog_box, 0);
+    steps(1);
+    EXPECT_EQ(next->close_dialog_box, 1);  // closing once the board was gone
+    EXPECT_EQ(next->activate_kill_switch, 1);
+
+    struct Case {
+        double platform;
+        bool pointer_acts;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
+        SCOPED_TRACE(c.platform);
+        eng::input::inject_mouse_move(0, 0);
+        build(5);
+        core().Game_Platform = c.platform;
+        while (board->timer <= 150) steps(1);
+        steps(10);
+        eng::input::inject_mouse_move(62, 153);  // onto menu
+        steps(2);
+        EXPECT_EQ(board->option_select, c.pointer_acts ? -1 : 1);
+        if (c.pointer_acts) {
+            tap(eng::Key::Right);  // the keys move on to replay
+            click(62, 153);
+            EXPECT_EQ(board->option_selected, 1);
+            EXPECT_EQ(board->option_select, 0);
+            for (const char* b : {"score_board_btn_menu", "score_board_btn_replay", "score_board_btn_next"})
+                EXPECT_EQ(first_of<score_board_button>(b)->close_dialog_box, 1) << b;
+        } else {
+            click(62, 153);
+            EXPECT_EQ(board->option_selected, 0);
+            tap(eng::Key::Space);  // closes the buttons, not the board
+            EXPECT_EQ(first_of<score_board_button>("score_board_btn_menu")->close_dialog_box, 1);
+            EXPECT_EQ(board->close_dialog_box, 0);
+        }
+    }
+}
+
+// The clean block comes with its three sparks; the grey ones leave with its shadow.
+TEST_F(Board, SparksComeWithTheCleanBlock) {
+    build(5);
+    EXPECT_EQ(count_of("score_board_shiny_block_sparkA_shadow"), 1);
+    EXPECT_EQ(count_of("score_board_shiny_block_sparkA"), 0);
+    steps(120 - 46);  // to the judging of the clean run
+    EXPECT_EQ(count_of("score_board_shiny_block"), 1);
+    const auto* block = first_of("score_board_shiny_block");
+    const auto* spark = first_of("score_board_shiny_block_sparkB");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->x, block->x + 12);
+    EXPECT_EQ(spark->y, block->y - 10);
+    EXPECT_EQ(spark->angle, 45);
+    steps(30);
+    EXPECT_EQ(count_of("score_board_shiny_block_shadow"), 0);
+    EXPECT_EQ(count_of("score_board_shiny_block_sparkA_shadow") + count_of("score_board_shiny_block_sparkB_shadow") +
+                  count_of("score_board_shiny_block_sparkC_shadow"),
+              0);
+    EXPECT_EQ(count_of("score_board_shiny_block_sparkA") + count_of("score_board_shiny_block_sparkB") +
+                  count_of("score_board_shiny_block_sparkC"),
+              3);
+}
+
+// The second game's board: its own title, the continue arrow in its 106th
+// step, the slots on any level of that game, and the menu whatever the choice.
+TEST_F(Board, SecondGame) {
+    core().MODE = 2;
+    core().current_level_mb = 4;
+    core().current_level = 62;  // a final level played last in the main game
+    build(62);
+    EXPECT_EQ(board->dialog_input, std::vector<std::string>{"STAGE COMPLETE!!!"});
+    EXPECT_EQ(count_of("score_board_checkboxA"), 1);
+    steps(105);
+    EXPECT_EQ(count_of("btn_next_arrow"), 0);
+    steps(1);
+    EXPECT_EQ(count_of("btn_next_arrow"), 1);
+    while (board->timer <= 150) steps(1);
+    tap(eng::Key::Space);
+    while (finisher().go_back_to_menu == 0) steps(1);
+    EXPECT_EQ(finisher().go_to_next_level, 0);
+}
+
+// The board's pictures with one, two and three stars earned, in both
+// languages: each star's icon over its slot, in its own colours, or its grey
+// shadow. With CUBO_SHOTS set they are written there to look at.
+TEST_F(Board, Pictures) {
+    struct Case {
+        double key, moves, blocks;  // level 5: 9 moves and 1 block
+        std::vector<bool> earned;   // key, moves, clean run
+    };
+    const Case cases[] = {{1, 20, 5, {true, false, false}}, {1, 9, 5, {true, true, false}},
+                          {1, 3, 0, {true, true, true}}};
+    const char* shots = std::getenv("CUBO_SHOTS");
+    for (int language = 0; language < 2; ++language)
+        for (const Case& c : cases) {
+            core().language = language;
+            core().update_language = 1;
+            steps(1);
+            core().current_level = 5;
+            add_room("Flow_Board");
+            enter("Flow_Board");
+            records().collectible_collected = c.key;
+            records().player_number_moves = c.moves;
+            records().player_number_blocks_destroyed = c.blocks;
+            finisher().show_level_score = 1;
+            draw_every_step();
+            steps(47 + 200);
+            const eng::Canvas& f = eng::world().frame();
+            const double W = 320, H = 180;
+            const double at[3][2] = {{W / 2, H / 2 - 3}, {W / 4 - 2, H / 2 - 2}, {W - W / 4 + 2, H / 2 - 3}};
+            for (int s = 0; s < 3; ++s) {
+                const uint32_t p = f.pixel_at(at[s][0], at[s][1]);
+                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                const bool grey = std::abs(r - g) < 24 && std::abs(g - b) < 24;
+                EXPECT_EQ(!grey, c.earned[static_cast<size_t>(s)]) << "star " << s << " " << std::hex << p;
+            }
+            const std::string title = language == 0 ? "stage clear" : "nível terminado";
+            EXPECT_EQ(eng::first<score_board_stage_complete>()->dialog_output, title);
+            if (shots) {
+                int n = 0;
+                for (bool e : c.earned) n += e;
+                eng::write_screenshot(std::string(shots) + "/board_" + std::to_string(n) + "_stars_" +
+                                      (language == 0 ? "en" : "pt") + ".png");
+            }
+        }
 }
 
 }  // namespace
