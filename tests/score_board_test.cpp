@@ -337,8 +337,9 @@ TEST_F(Board, Pictures) {
             records().player_number_moves = c.moves;
             records().player_number_blocks_destroyed = c.blocks;
             finisher().show_level_score = 1;
-            draw_every_step();
-            steps(47 + 200);
+            steps(47 + 199);
+            eng::world().request_pixels();  // the last step's frame only
+            steps(1);
             const eng::Canvas& f = eng::world().frame();
             const double W = 320, H = 180;
             const double at[3][2] = {{W / 2, H / 2 - 3}, {W / 4 - 2, H / 2 - 2}, {W - W / 4 + 2, H / 2 - 3}};
