@@ -24,9 +24,7 @@ const dialog_arrow::Look& btn_previous_arrow::look() const { return kPreviousArr
 void dialog_arrow::on_create() {
     sprite = eng::assets::sprite(look().sprite);
     xscale = look().xscale;
-    x_initial = x;
-    y_initial = y;
-    x_goal = x_initial + oscillate_distance / 2;
+    start_swing(1);
     alpha = image_alpha;
 }
 
@@ -35,6 +33,19 @@ void dialog_arrow::on_step() {
         image_alpha += alpha_speed;
         if (image_alpha > 1) image_alpha = 1;
     }
+    swing_step();
+}
+
+// ------------------------------------------------------------------ the swing
+
+void swinging_arrow::start_swing(double first_way) {
+    x_initial = x;
+    y_initial = y;
+    x_goal = x_initial + first_way * oscillate_distance / 2;
+    motion_direction = first_way;
+}
+
+void swinging_arrow::swing_step() {
     if (set_animation_variables == 0) choose_leg();
     if (motion_direction == -1) head_left();
     else if (motion_direction == 1) head_right();
@@ -42,7 +53,7 @@ void dialog_arrow::on_step() {
 
 // At or left of the centre it heads right; right of it, it heads left. The two
 // 1s are fixed pixel distances.
-void dialog_arrow::choose_leg() {
+void swinging_arrow::choose_leg() {
     set_animation_variables = 1;
     if (x < x_goal + 1) {
         motion_direction = 1;
@@ -54,7 +65,7 @@ void dialog_arrow::choose_leg() {
     }
 }
 
-void dialog_arrow::head_left() {
+void swinging_arrow::head_left() {
     const double dir = eng::point_direction(x, y, x_goal, y_initial);
     set_motion(dir, oscillate_velocity);
     if (x < x_goal + ease_out_value) {
@@ -63,7 +74,7 @@ void dialog_arrow::head_left() {
     }
 }
 
-void dialog_arrow::head_right() {
+void swinging_arrow::head_right() {
     const double dir = eng::point_direction(x, y, x_goal, y_initial);
     set_motion(dir, oscillate_velocity);
     if (x > x_goal - ease_out_value) {
@@ -72,7 +83,7 @@ void dialog_arrow::head_right() {
     }
 }
 
-void dialog_arrow::rest() {
+void swinging_arrow::rest() {
     x = x_goal;
     motion_direction = 0;
     set_animation_variables = 0;
@@ -90,7 +101,7 @@ void dialog_arrow::on_draw() {
     eng::draw::self(*this);
 }
 
-void dialog_arrow::describe(eng::FieldVisitor& f) {
+void swinging_arrow::describe(eng::FieldVisitor& f) {
     f("x_initial", x_initial);
     f("y_initial", y_initial);
     f("oscillate_distance", oscillate_distance);
@@ -99,6 +110,10 @@ void dialog_arrow::describe(eng::FieldVisitor& f) {
     f("x_goal", x_goal);
     f("motion_direction", motion_direction);
     f("set_animation_variables", set_animation_variables);
+}
+
+void dialog_arrow::describe(eng::FieldVisitor& f) {
+    swinging_arrow::describe(f);
     f("fading", fading);
     f("image_alpha", image_alpha);
     f("alpha_speed", alpha_speed);

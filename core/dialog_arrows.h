@@ -6,7 +6,10 @@
 #include "engine/input.h"
 #include "engine/instance.h"
 
-class dialog_arrow : public eng::Instance {
+// The swing itself, which the level select's world arrows make too: heading
+// for one end at a fixed speed, covering the last pixel in one step, resting
+// on the end for a step and turning back.
+class swinging_arrow : public eng::Instance {
 public:
     double x_initial = 0, y_initial = 0;
     double oscillate_distance = 2;
@@ -15,6 +18,24 @@ public:
     double x_goal = 0;
     double motion_direction = 1;  // 1 right, -1 left, 0 resting on a turning point
     double set_animation_variables = 0;
+
+    void describe(eng::FieldVisitor& f) override;
+
+protected:
+    // Swings about where it stands now, toward `first_way` (1 right, -1 left) first.
+    void start_swing(double first_way);
+    // One step of the swing: the leg chosen when due, and the speed toward its end.
+    void swing_step();
+
+private:
+    void choose_leg();
+    void head_left();
+    void head_right();
+    void rest();
+};
+
+class dialog_arrow : public swinging_arrow {
+public:
     double fading = 1;
     double image_alpha = 0;
     double alpha_speed = 0.15;
@@ -34,12 +55,6 @@ public:
 
 protected:
     virtual const Look& look() const = 0;
-
-private:
-    void choose_leg();
-    void head_left();
-    void head_right();
-    void rest();
 };
 
 class btn_next_arrow : public dialog_arrow {

@@ -9,9 +9,10 @@ class CoreData;
 
 std::string level_room_name(double mode, double level);
 
-// False (and nothing changed) when the level's room does not exist.
-bool enter_level_room(CoreData& c, double level);
+// What an entry writes, whether or not the room then exists: MODE 1 sets
+// `current_level` and `last_level_played`, MODE 2 their `_mb` twins.
+void note_level_entry(CoreData& c, double mode, double level);
 
-// The level select refuses a world's tenth level until the world's nine other
-// levels hold their key star; MODE 2 has no such levels.
-bool level_may_be_entered(const CoreData& c, double level);
+// The level's room by the game being played; false (and nothing changed)
+// when that room does not exist.
+bool enter_level_room(CoreData& c, double level);

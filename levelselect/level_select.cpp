@@ -1,102 +1,242 @@
 #include "levelselect/level_select.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
-#include "core/checked.h"
 #include "core/core_data.h"
 #include "core/platform_gate.h"
-#include "engine/draw.h"
+#include "core/rules.h"
+#include "core/texts.h"
+#include "engine/audio.h"
+#include "engine/names.h"
 #include "engine/world.h"
+#include "levelselect/back_button.h"
+#include "levelselect/bg_main_menu.h"
 #include "levelselect/level_entry.h"
+#include "levelselect/level_icon.h"
+#include "levelselect/menu_sound.h"
+#include "levelselect/message_box.h"
+#include "levelselect/saved_progress.h"
+#include "levelselect/world_arrows.h"
 
 ENGINE_KIND(level_select, eng::Instance)
 
 namespace {
 
-CoreData* core_data() { return eng::first<CoreData>(); }
+// The scenery's star field (a subsystem below, reached by name as the room
+// markers are).
+const eng::KindName background_star_creator{"background_star_creator"};
+const eng::KindName previous_world_arrow{"previous_world_arrow", &world_arrow::kind};
+const eng::KindName next_world_arrow{"next_world_arrow", &world_arrow::kind};
 
-bool keyboard_platform() { return on_platform(rules::Platform::keyboard_mouse); }
+constexpr int kMusicAlarm = 0, kBlockAlarm = 1;
+constexpr int kMusicHandOver = 150;  // steps, the length of the fades below
+constexpr double kMusicFadeMs = 5000;
+constexpr int kOpeningBlock = 15;    // steps in which the direction keys are refused
 
-bool second_game(const CoreData& c) { return c.MODE == 2; }
+// Where the second game's grid stands lower.
+constexpr double kSecondGameIconY = 66;
+// The main game's last world holds three levels, shown as one row further in.
+constexpr double kShortWorldDx = 48, kShortWorldDy = 24;
+// The notice box, from the view's top-left corner.
+constexpr double kMessageBoxX = 128, kMessageBoxY = 96;
 
-double world_size_of(const CoreData& c) { return second_game(c) ? c.world_size_mb : c.world_size; }
+const eng::Sound* music(const char* name) { return eng::assets::sound(name); }
 
-// The world page shown: the finisher, the board's unlock rules and the world
-// cutscene all take it as the world of the level entered from it.
-double& page_of(CoreData& c) { return second_game(c) ? c.current_world_mb : c.current_world; }
+std::string world_track(int w) { return std::string("music_world_0") + static_cast<char>('0' + w); }
+
+bool keyboard() { return on_platform(rules::Platform::keyboard_mouse); }
 
 }  // namespace
 
-double level_select::highest_open() const {
-    const CoreData* c = core_data();
-    if (!c) return 1;
-    return second_game(*c) ? c->number_levels_unlocked_mb : c->number_levels_unlocked;
+level_select* the_level_select() { return eng::first<level_select>(); }
+
+double level_select::first_level() const { return (current_world - 1) * world_size + 1; }
+double level_select::last_level() const { return current_world * world_size; }
+
+void level_select::block_for(int steps) {
+    block_selection = 1;
+    alarm[kBlockAlarm] = steps;
 }
+
+// ------------------------------------------------------------------ creation
 
 void level_select::on_create() {
-    CoreData* c = core_data();
-    if (!c) {
-        level_selected = 1;
-        return;
-    }
-    level_selected = second_game(*c) ? c->last_level_played_mb : c->last_level_played;
-    // A level played last off the page shown starts the cursor on the page's first level.
-    const double size = world_size_of(*c), page = page_of(*c);
-    const double first = (page - 1) * size + 1;
-    if (size > 0 && (level_selected < first || level_selected > page * size)) level_selected = first;
-    // A hand-edited save must not put the cursor on a level that is not open.
-    level_selected = std::clamp(level_selected, 1.0, std::max(1.0, highest_open()));
+    start_music();
+    copy_progress();
+    btn_type = on_grid;
+
+    const double W = eng::world().room_width(), H = eng::world().room_height();
+    eng::create<back_button>(24, 9);
+    eng::create(previous_world_arrow, 18, H / 2 - 8);
+    eng::create(next_world_arrow, W - 18, H / 2 - 8);
+
+    number_rows = 2;
+    number_columns = 5;
+    first_level_icon_x = 62;
+    first_level_icon_y = menu::second_game(mode_) ? kSecondGameIconY : 58;
+    lvl_icon_xdistance = 48;
+    lvl_icon_ydistance = 48;
+    make_icons(first_level_icon_x, first_level_icon_y);
+    first_level_newset_leftx = first_level_icon_x - W;
+    first_level_newset_lefty = first_level_icon_y;
+    first_level_newset_rightx = first_level_icon_x + W;
+    first_level_newset_righty = first_level_icon_y;
+
+    eng::create<bg_main_menu>(0, 0);
+    if (!menu::second_game(mode_)) eng::create(background_star_creator, 0, 0);
+    block_for(kOpeningBlock);
 }
 
-// The cursor stepping off a page's first or last level turns to the next page,
-// so the page shown stays the world of the highlighted level.
-void level_select::follow_page() {
-    CoreData* c = core_data();
-    if (!c) return;
-    const double size = world_size_of(*c);
-    if (size > 0) page_of(*c) = std::ceil(level_selected / size);
+// The menu's track rises while the tracks of the title and of the levels fade
+// out under it; those are let go once the fades are over.
+void level_select::start_music() {
+    const CoreData* c = eng::first<CoreData>();
+    const bool second = c && menu::second_game(c->MODE);
+    const eng::Sound* menu_track = music("music_main_menu");
+    if (eng::audio::is_playing(menu_track)) eng::audio::stop(menu_track);
+    eng::audio::set_gain(music("music_title_screen"), 0, kMusicFadeMs);
+    const int worlds = rules::worlds(second ? rules::second_game_levels : rules::main_game_levels);
+    for (int w = 1; w <= worlds; ++w) eng::audio::set_gain(music(world_track(w).c_str()), 0, kMusicFadeMs);
+
+    eng::audio::play(menu_track, true, 1);
+    eng::audio::set_gain(menu_track, 0);
+    eng::audio::set_gain(menu_track, c ? core::applied_gain(c->vol_music_main_menu) : 1, kMusicFadeMs);
+    alarm[kMusicAlarm] = kMusicHandOver;
 }
+
+void level_select::copy_progress() {
+    const CoreData* c = eng::first<CoreData>();
+    if (!c) return;
+    mode_ = c->MODE;
+    world_size = menu::world_size(*c, mode_);
+    current_world = menu::second_game(mode_) ? c->current_world_mb : c->current_world;
+    max_number_worlds = menu::worlds(*c, mode_);
+    number_levels_unlocked = menu::unlocked(*c, mode_);
+    level_selected = menu::last_played(*c, mode_);
+    if (level_selected < first_level() || level_selected > last_level()) level_selected = first_level();
+    message_box_display = c->message_box_display;
+}
+
+// The world's ten icons from the place of the first, row by row; each works
+// out its level from its place.
+void level_select::make_icons(double left_x, double top_y) {
+    double dx = 0, dy = 0;
+    if (!menu::second_game(mode_) && current_world == rules::worlds(rules::main_game_levels)) {
+        dx = kShortWorldDx;
+        dy = kShortWorldDy;
+    }
+    const int rows = static_cast<int>(number_rows), columns = static_cast<int>(number_columns);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            level_icon* icon = eng::create<level_icon>(left_x + lvl_icon_xdistance * column + dx,
+                                                       top_y + lvl_icon_ydistance * row + dy);
+            icon->screen_level_number = row * columns + column + 1;
+        }
+}
+
+void level_select::on_alarm(int n) {
+    if (n == kBlockAlarm) {
+        block_selection = 0;
+    } else if (n == kMusicAlarm) {
+        eng::audio::stop(music("music_title_screen"));
+        for (int w = 1; w <= rules::worlds(rules::main_game_levels); ++w)
+            eng::audio::stop(music(world_track(w).c_str()));
+    }
+}
+
+// ------------------------------------------------------------------ the notice box
+
+void level_select::on_step() {
+    if (message_box_display == 1 && !eng::exists<message_box>()) {
+        const eng::View& v = eng::world().view();
+        eng::create<message_box>(v.x + kMessageBoxX, v.y + kMessageBoxY);
+    }
+}
+
+// ------------------------------------------------------------------ keys
 
 void level_select::on_key_press(eng::Key k) {
-    if (!keyboard_platform()) return;
-    CoreData* c = core_data();
     switch (k) {
-        case eng::Key::Right:
-            level_selected = std::min(level_selected + 1, std::max(1.0, highest_open()));
-            follow_page();
-            break;
+        case eng::Key::W: if (keyboard()) on_key_press(eng::Key::Up); break;
+        case eng::Key::S: if (keyboard()) on_key_press(eng::Key::Down); break;
+        case eng::Key::A: if (keyboard()) on_key_press(eng::Key::Left); break;
+        case eng::Key::D: if (keyboard()) on_key_press(eng::Key::Right); break;
+        case eng::Key::Space: on_key_press(eng::Key::Enter); break;
+        case eng::Key::Enter: if (keyboard()) confirm(); break;
+        case eng::Key::Up:
+        case eng::Key::Down:
         case eng::Key::Left:
-            level_selected = std::max(1.0, level_selected - 1);
-            follow_page();
-            break;
-        case eng::Key::Space:
-        case eng::Key::Enter:
-            if (c && level_may_be_entered(*c, level_selected)) enter_level_room(*c, level_selected);
-            break;
-        case eng::Key::Escape:
-            if (c) {
-                c->Version_QZ = 1;
-                c->MODE = 1;
-                c->HD = 1;
-            }
-            eng::world().goto_room("Title_Screen");
+        case eng::Key::Right:
+            if (!keyboard() || block_selection != 0) break;
+            // While the notice is up the keys only hold themselves back.
+            if (message_box_display == 1) block_for(3);
+            else move_cursor(k);
             break;
         default: break;
     }
 }
 
-void level_select::on_draw() {
-    namespace d = eng::draw;
-    d::set_font(8);
-    d::set_halign(eng::HAlign::Center);
-    d::set_valign(eng::VAlign::Middle);
-    d::set_colour(0xFFFFFF);
-    d::text(eng::world().room_width() / 2, eng::world().room_height() / 2, label());
-    d::reset_state();
+// ------------------------------------------------------------------ the confirm
+
+void level_select::confirm() {
+    CoreData* c = eng::first<CoreData>();
+    if (message_box_display == 1) {
+        if (!eng::exists<message_box>()) return;
+        if (c) c->message_box_display = 0;
+        message_box_display = 0;
+        return;
+    }
+    if (btn_type == on_back_button) {
+        if (!eng::world().room_exists("Title_Screen")) return;
+        // The title always opens on the main game.
+        if (c) {
+            c->Version_QZ = 1;
+            c->MODE = 1;
+            c->HD = 1;
+        }
+        eng::world().goto_room("Title_Screen");
+    } else if (btn_type == on_previous_arrow) {
+        if (current_world > 1) page(-1);
+    } else if (btn_type == on_next_arrow) {
+        const double worlds = c ? menu::worlds(*c, mode_) : max_number_worlds;
+        if (current_world < worlds && current_world * world_size < number_levels_unlocked) page(1);
+    } else if (btn_type == on_grid) {
+        enter_highlighted_level();
+    }
 }
 
-std::string level_select::label() const { return "LEVEL " + core::whole_text(level_selected); }
+// The entry is noted even when it is refused, so the next visit starts on
+// that level.
+void level_select::enter_highlighted_level() {
+    CoreData* c = eng::first<CoreData>();
+    if (!c) return;
+    note_level_entry(*c, mode_, level_selected);
+    if (!menu::second_game(mode_) && level_selected == c->current_world * c->world_size &&
+        !menu::world_keys_complete(*c, mode_, level_selected)) {
+        play_menu_sound(menu_sound::no_select);
+        return;
+    }
+    const std::string room = level_room_name(mode_, level_selected);
+    if (eng::world().room_exists(room)) eng::world().goto_room(room);
+}
 
-void level_select::describe(eng::FieldVisitor& f) { f("level_selected", level_selected); }
+void level_select::describe(eng::FieldVisitor& f) {
+    f("world_size", world_size);
+    f("current_world", current_world);
+    f("max_number_worlds", max_number_worlds);
+    f("number_levels_unlocked", number_levels_unlocked);
+    f("level_selected", level_selected);
+    f("btn_type", btn_type);
+    f("block_selection", block_selection);
+    f("message_box_display", message_box_display);
+    f("number_rows", number_rows);
+    f("number_columns", number_columns);
+    f("first_level_icon_x", first_level_icon_x);
+    f("first_level_icon_y", first_level_icon_y);
+    f("lvl_icon_xdistance", lvl_icon_xdistance);
+    f("lvl_icon_ydistance", lvl_icon_ydistance);
+    f("first_level_newset_leftx", first_level_newset_leftx);
+    f("first_level_newset_lefty", first_level_newset_lefty);
+    f("first_level_newset_rightx", first_level_newset_rightx);
+    f("first_level_newset_righty", first_level_newset_righty);
+}

@@ -1,25 +1,63 @@
 #pragma once
-// The controller of the level select room `Menu`. Its presence marks that room.
-// It keeps the highlighted level, turns the world page as the cursor leaves
-// one, and enters the chosen level's room; the back key returns to the title
-// in the main game's view.
-#include <string>
-
+// The controller of the level select, the room `Menu`: one world of the game
+// being played at a time, as a grid of ten level icons with a back button and
+// two world arrows. It hands the music over to the menu's track, copies the
+// game's progress, makes the screen's pieces, owns the cursor and moves it on
+// the direction keys, and confirms: back to the title, a page to the previous
+// or the next world, or into the highlighted level's room. Its presence
+// marks the room for the scenery.
+#include "engine/input.h"
 #include "engine/instance.h"
 
 class level_select : public eng::Instance {
     ENGINE_KIND_DECL(level_select)
 public:
-    double level_selected = 1;  // the highlighted level of the game being played
+    // What the cursor is on (`btn_type`).
+    static constexpr double on_back_button = -2, on_previous_arrow = -1, on_grid = 0, on_next_arrow = 1;
+
+    double world_size = 10;
+    double current_world = 1;        // the world on show
+    double max_number_worlds = 7;
+    double number_levels_unlocked = 1;  // U, copied once
+    double level_selected = 1;       // the highlighted level while the cursor is on the grid
+    double btn_type = on_grid;
+    double block_selection = 1;      // 1 while the direction keys are refused
+    double message_box_display = 0;
+    double number_rows = 2, number_columns = 5;
+    double first_level_icon_x = 62, first_level_icon_y = 58;
+    double lvl_icon_xdistance = 48, lvl_icon_ydistance = 48;
+    double first_level_newset_leftx = 0, first_level_newset_lefty = 0;
+    double first_level_newset_rightx = 0, first_level_newset_righty = 0;
 
     void on_create() override;
+    void on_alarm(int n) override;
+    void on_step() override;
     void on_key_press(eng::Key k) override;
-    void on_draw() override;
+    void on_draw() override {}
     void describe(eng::FieldVisitor& f) override;
-    // "LEVEL 7": the highlighted level, as the stand-in page shows it.
-    std::string label() const;
+
+    // --- what the icons, the buttons and the gamepad input use ---
+    // Acts on the cursor: back, a page, or the entry into the highlighted level.
+    void confirm();
+    // Turns to the previous (d = -1) or the next (d = 1) world.
+    void page(int d);
+    // The first and the tenth slot of the world on show (70 in the main
+    // game's world 7, which holds only 61 to 63).
+    double first_level() const;
+    double last_level() const;
+    // Refuses the direction keys for `steps` steps.
+    void block_for(int steps);
+    // The game being played, as copied at creation.
+    double mode() const { return mode_; }
 
 private:
-    double highest_open() const;
-    void follow_page();
+    double mode_ = 1;
+    void start_music();
+    void copy_progress();
+    void make_icons(double left_x, double top_y);
+    void enter_highlighted_level();
+    void move_cursor(eng::Key direction);
 };
+
+// The level select of the room, or nullptr.
+level_select* the_level_select();

@@ -54,22 +54,26 @@ TEST(WholeNumbers, FitTheirTypeOrGiveNone) {
     EXPECT_EQ(core::whole_text(nan), "nan");
 }
 
-// The world cutscene's line and the level select's label, with the save's
-// numbers pushed past every integer; the frames are drawn too, as in play.
+// The world cutscene's line and the level select's cursor, with the save's
+// numbers pushed past every integer; the frames are drawn too, as in play,
+// and confirming the level (a world's tenth, past the arrays) refuses it
+// without reading past them or counting for ever.
 TEST_F(CoreGame, HugeSavedNumbersAreShownAsTheyStand) {
     struct Case {
         const char* save;
-        const char* line;   // the cutscene's closing line
-        const char* label;  // the level select's highlighted level
+        const char* line;  // the cutscene's closing line
+        double cursor;     // the level select's highlighted level: the page's first, or the one played
     };
     const Case cases[] = {
-        {"current_world=1e18\n", "LEVEL 1e+19 IS NOW UNLOCKED", "LEVEL 1"},
+        {"current_world=1e18\n", "LEVEL 1e+19 IS NOW UNLOCKED", 1e19},
         {"current_world=-1e300\nlast_level_played=5\nnumber_levels_unlocked=9\n",
-         "LEVEL -1e+301 IS NOW UNLOCKED", "LEVEL 1"},
+         "LEVEL -1e+301 IS NOW UNLOCKED", -1e301},
         {"current_world=1e299\nlast_level_played=1e300\nnumber_levels_unlocked=1e300\n",
-         "LEVEL 1e+300 IS NOW UNLOCKED", "LEVEL 1e+300"},
+         "LEVEL 1e+300 IS NOW UNLOCKED", 1e300},
+        {"current_world=1e16\nlast_level_played=1e17\nnumber_levels_unlocked=1e17\n",
+         "LEVEL 100000000000000000 IS NOW UNLOCKED", 1e17},
         {"current_world=2\nlast_level_played=12\nnumber_levels_unlocked=12\n",
-         "LEVEL 20 IS NOW UNLOCKED", "LEVEL 12"},
+         "LEVEL 20 IS NOW UNLOCKED", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.save);
@@ -82,14 +86,13 @@ TEST_F(CoreGame, HugeSavedNumbersAreShownAsTheyStand) {
         ASSERT_TRUE(eng::world().goto_room("Menu"));
         const level_select* menu = eng::first<level_select>();
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->label(), c.label);
+        EXPECT_DOUBLE_EQ(menu->level_selected, c.cursor);
+        steps(2);
         eng::world().draw_frame();
-        if (std::string(c.label) == "LEVEL 1e+300") {
-            // A level with no room is not entered: the page stays.
-            tap(eng::Key::Enter);
-            steps(30);
-            EXPECT_EQ(eng::world().room_name(), "Menu");
-        }
+        // A level with no room is not entered: the page stays.
+        tap(eng::Key::Enter);
+        steps(30);
+        EXPECT_EQ(eng::world().room_name(), "Menu");
     }
 }
 

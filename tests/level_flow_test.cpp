@@ -10,7 +10,6 @@
 #include "level/level_par_table.h"
 #include "level/star_rules.h"
 #include "levelselect/command_line_level.h"
-#include "levelselect/level_select.h"
 #include "pause/pause.h"
 #include "scoreboard/score_board_pieces.h"
 #include "scoreboard/score_board_stage_complete.h"
@@ -394,41 +393,6 @@ TEST_F(FlowGame, MissingCutsceneRoomFallsBackToTheMenu) {
     finisher().go_back_to_menu = 1;
     steps(2);
     EXPECT_EQ(eng::world().room_name(), "Menu");
-}
-
-// ---------------------------------------------------------------- the level select
-
-// The finisher, the unlock rules and the world cutscene take `current_world`
-// as the world of the level in play, so the level select must keep it so.
-TEST_F(FlowGame, LevelSelectStartsOnThePageShownAndTurnsItWithTheCursor) {
-    struct start_case {
-        double world, last_played, cursor;
-    };
-    core().number_levels_unlocked = 30;
-    for (const start_case& c : {start_case{1, 15, 1}, start_case{2, 3, 11}, start_case{2, 14, 14},
-                                start_case{3, 30, 30}}) {
-        core().current_world = c.world;
-        core().last_level_played = c.last_played;
-        enter("Menu");
-        EXPECT_EQ(eng::first<level_select>()->level_selected, c.cursor) << c.world << "/" << c.last_played;
-        EXPECT_EQ(core().current_world, c.world);
-    }
-
-    core().current_world = 1;
-    core().last_level_played = 10;
-    core().number_levels_unlocked = 12;
-    enter("Menu");
-    tap(eng::Key::Right);  // off level 10 onto the next page
-    EXPECT_EQ(eng::first<level_select>()->level_selected, 11);
-    EXPECT_EQ(core().current_world, 2);
-    tap(eng::Key::Left);
-    EXPECT_EQ(core().current_world, 1);
-    tap(eng::Key::Right);
-    add_room("Level_11");
-    tap(eng::Key::Enter);
-    ASSERT_EQ(eng::world().room_name(), "Level_11");
-    EXPECT_EQ(core().current_level, 11);
-    EXPECT_EQ(core().current_world, 2);
 }
 
 // ---------------------------------------------------------------- --level and --mode
