@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "levelselect/bg_main_menu.h"
+#include "levelselect/message_box.h"
 #include "levelselect_fixture.h"
 
 using namespace cubo_test;
@@ -317,6 +318,54 @@ TEST_F(MenuGame, PicturesCrossFadeOverThirtyThreeFrames) {
     EXPECT_NEAR(fading->alpha, 0.97, 1e-9);
     // A world with no picture shows nothing.
     EXPECT_EQ(world_picture_of(8), nullptr);
+}
+
+TEST_F(MenuGame, PageDuringASlideSendsTheIconsBackFromWhereTheyAre) {
+    open(2, 11, 40);
+    menu().btn_type = level_select::on_next_arrow;
+    tap(K::Enter);  // to world 3: its icons come in from the right
+    steps(2);
+    int outside = 0;
+    eng::for_each<level_icon>([&](level_icon& i) { outside += i.animation_on_off == 1 && i.x > 320; });
+    ASSERT_GT(outside, 0);
+    menu().btn_type = level_select::on_previous_arrow;
+    tap(K::Enter);  // back to world 2 at once
+    // World 3's icons still right of the room are told to slide right: gone
+    // in their next step; the ones inside slide out from where they stand.
+    steps(1);
+    int world_three = 0;
+    eng::for_each<level_icon>([&](level_icon& i) {
+        if (i.world_level_number > 20) {
+            ++world_three;
+            EXPECT_LE(i.xprevious, 320) << i.world_level_number;
+            EXPECT_EQ(i.hspeed, 40);
+        }
+    });
+    EXPECT_EQ(world_three, 10 - outside);
+    EXPECT_EQ(menu().current_world, 2);
+    EXPECT_EQ(menu().level_selected, 11);
+}
+
+// Nothing in the game raises the notice, but it works as it is meant to.
+TEST_F(MenuGame, NoticeHoldsTheKeysUntilConfirmedAndSpaceRemovesIt) {
+    open(1, 1, 9);
+    menu().message_box_display = 1;
+    steps(1);
+    ASSERT_EQ(eng::count<message_box>(), 1);
+    tap(K::Right);
+    EXPECT_EQ(menu().level_selected, 1);
+    EXPECT_EQ(menu().block_selection, 1) << "the keys only hold themselves back";
+    steps(3);
+    core().message_box_display = 1;
+    tap(K::Enter);  // the confirm clears the flag, and only that
+    EXPECT_EQ(menu().message_box_display, 0);
+    EXPECT_EQ(core().message_box_display, 0);
+    EXPECT_EQ(eng::world().room_name(), "Menu");
+    EXPECT_EQ(eng::count<message_box>(), 1);
+    menu().btn_type = level_select::on_previous_arrow;  // where a confirm does nothing
+    tap(K::Space);  // Space removes the box
+    EXPECT_EQ(eng::world().room_name(), "Menu");
+    EXPECT_EQ(eng::count<message_box>(), 0);
 }
 
 // ---------------------------------------------------------------- the loop
