@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/debug_mode.h"
 #include "core/requests.h"
 #include "core/save_file.h"
 #include "core/texts.h"
@@ -64,6 +65,9 @@ void CoreData::on_room_start() {
         save_order = 0;
     }
 }
+
+void CoreData::on_key_press(eng::Key k) { debug_key_press(*this, k); }
+void CoreData::on_key_release(eng::Key k) { debug_key_release(*this, k); }
 
 void CoreData::describe(eng::FieldVisitor& f) {
     each_field([&](std::string_view name, auto& field, const core::Saved&, auto) { f(name, field); });

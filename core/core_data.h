@@ -22,6 +22,9 @@ public:
     void on_begin_step() override;
     void on_step() override;
     void on_room_start() override;
+    // The debug mode's keys (core/debug_mode.h).
+    void on_key_press(eng::Key k) override;
+    void on_key_release(eng::Key k) override;
     void on_draw() override {}  // draws nothing
     void describe(eng::FieldVisitor& f) override;
 

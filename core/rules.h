@@ -46,6 +46,17 @@ constexpr double band_depth(double y, double band, double room_height) { return 
 // --- lights (diameters in px) ---
 inline constexpr double cube_light = 128;  // cubes, the key, the goal's shadow, lamps
 inline constexpr double shot_light = 32;
+inline constexpr double shot_trail_light = 16;  // a shot's trail mark, times its width
+
+// --- shots ---
+// The cubes shoot once more than this many levels of the game in play are open.
+inline constexpr double levels_open_before_shots = 3;
+inline constexpr double shot_speed = 12;  // px a step
+
+// --- the screen ---
+// The game's base size; the window is a whole multiple of it.
+inline constexpr int base_width = 320;
+inline constexpr int base_height = 180;
 
 // --- input ---
 // `Game_Platform` of CoreData: which input the build plays with.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/instance.h"
+#include "engine/shader.h"
 #include "engine/text_render.h"
 #include "engine/world.h"
 
@@ -214,6 +215,12 @@ void surface_draw_ext(int id, double x, double y, double xs, double ys, uint32_t
                       double alpha) {
     const Canvas* src = surface_canvas(id);
     if (!src) return;
+    // A surface is drawn through the shader that is set, as its pixels would
+    // pass through it on their way to the target.
+    if (shader::current() >= 0 && target().drawing()) {
+        target().draw_canvas(shader::apply(*src), x, y, xs, ys, tint, alpha, state().blend);
+        return;
+    }
     target().draw_canvas(*src, x, y, xs, ys, tint, alpha, state().blend);
 }
 

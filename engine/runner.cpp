@@ -357,6 +357,7 @@ bool boot_engine(const RunOptions& o) {
     reset_world();
     input::reset();
     audio::reset();
+    window::forget_headless_size();
     World& w = world();
     w.set_render_scale(o.render_scale);
     w.set_pixels(o.headless && !o.draw_all ? Pixels::OnRequest : Pixels::EveryStep);

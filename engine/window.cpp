@@ -23,6 +23,9 @@ SDL_Texture* g_tex = nullptr;
 int g_tex_w = 0, g_tex_h = 0;
 // Size of the last frame shown, for mapping the pointer back into the room.
 int g_frame_w = 0, g_frame_h = 0;
+// With no window (headless), the size last asked for stands in for the
+// window's; 0 until one is asked for, when the view's port gives it.
+int g_virtual_w = 0, g_virtual_h = 0;
 
 // --- letterbox ---
 
@@ -346,18 +349,26 @@ void present(const Canvas& frame) {
 }
 
 void set_size(int w, int h) {
-    if (g_win && w > 0 && h > 0) SDL_SetWindowSize(g_win, w, h);
+    if (w <= 0 || h <= 0) return;
+    if (g_win) {
+        SDL_SetWindowSize(g_win, w, h);
+        return;
+    }
+    g_virtual_w = w;
+    g_virtual_h = h;
 }
 
+void forget_headless_size() { g_virtual_w = g_virtual_h = 0; }
+
 int window_width() {
-    if (!g_win) return world().view().port_w;
+    if (!g_win) return g_virtual_w > 0 ? g_virtual_w : world().view().port_w;
     int w = 0, h = 0;
     SDL_GetWindowSize(g_win, &w, &h);
     return w;
 }
 
 int window_height() {
-    if (!g_win) return world().view().port_h;
+    if (!g_win) return g_virtual_h > 0 ? g_virtual_h : world().view().port_h;
     int w = 0, h = 0;
     SDL_GetWindowSize(g_win, &w, &h);
     return h;

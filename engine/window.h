@@ -14,7 +14,11 @@ bool is_open();
 // coordinates through the view). Returns false when the window was closed.
 bool pump_events();
 void present(const Canvas& frame);
+// Resizes the window. Headless, the size is kept and the window queries
+// answer with it, as a window of that size would.
 void set_size(int w, int h);
+// Headless: back to the view's port as the window's size (a new run).
+void forget_headless_size();
 
 // Display and window queries (headless runs answer with the view's numbers).
 int window_width();

@@ -403,7 +403,8 @@ void World::step() {
     each_live([](Instance& i) { i.on_end_step(); });
     animation_phase();
     scroll_backgrounds();
-    draw_phase(pixels);
+    draw_phase(pixels || !frame_files_.empty());
+    write_frame_files();
     frame_.set_raster(Raster::Now);  // drawing between steps is someone asking
 
     input::end_step();
@@ -543,6 +544,20 @@ void World::animation_phase() {
             i.on_animation_end();
         }
     });
+}
+
+void World::save_frame(const std::string& path) {
+    frame_files_.push_back(path);
+    if (in_step_) return;
+    draw_frame();
+    write_frame_files();
+}
+
+void World::write_frame_files() {
+    for (const std::string& path : frame_files_)
+        if (!assets::write_png(path, frame_.image()))
+            std::fprintf(stderr, "cubo: cannot write the screenshot %s\n", path.c_str());
+    frame_files_.clear();
 }
 
 void World::draw_frame() {

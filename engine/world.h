@@ -135,6 +135,11 @@ public:
     Pixels pixels() const { return pixels_; }
     // Asks for the pixels of the next step's frame (a screenshot of it).
     void request_pixels() { pixels_requested_ = true; }
+    // Writes the frame of the step now running to `path` as a PNG once it is
+    // drawn, with its pixels whoever else asked for them (a screenshot key).
+    // Between steps the frame is drawn and written at once. A file that cannot
+    // be written is named on stderr.
+    void save_frame(const std::string& path);
     // Makes the view draw the room (backgrounds, instances, draw end) into a
     // surface instead of the frame; the frame then holds only the GUI layer
     // on black. -1, or a surface that no longer exists, draws into the frame.
@@ -268,6 +273,8 @@ private:
     Canvas frame_;
     Pixels pixels_ = Pixels::OnRequest;
     bool pixels_requested_ = false;
+    std::vector<std::string> frame_files_;  // written after this step's draw
+    void write_frame_files();
 };
 
 // The one world of the run.

@@ -11,11 +11,11 @@
 #include "level/copycat.h"
 #include "level/counter_popups.h"
 #include "level/cubo_goal.h"
-#include "level/cubo_player_particle.h"
 #include "level/fade_in.h"
 #include "level/level_records.h"
 #include "level/light_cut.h"
 #include "level/slide.h"
+#include "level/trail_particles.h"
 
 namespace {
 
@@ -97,8 +97,8 @@ void cube_body::on_step() {
     if (r.depth_from_y) depth = -y;
     cap_speed(*this);
     if (create_particles == 1) {
-        if (vspeed != 0) eng::create<cubo_player_particle>(x, y);
-        if (hspeed != 0) eng::create<cubo_player_particle>(x, y);
+        if (vspeed != 0) eng::create(cubo_player_particle, middle_x(*this), middle_y(*this));
+        if (hspeed != 0) eng::create(cubo_player_particle, middle_x(*this), middle_y(*this));
     }
     ask_restart_when_outside(*this);
 }
@@ -147,13 +147,15 @@ void cube_body::meet_copycat(copycat_body& other) {
     if (!overlaps_goal(*this)) crash_into(other);
 }
 
-std::vector<eng::Contact> cube_body::contacts() {
-    return {eng::contact<&cube_body::meet_wall>("cubo_wall_master"),
-            eng::contact<&cube_body::meet_block>("movable_wall_small"),
-            eng::contact<&cube_body::meet_block>("movable_wall"),
-            eng::contact<&cube_body::meet_block>("controlable_wall"),
-            eng::contact<&cube_body::meet_transporter>("cubo_transporter_D"),
-            eng::contact<&cube_body::meet_key>(), eng::contact<&cube_body::meet_copycat>()};
+std::vector<eng::Contact> cube_body::contacts(bool stops_on_blocks) {
+    std::vector<eng::Contact> rows = {
+        eng::contact<&cube_body::meet_wall>("cubo_wall_master"),
+        eng::contact<&cube_body::meet_transporter>("cubo_transporter_D"),
+        eng::contact<&cube_body::meet_key>(), eng::contact<&cube_body::meet_copycat>()};
+    if (stops_on_blocks)
+        for (const char* block : {"movable_wall_small", "movable_wall", "controlable_wall"})
+            rows.push_back(eng::contact<&cube_body::meet_block>(block));
+    return rows;
 }
 
 void cube_body::explode(const eng::Instance& at) {

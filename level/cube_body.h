@@ -1,6 +1,6 @@
 #pragma once
-// The sliding cube: the one body of the player cube and the copycats (and of
-// the plain cube and the formation cube to come). It holds their common
+// The sliding cube: the one body of the player cube, the copycats and the
+// plain cube (and of the formation cube to come). It holds their common
 // fields, their creation, the move start with its platform gate, the stop with
 // the wear of a wall, the ride on a transporter, the crash, the light and the
 // step of a sliding cube. Each kind states what it changes in a `cube_rules`
@@ -56,8 +56,9 @@ public:
     void meet_key(collectible& key);
     // A crash into a copycat, unless this cube stands on the goal.
     void meet_copycat(copycat_body& other);
-    // The collision handlers above, one row each, for a sliding cube's kind.
-    static std::vector<eng::Contact> contacts();
+    // The collision handlers above, one row each, for a sliding cube's kind;
+    // a cube that slides through the blocks has no rows for them.
+    static std::vector<eng::Contact> contacts(bool stops_on_blocks = true);
     // The three explosions of a lost cube, where `at` stands.
     static void explode(const eng::Instance& at);
 

@@ -203,8 +203,10 @@ void cubo_goal::meet_copycat(copycat_body& copycat) {
     resize = 1;
     implode_here(*this);
     eng::destroy(&copycat);
-    // Copycats may come in before the player.
-    if (!eng::exists<cubo_player>() && !copycats_left()) finish_level();
+    // Copycats may come in before the player. The last one in finishes the
+    // level only when every cube came in: after a crash the count stays
+    // above 0, and the lost attempt restarts.
+    if (cubo_count == 0 && !eng::exists<cubo_player>() && !copycats_left()) finish_level();
 }
 
 void cubo_goal::meet_player(cubo_player& player) {

@@ -6,6 +6,8 @@
 #include "engine/world.h"
 #include "level/copycat.h"
 #include "level/fade_in.h"
+#include "level/player_bullet.h"
+#include "level/view_switch.h"
 
 ENGINE_KIND(cubo_player, eng::Instance, cube_body::contacts())
 
@@ -13,6 +15,9 @@ namespace {
 
 const eng::KindName pause_menu{"pause"};
 const eng::KindName level_opening_dialog{"level_opening_dialog"};
+// The touch recogniser of the input subsystem: its tap releases a shot.
+const eng::KindName touch_input{"mobile_input_manager"};
+const eng::FieldName<double> touch_tap{touch_input, "tap"};
 
 // The player cube is the sliding cube as it stands.
 constexpr cube_rules kPlayerCube{};
@@ -46,9 +51,43 @@ void cubo_player::on_key_press(eng::Key k) {
         on_key_press(eng::Key::Enter);
     } else if (k == eng::Key::M) {
         if (on_platform(Platform::gamepad)) open_pause();
+    } else if (k == eng::Key::Space) {
+        if (on_platform(Platform::keyboard_mouse)) shoot();
+    } else if (k == eng::Key::Q || k == eng::Key::E) {
+        if (on_platform(Platform::keyboard_mouse)) change_view(k == eng::Key::Q ? -1 : 1);
     } else {
         cube_body::on_key_press(k);
     }
+}
+
+// A press anywhere shoots with the mouse; on a touch screen only the release
+// the touch recogniser takes for a tap does, while it holds `tap` at 1. The
+// wheel stands for Q (up) and E (down).
+void cubo_player::on_mouse(eng::MouseEvent e) {
+    using rules::Platform;
+    switch (e) {
+        case eng::MouseEvent::GlobalLeftPressed:
+            if (on_platform(Platform::keyboard_mouse)) {
+                shoot();
+            } else if (on_platform(Platform::touch)) {
+                eng::Instance* touch = eng::first(touch_input);
+                if (touch && *touch_tap.in(*touch) == 1) shoot();
+            }
+            break;
+        case eng::MouseEvent::WheelUp: on_key_press(eng::Key::Q); break;
+        case eng::MouseEvent::WheelDown: on_key_press(eng::Key::E); break;
+        default: break;
+    }
+}
+
+void cubo_player::shoot() {
+    if (may_shoot(shoot_walls) && Move == 0) fire_shot(*this);
+}
+
+// The view changes in the main game only, and not while a counted move runs.
+void cubo_player::change_view(double by) {
+    const CoreData* core = eng::first<CoreData>();
+    if (can_change_perspective == 1 && core && core->MODE == 1) switch_view(*this, by);
 }
 
 void cubo_player::open_pause() {

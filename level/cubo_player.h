@@ -2,9 +2,10 @@
 // The cube the player steers: a move key sets it sliding, faster every step up
 // to a cap, until a wall, a block or a transporter stops it. It counts the
 // player's moves, wears weak walls, rides transporters, takes the level's key,
-// lights the dark around itself and ends the attempt when it is lost. It is
-// the sliding cube as it stands (cube_body.h) with the pause keys, the view
-// switch's flag and the death countdown of its own.
+// lights the dark around itself and ends the attempt when it is lost. It
+// shoots (Space, a click, a tap) and steps the view mode (Q, E, the wheel).
+// It is the sliding cube as it stands (cube_body.h) with the pause keys, the
+// shot, the view switch and the death countdown of its own.
 #include "level/cube_body.h"
 
 class cubo_player : public cube_body {
@@ -18,6 +19,7 @@ public:
     static constexpr double kDeathSteps = 300;
 
     void on_key_press(eng::Key k) override;
+    void on_mouse(eng::MouseEvent e) override;
     void on_end_step() override;
     void describe(eng::FieldVisitor& f) override;
 
@@ -29,4 +31,6 @@ protected:
 
 private:
     void open_pause();
+    void shoot();
+    void change_view(double by);
 };

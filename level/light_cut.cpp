@@ -4,6 +4,7 @@
 #include "engine/draw.h"
 #include "engine/names.h"
 #include "engine/world.h"
+#include "level/slide.h"
 
 namespace {
 
@@ -28,17 +29,5 @@ void add_light(double cx, double cy, double S, double W) {
 }
 
 void cut_light(const eng::Instance& source, double size) {
-    add_light(light_centre_x(source), light_centre_y(source), size, size);
-}
-
-double light_centre_x(const eng::Instance& i) {
-    if (!i.has_mask()) return i.x;
-    const eng::Rect r = i.bbox();
-    return (r.left + r.right) / 2;
-}
-
-double light_centre_y(const eng::Instance& i) {
-    if (!i.has_mask()) return i.y;
-    const eng::Rect r = i.bbox();
-    return (r.top + r.bottom) / 2;
+    add_light(middle_x(source), middle_y(source), size, size);
 }

@@ -10,7 +10,5 @@
 void add_light(double cx, double cy, double S, double W);
 
 // A round light of diameter `size` centred on the source: the middle of its
-// collision box, or its position when it has none.
+// collision box, or its position when it has none (slide.h).
 void cut_light(const eng::Instance& source, double size);
-double light_centre_x(const eng::Instance& i);
-double light_centre_y(const eng::Instance& i);

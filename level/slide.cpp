@@ -64,6 +64,23 @@ bool wear_wall(eng::Instance& wall, bool asks_new_art) {
     return true;
 }
 
+void hit_wall(eng::Instance& wall) {
+    *wall_hp.in(wall) -= 1;
+    *wall_asks_art.in(wall) = 1;
+}
+
+double middle_x(const eng::Instance& i) {
+    if (!i.has_mask()) return i.x;
+    const eng::Rect r = i.bbox();
+    return (r.left + r.right) / 2;
+}
+
+double middle_y(const eng::Instance& i) {
+    if (!i.has_mask()) return i.y;
+    const eng::Rect r = i.bbox();
+    return (r.top + r.bottom) / 2;
+}
+
 void count_leave_transport(double& on_transport, double& leave_transport,
                            double& leave_transport_timer, double leave_transport_time) {
     if (on_transport != 1 || leave_transport != 1) return;

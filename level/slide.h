@@ -36,6 +36,16 @@ void count_leave_transport(double& on_transport, double& leave_transport,
 // attempt, and any more remove themselves.
 void ask_restart_when_outside(const eng::Instance& i);
 
+// A shot's hit: one hit point off whatever the wall holds, and its art asked
+// for again.
+void hit_wall(eng::Instance& wall);
+
+// The middle of an instance's collision box, or its position when it has
+// none. A cube stands at its cell's top-left corner, so this is where its
+// light, its trail and its shots start.
+double middle_x(const eng::Instance& i);
+double middle_y(const eng::Instance& i);
+
 // True when the instance overlaps a cubo_goal where it stands.
 bool overlaps_goal(const eng::Instance& i);
 

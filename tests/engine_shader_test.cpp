@@ -70,6 +70,36 @@ TEST(EngineShader, EachPassBlursAlongItsOwnAxisOnly) {
     EXPECT_EQ(eng::shader::apply(column()).image().px, column().image().px);
 }
 
+// A surface drawn while a shader is set reaches its target through it; with
+// none set it is copied as it stands.
+TEST(EngineShader, DrawingASurfacePassesThroughTheCurrentShader) {
+    cubo_test::bare_world();
+    eng::RoomDef r = cubo_test::room("R");
+    eng::world().add_room(r);
+    eng::world().start();
+    const int surf = eng::draw::surface_create(20, 10);
+    eng::Canvas& c = *eng::draw::surface_canvas(surf);
+    c.clear(eng::c_black, 1);
+    c.fill_rect(10, 0, 11, 10, eng::c_white, 1, eng::Blend::Normal);
+    const int h = eng::shader::find("shd_gaussian_horizontal");
+    eng::shader::set_uniform(eng::shader::uniform(h, "resolution"), 20, 10);
+    eng::shader::set_uniform(eng::shader::uniform(h, "blur_amount"), 1);
+    for (bool shaded : {true, false}) {
+        SCOPED_TRACE(shaded);
+        eng::draw::surface_set_target(eng::draw::surface_create(20, 10));
+        eng::Canvas& t = eng::draw::target();
+        t.set_raster(eng::Raster::Now);
+        t.clear(eng::c_black, 1);
+        if (shaded) eng::shader::set(h);
+        eng::draw::surface_draw(surf, 0, 0);
+        eng::shader::reset();
+        eng::draw::surface_reset_target();
+        const int sw = t.pw() / 20;  // device pixels per logical one
+        EXPECT_EQ(red(t, 9 * sw, 5 * sw) > 0, shaded);
+        EXPECT_EQ(red(t, 10 * sw, 5 * sw) < 255, shaded);
+    }
+}
+
 TEST(EngineShader, TheViewCanDrawTheRoomIntoASurface) {
     cubo_test::bare_world();
     eng::RoomDef r;

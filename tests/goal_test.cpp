@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flow_fixture.h"
+#include "level_map.h"
 #include "level/copycat.h"
 #include "level/cubo_goal.h"
 #include "level/cubo_player.h"
@@ -54,6 +55,31 @@ INSTANTIATE_TEST_SUITE_P(Rooms, EndOfAttempt,
                          [](const ::testing::TestParamInfo<path_case>& i) {
                              return std::string(i.param.room);
                          });
+
+// The player and the yellow copycat crash while the red copycat slides into
+// the goal. Two cubes never came in, so the red one's arrival finishes
+// nothing: the lost attempt restarts and no star is won.
+TEST_F(FlowGame, ACopycatInAfterACrashFinishesNothing) {
+    core().current_level = 3;
+    core().level_intro_dialog_read = 1;
+    enter_map("CrashWhileIn", {"##########", "#Y.P.....#", "#R.....G.#", "##########"});
+    const int first_try = records().id;
+    tap(eng::Key::Left);  // yellow stops at once, the player runs into it, red goes right
+    double count_when_red_in = -1;
+    bool finished = false;
+    const int n = step_until([&] {
+        if (eng::first<level_records>()->id != first_try) return true;
+        if (count_when_red_in < 0 && !eng::exists(kind("cubo_inverted_copycat")))
+            count_when_red_in = goal().cubo_count;
+        finished = finished || finisher().show_level_score == 1 ||
+                   eng::exists<score_board_stage_complete>();
+        return false;
+    });
+    ASSERT_GT(n, 0) << "the attempt never restarted";
+    EXPECT_EQ(count_when_red_in, 2);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(core().level_stars_2d_array_data[3], (std::vector<double>{0, 0, 0}));
+}
 
 TEST_F(FlowGame, CopycatsComeInFirstAndThePlayerFinishes) {
     enter("Test_Copycats");

@@ -32,16 +32,19 @@ std::vector<std::string> order_file() {
 
 // Booted as the game boots, each room is entered and run for a second of play,
 // and nothing is said: no refused file, unknown art, ignored setting or warning.
+// (The debug log, which a display test room writes to, goes to a file.)
 TEST(ShippedRooms, EveryRoomLoadsAndRunsWithoutAMessage) {
     const std::vector<std::string> rooms = room_files();
     ASSERT_GE(rooms.size(), 20u);
     for (const std::string& name : rooms) {
         SCOPED_TRACE(name);
         cubo_test::TempDir save;
+        eng::log_to_file(save.file("debug.log"));
         testing::internal::CaptureStderr();
         cubo_test::boot_game(save.path(), name);
         cubo_test::steps(30);
         const std::string said = testing::internal::GetCapturedStderr();
+        eng::log_to_file("");
         EXPECT_EQ(said, "");
         EXPECT_TRUE(eng::world().room_exists(name));
     }
