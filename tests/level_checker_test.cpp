@@ -38,7 +38,7 @@ constexpr bool kSanitized = false;
 // the step before it breaks). Issue 22 redesigns them; a level leaves this
 // table when its target holds.
 const std::map<int, double> kBeatenTargets = {
-    {2, 1}, {3, 3}, {4, 0}, {5, 1}, {6, 5}, {7, 6}, {8, 2}, {9, 5},
+    {2, 1}, {3, 3}, {4, 0}, {5, 1}, {6, 5}, {7, 6}, {8, 5}, {9, 5},
 };
 
 // What a script does when the game plays it from the level's entry, once
@@ -141,13 +141,14 @@ TEST(LevelChecker, CountsTheRestStatesThatCanNeverFinish) {
     EXPECT_EQ(r.dead_ends, 6);
 }
 
-// Level 8 is finished in one counted move when the copycats are sent on
-// with presses while the player still slides; pressing only at rest takes two.
+// The test room is finished in one counted move when the copycat is sent on
+// with a press while the player still slides.
 TEST(LevelChecker, FindsFinishesThatTakePressesWhileACubeSlides) {
     if (kSanitized) GTEST_SKIP() << "the search over every timing is for the normal build";
     CheckOptions o;
     o.stop_at_fewest = true;
-    const LevelReport r = level_check::check_level(8, o);
+    const LevelReport r = level_check::check_room("Test_Mid_Slide", o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_TRUE(r.fewest.found);
     EXPECT_EQ(r.fewest.moves, 1);
     EXPECT_TRUE(r.fewest.mid_slide);
@@ -163,7 +164,7 @@ TEST(LevelChecker, FindsAnEarlyArrivalRescued) {
     EXPECT_TRUE(r.fewest.in_fade);
 }
 
-// A room of its own for the finish that comes after a crash.
+// A room of its own for what comes after a crash.
 class FadeFinish : public ::testing::Test {
 protected:
     TempDir dir;
@@ -187,17 +188,16 @@ protected:
     }
 };
 
-// Right: the player is in first; the copycats meet on the way, the older one
-// destroys the other and goes on into the goal, which finishes the level.
-TEST_F(FadeFinish, FindsACopycatInAfterTheOthersWereDestroyed) {
+// Right: the player is in first, too early; the copycats meet on the way and
+// the older one destroys the other, then goes on into the goal. A cube never
+// came in, so that arrival finishes nothing: the room has no finish at all.
+TEST_F(FadeFinish, FindsNoFinishWhereACrashLeftACubeOut) {
     corridor("Fade_Crash", "instance cubo_copycat 12 12\ninstance cubo_inverted_copycat 48 12\n"
                            "instance cubo_player 96 12\n");
     const LevelReport r = level_check::check_room("Fade_Crash", o);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_TRUE(r.fewest.found);
-    EXPECT_EQ(r.fewest.moves, 1);
-    EXPECT_TRUE(r.fewest.in_fade);
-    EXPECT_EQ(r.fewest.script, std::vector<std::string>{"1 key Right"});
+    EXPECT_TRUE(r.complete);
+    EXPECT_FALSE(r.fewest.found);
 }
 
 }  // namespace
