@@ -41,44 +41,12 @@ const std::map<int, double> kBeatenTargets = {
     {2, 1}, {3, 3}, {4, 0}, {5, 1}, {6, 5}, {7, 6}, {8, 5}, {9, 5},
 };
 
-// What a script does when the game plays it from the level's entry, once
-// the opening lines are read.
-struct Replayed {
-    bool board = false;
-    double moves = -1, blocks = -1, key = -1;
-};
-
-Replayed replay(const std::string& room, int level, const std::vector<std::string>& script) {
-    TempDir dir;
-    Replayed out;
-    boot_game(dir.path(), "", {{"--platform", "0"}});
-    if (level > 0) {
-        EXPECT_TRUE(enter_level_from_command_line(std::to_string(level), "1"));
-    } else {
-        EXPECT_TRUE(eng::world().goto_room(room));
-    }
-    EXPECT_TRUE(level_check::read_opening_text(600));  // the script starts after it
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    const auto events = eng::parse_script(text, room + " finish");
-    const long last = events.empty() ? 0 : events.back().step;
-    for (long s = 1; s <= last + 300 && !out.board; ++s) {
-        eng::apply_script_step(events, s);
-        eng::world().step();
-        if (const level_records* r = eng::first<level_records>()) {
-            out.moves = r->player_number_moves;
-            out.blocks = r->player_number_blocks_destroyed;
-            out.key = r->collectible_collected;
-        }
-        out.board = eng::exists<score_board_stage_complete>();
-    }
-    return out;
-}
-
 void expect_replays(const LevelReport& r, const Finish& f, const char* which) {
     SCOPED_TRACE(std::string(which) + " finish of " + r.room);
     ASSERT_TRUE(f.found);
-    const Replayed got = replay(r.room, r.level, f.script);
+    // The script is the whole run's input, from its first step.
+    const long last = std::stol(f.script.back());
+    const level_check::Replay got = level_check::replay_script(r.level, r.room, f.script, last + 300, {});
     EXPECT_TRUE(got.board) << "the script never reached the board";
     EXPECT_EQ(got.moves, f.moves);
     EXPECT_EQ(got.blocks, f.blocks);

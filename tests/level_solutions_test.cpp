@@ -1,16 +1,18 @@
 // Every shipped level is played through the real game from its stored
 // solution, up to the score board, and must earn all three stars: the key,
-// the moves target and the broken-walls target, once its opening lines are read. The board's "next" then has to
-// lead to the following level, which is how the rooms' order is checked too.
+// the moves target and the broken-walls target. A solution is the whole input
+// of a run, from its first step: it reads the level's opening lines, plays
+// the level and confirms the board, just as
+// `cubo --headless --platform 0 --level N --input FILE` plays it. The board's
+// "next" then has to lead to the following level, which is how the rooms'
+// order is checked too.
 #include <string>
 
 #include "core/core_data.h"
+#include "engine/runner.h"
+#include "engine/world.h"
 #include "level/level_par_table.h"
-#include "level/level_records.h"
-#include "levelselect/command_line_level.h"
-#include "scoreboard/score_board_stage_complete.h"
 #include "test_world.h"
-#include "tools/level_checker.h"
 
 using namespace cubo_test;
 
@@ -25,45 +27,29 @@ protected:
     TempDir dir;
 };
 
-TEST_P(LevelSolution, EarnsThreeStars) {
+TEST_P(LevelSolution, EarnsThreeStarsFromTheRunsFirstStep) {
     const int n = GetParam();
     const std::string room = "Level_" + std::to_string(n);
-    boot_game(dir.path(), "", {{"--platform", "0"}});
-    CoreData& core = *eng::first<CoreData>();
-    // The main game chosen as the title chooses it, the level entered as the
-    // level select enters it.
-    ASSERT_TRUE(enter_level_from_command_line(std::to_string(n), "1"));
-    ASSERT_EQ(eng::world().room_name(), room);
-    // The level's opening lines are read first; the solution starts after them.
-    ASSERT_TRUE(level_check::read_opening_text(600));
-
-    const auto script =
-        eng::read_script(std::string(CUBO_SOURCE_DIR) + "/tests/solutions/" + room + ".txt");
+    const std::string file = std::string(CUBO_SOURCE_DIR) + "/tests/solutions/" + room + ".txt";
+    const auto script = eng::read_script(file);
     ASSERT_FALSE(script.empty());
-    const long last = script.back().step;
-    const level_par par = level_par_table(1, n);
 
-    bool board_seen = false;
-    double moves = -1, blocks = -1, key = -1;
-    for (long s = 1; s <= last + 150; ++s) {
-        eng::apply_script_step(script, s);
-        eng::world().step();
-        if (const level_records* r = eng::first<level_records>();
-            r && eng::world().room_name() == room) {
-            moves = r->player_number_moves;
-            blocks = r->player_number_blocks_destroyed;
-            key = r->collectible_collected;
-        }
-        board_seen |= eng::exists<score_board_stage_complete>();
-    }
-    EXPECT_TRUE(board_seen);
-    EXPECT_EQ(key, 1);
-    EXPECT_LE(moves, par.moves);
-    EXPECT_LE(blocks, par.blocks);
-    EXPECT_EQ(core.level_tries_array_data[n], 1) << "the solution lost an attempt";
+    eng::RunOptions o;
+    o.headless = true;
+    o.save_dir = dir.path();
+    o.input_file = file;
+    o.steps = script.back().step + 600;  // the board closes, the save ends, the next room starts
+    o.game_flags = {{"--platform", "0"}, {"--level", std::to_string(n)}};
+    ASSERT_EQ(eng::run(o), 0);
+
+    // The board wrote what the attempt earned when the solution closed it.
+    const CoreData& core = *eng::first<CoreData>();
+    const level_par par = level_par_table(1, n);
     for (int star = 0; star < 3; ++star)
         EXPECT_EQ(core.level_stars_2d_array_data[n][star], 1) << "star " << star;
-    EXPECT_EQ(core.level_moves_array_data[n], moves);
+    EXPECT_LE(core.level_moves_array_data[n], par.moves);
+    EXPECT_LE(core.level_blocks_destroyed_array_data[n], par.blocks);
+    EXPECT_EQ(core.level_tries_array_data[n], 1) << "the solution lost an attempt";
     if (n < kLastPlainLevel)
         EXPECT_EQ(eng::world().room_name(), "Level_" + std::to_string(n + 1));
     else

@@ -55,6 +55,25 @@ void json_finish(std::ostringstream& o, const char* name, const Finish& f) {
 
 }  // namespace
 
+// The board takes its confirming press once its stars are shown: this many
+// steps after the last cube's move leaves room for any slide and the fade.
+constexpr long kBoardConfirmDelay = 270;
+
+std::string solution_file(const LevelReport& r) {
+    const Finish& f = r.all_stars;
+    if (!f.found || f.script.empty()) return "";
+    std::ostringstream o;
+    o << "# " << r.room << ", every star: counted moves " << number(f.moves) << " (target "
+      << number(r.target_moves) << "), walls broken " << number(f.blocks) << " (target "
+      << number(r.target_blocks) << "), the key taken.\n"
+      << "# The whole input of `cubo --headless --platform 0 --level " << r.level
+      << " --input FILE`: Space reads the opening lines, the moves play the level, and the\n"
+      << "# last Space confirms the board, which goes on to the next level.\n";
+    for (const std::string& line : f.script) o << line << "\n";
+    o << std::stol(f.script.back()) + kBoardConfirmDelay << " key Space\n";
+    return o.str();
+}
+
 bool holds_targets(const LevelReport& r) {
     return r.error.empty() && r.all_stars.found && r.all_stars.moves <= r.target_moves &&
            r.fewest.found && r.fewest.moves >= r.target_moves;

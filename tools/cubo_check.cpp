@@ -28,6 +28,8 @@ void usage(FILE* to) {
                  "  --json FILE      write the report as JSON to FILE ('-': standard output,\n"
                  "                   instead of the table)\n"
                  "  --scripts        list the presses of each shortest finish, as input script lines\n"
+                 "  --solutions DIR  write each level's all-stars finish to DIR/Level_N.txt, a whole\n"
+                 "                   run's input script that ends by confirming the board\n"
                  "  --max-states N   stop each search after N states (a reduced search)\n"
                  "  --max-moves N    look no further than N counted moves\n"
                  "  --fewest-only    stop once the fewest moves of any finish are known\n"
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> rooms;
     bool all = false, scripts = false;
     long explain = -1;
-    std::string json;
+    std::string json, solutions;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* {
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
             json = value();
         } else if (a == "--scripts") {
             scripts = true;
+        } else if (a == "--solutions") {
+            solutions = value();
         } else if (a == "--max-states") {
             opt.max_states = static_cast<size_t>(count());
         } else if (a == "--max-moves") {
@@ -155,6 +159,17 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "cubo_check: cannot write %s\n", json.c_str());
                 return 2;
             }
+        }
+    }
+    for (const level_check::LevelReport& r : reports) {
+        const std::string text = r.level > 0 ? level_check::solution_file(r) : "";
+        if (solutions.empty() || text.empty()) continue;
+        const std::string path = solutions + "/" + r.room + ".txt";
+        std::ofstream f(path, std::ios::binary);
+        f << text;
+        if (!f) {
+            std::fprintf(stderr, "cubo_check: cannot write %s\n", path.c_str());
+            return 2;
         }
     }
     int status = 0;

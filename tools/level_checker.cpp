@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -106,10 +107,10 @@ struct Outcome {
 
 class Search {
 public:
-    // `entry_step` is the world's step count when the room was entered:
-    // script steps count from there.
-    Search(const CheckOptions& o, LevelReport& r, long entry_step)
-        : opt_(o), report_(r), entry_step_(entry_step) {}
+    // `opening` holds the presses that read the opening text: every script
+    // begins with them.
+    Search(const CheckOptions& o, LevelReport& r, std::vector<std::string> opening)
+        : opt_(o), report_(r), opening_(std::move(opening)) {}
 
     void run() {
         attempt_ = attempt_id();
@@ -168,7 +169,8 @@ private:
             const bool wait = a == acts.size();
             if (live_trail_ != o.trail) o.snap.restore();
             live_trail_ = -2;
-            const long step = static_cast<long>(eng::world().steps()) - entry_step_ + 1;
+            // Steps are counted as a run counts them, from its first.
+            const long step = static_cast<long>(eng::world().steps()) + 1;
             if (!wait) apply_before_step(acts[a], step);
             eng::world().step();
             if (!wait) apply_after_step(acts[a], step);
@@ -289,6 +291,7 @@ private:
                 lines.push_back(script_line(actions_[static_cast<size_t>(q.action)], q.step));
             p = q.parent;
         }
+        lines.insert(lines.end(), opening_.rbegin(), opening_.rend());
         std::reverse(lines.begin(), lines.end());
         f.script = std::move(lines);
         best = std::move(f);
@@ -315,7 +318,7 @@ private:
 
     const CheckOptions& opt_;
     LevelReport& report_;
-    long entry_step_ = 0;
+    std::vector<std::string> opening_;
     int attempt_ = 0;
     int live_trail_ = -2;  // the trail the world stands at, -2 when not known
     std::deque<Open> open_;
@@ -329,12 +332,13 @@ private:
 
 }  // namespace
 
-bool read_opening_text(int limit) {
+bool read_opening_text(int limit, std::vector<std::string>* presses) {
     eng::World& w = eng::world();
     for (int n = 0; eng::exists<level_opening_dialog>(); ++n) {
         if (n == limit) return false;
         const level_opening_dialog* d = eng::first<level_opening_dialog>();
         const bool press = d->close_dialog_box == 0 && d->line_complete();
+        if (press && presses) presses->push_back(std::to_string(w.steps() + 1) + " key Space");
         if (press) eng::input::inject_key(eng::Key::Space, true);
         w.step();
         if (press) eng::input::inject_key(eng::Key::Space, false);
@@ -346,7 +350,7 @@ namespace {
 
 // Boots the game in `dir` and enters the level (or the room by name).
 bool enter(const std::string& room, int level, const CheckOptions& o, const ScratchDir& dir,
-           long& entry_step, std::string& error) {
+           std::vector<std::string>& opening, std::string& error) {
     if (dir.path().empty() || !boot(o, dir.path())) {
         error = "the game could not be started";
         return false;
@@ -360,11 +364,10 @@ bool enter(const std::string& room, int level, const CheckOptions& o, const Scra
     }
     // The cubes take no move while the level's opening text stands: the
     // search, and the steps of its scripts, begin once it has been read.
-    if (!read_opening_text(kOpeningTextSteps)) {
+    if (!read_opening_text(kOpeningTextSteps, &opening)) {
         error = "the opening text of " + room + " cannot be read through";
         return false;
     }
-    entry_step = static_cast<long>(w.steps());
     return true;
 }
 
@@ -378,8 +381,8 @@ LevelReport check(const std::string& room, int level, const CheckOptions& o) {
         r.target_blocks = par.blocks;
     }
     ScratchDir dir;
-    long entry = 0;
-    if (enter(room, level, o, dir, entry, r.error)) Search(o, r, entry).run();
+    std::vector<std::string> opening;
+    if (enter(room, level, o, dir, opening, r.error)) Search(o, r, std::move(opening)).run();
     return r;
 }
 
@@ -398,14 +401,49 @@ bool play_state_after(int level, const std::string& room, const CheckOptions& op
     ScratchDir dir;
     std::string error;
     const std::string name = level > 0 ? level_room_name(1, level) : room;
-    long entry = 0;
-    if (!enter(name, level, options, dir, entry, error)) {
+    std::vector<std::string> opening;
+    if (!enter(name, level, options, dir, opening, error)) {
         std::fprintf(stderr, "cubo_check: %s\n", error.c_str());
         return false;
     }
     for (long n = 0; n < steps; ++n) eng::world().step();
     out = describe_play_state();
     return true;
+}
+
+Replay replay_script(int level, const std::string& room, const std::vector<std::string>& script,
+                     long steps, const CheckOptions& options) {
+    Replay out;
+    ScratchDir dir;
+    if (dir.path().empty()) return out;
+    const std::string file = dir.path() + "/script.txt";
+    {
+        std::ofstream f(file);
+        for (const std::string& line : script) f << line << "\n";
+    }
+    // The run as the command line makes it, in a save folder of its own.
+    const std::string saves = dir.path() + "/saves";
+    std::filesystem::create_directory(saves);
+    eng::RunOptions run;
+    run.headless = true;
+    run.save_dir = saves;
+    run.rooms_dir = options.rooms_dir;
+    run.asset_dir = options.asset_dir;
+    run.render_scale = kTinyRenderScale;
+    run.input_file = file;
+    run.steps = steps;
+    run.game_flags = {{"--platform", "0"}};
+    if (level > 0) run.game_flags["--level"] = std::to_string(level);
+    else run.room = room;
+    if (eng::run(run) != 0) return out;
+    out.room = eng::world().room_name();
+    out.board = eng::exists<score_board_stage_complete>();
+    if (const level_records* r = eng::first<level_records>()) {
+        out.moves = r->player_number_moves;
+        out.blocks = r->player_number_blocks_destroyed;
+        out.key = r->collectible_collected;
+    }
+    return out;
 }
 
 std::vector<int> shipped_levels(const CheckOptions& options) {

@@ -35,7 +35,10 @@ struct Finish {
     // counted no move (into a wall); the last cube in during a lost attempt's
     // fade (an early arrival rescued, or a finish after a crash).
     bool mid_slide = false, free_press = false, in_fade = false;
-    std::vector<std::string> script;  // "STEP key K" lines, steps from the opening text's end
+    // The whole input of the run as script lines, "STEP key K" with steps
+    // counted from the run's first, the opening text's presses included:
+    // `cubo --headless --platform 0 --level N --input FILE` plays it.
+    std::vector<std::string> script;
 };
 
 struct LevelReport {
@@ -56,8 +59,20 @@ struct LevelReport {
 
 // Reads the standing opening text of a level as a player does on the
 // keyboard, Space each time its line shows whole, until it has closed; false
-// when it still stands after `limit` steps. Scripts begin after it.
-bool read_opening_text(int limit);
+// when it still stands after `limit` steps. Each press is added to `presses`,
+// when given, as a script line.
+bool read_opening_text(int limit, std::vector<std::string>* presses = nullptr);
+
+// What a script did, played from the start of a run as `cubo --headless
+// --platform 0 --level N --input FILE` plays it (or `--room ROOM` when
+// `level` is 0), for `steps` steps.
+struct Replay {
+    bool board = false;  // the score board stands at the end
+    std::string room;    // the room the run ended in
+    double moves = -1, blocks = -1, key = -1;  // the attempt's records at the end, if any
+};
+Replay replay_script(int level, const std::string& room, const std::vector<std::string>& script,
+                     long steps, const CheckOptions& options);
 
 // Checks level `level` of the main game (room Level_N, its targets from the
 // game's table), or the room `room` by name when `level` is 0.
