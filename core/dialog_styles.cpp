@@ -32,6 +32,11 @@ const dialog_style label{"label", &whole_line, {
     {&B::show_dialog_box, 0},
 }};
 
+const dialog_style option_text{"option_text", &label, {
+    {&B::font, 2},
+    {&B::text_valign, 0},
+}};
+
 const dialog_style shown_at_once{"shown_at_once", &label, {
     {&B::dialog_box_ready, 1},
 }};

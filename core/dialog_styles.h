@@ -19,10 +19,13 @@ extern const dialog_style variant;
 // cutscene's world dialog, with its arrow.
 extern const dialog_style whole_line;
 
-// A `whole_line` of text alone, no box drawn. The debug read-outs; the option
-// labels, their values (with the arrows) and the erase-data answers; the
+// A `whole_line` of text alone, no box drawn. The debug read-outs; the
 // records panel; the score board's title.
 extern const dialog_style label;
+
+// A `label` in the options screen's font, centred down its row. The option
+// labels, their values (with the arrows) and the erase-data answers.
+extern const dialog_style option_text;
 
 // A `label` that stands at full size and opacity from its creation, with no
 // fade-in and no pop. The counter pop-ups; the completion percentage; the star

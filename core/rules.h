@@ -58,6 +58,9 @@ inline constexpr double shot_speed = 12;  // px a step
 inline constexpr int base_width = 320;
 inline constexpr int base_height = 180;
 
+// --- the player's settings ---
+inline constexpr double highest_volume = 10;  // music and sound effects: levels 0..10
+
 // --- input ---
 // `Game_Platform` of CoreData: which input the build plays with.
 enum class Platform { keyboard_mouse = 0, gamepad = 1, touch = 2 };

@@ -1,38 +1,11 @@
-// The text-box arrows: fade-in, the swing, being moved and held by the options
-// screen, and what a left press on them does.
+// The text-box arrows: fade-in, the swing, and being moved and held by the
+// options screen (whose tests press them).
 #include <cmath>
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "options/options_menu_handler.h"
 
 using dialog_test::BoxWorld;
-
-namespace {
-
-// A value row of the options screen as far as the arrows reach it: a text box
-// whose shown line is the value. Its kind carries the row's name but is not
-// registered, so it stands in until the options screen brings the real one.
-class option_01_value : public dialog_box {
-public:
-    static const eng::Kind& kind() {
-        static const eng::Kind k("option_01_value", &dialog_box::kind(),
-                                 []() -> eng::Instance* { return new option_01_value(); }, {});
-        return k;
-    }
-    const eng::Kind& kind_of() const override { return kind(); }
-
-protected:
-    void settings() override {
-        dialog_input = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
-        number_of_dialog_lines = 11;
-        dialog_speed = -1;
-        btn_next = 0;
-        dialog_box_ready = 1;
-    }
-};
-
-}  // namespace
 
 TEST_F(BoxWorld, NewArrowsFadeInAndFirstHeadRight) {
     for (bool previous : {false, true}) {
@@ -80,51 +53,17 @@ TEST_F(BoxWorld, ArrowMovedWithItsSwingHeightStaysThereAndHeldOpacityStays) {
     EXPECT_EQ(a->alpha, 0.25);  // drawn at the opacity the screen holds
 }
 
-TEST_F(BoxWorld, ArrowPressStepsTheOptionsValueOnlyWithKeyboardAndMouse) {
-    btn_next_arrow* next = make<btn_next_arrow>(200, 60);
-    btn_previous_arrow* prev = make<btn_previous_arrow>(120, 60);
-    dialog_box* value = make<option_01_value>(160, 150);  // clear of the arrows
-    value->current_dialog_line = 5;
+TEST_F(BoxWorld, ArrowPressOutsideTheOptionsScreenAdvancesNothing) {
+    core->Game_Platform = 0;
+    make<btn_next_arrow>(200, 60);
+    dialog_box* b = box([](dialog_box& d) {
+        d.dialog_input = {"ab", "cd"};
+        d.number_of_dialog_lines = 2;
+        d.dialog_speed = -1;
+        d.dialog_box_ready = 1;
+    }, 160, 150);  // clear of the arrow
     eng::world().step();
-
-    // Outside the options screen a press does nothing, and none advances a box.
     cubo_test::click(200, 60);
     cubo_test::steps(4);
-    EXPECT_EQ(value->current_dialog_line, 5);
-
-    eng::create<options_menu_handler>(0, 0);
-    for (double platform : {1.0, 2.0}) {
-        core->Game_Platform = platform;
-        cubo_test::click(200, 60);
-        cubo_test::steps(4);
-        EXPECT_EQ(value->current_dialog_line, 5) << "platform " << platform;
-    }
-
-    core->Game_Platform = 0;
-    core->update_volumes = 0;
-    cubo_test::click(200, 60);
-    EXPECT_EQ(value->current_dialog_line, 6);
-    EXPECT_EQ(core->music_volume, 6);
-    EXPECT_EQ(core->update_volumes, 1);
-    // The change blocks the next one for a few steps.
-    cubo_test::click(120, 60);
-    EXPECT_EQ(value->current_dialog_line, 6);
-    cubo_test::steps(3);
-    cubo_test::click(120, 60);
-    EXPECT_EQ(value->current_dialog_line, 5);
-    EXPECT_EQ(core->music_volume, 5);
-    (void)next;
-    (void)prev;
-}
-
-TEST_F(BoxWorld, OptionsStepAtTheEndOfTheRangeSaysNoAndKeepsTheVolumeInRange) {
-    dialog_box* value = make<option_01_value>(160, 60);
-    auto* handler = eng::create<options_menu_handler>(0, 0);
-    core->Game_Platform = 0;
-    value->current_dialog_line = 10;
-    handler->on_key_press(eng::Key::Right);
-    EXPECT_EQ(core->music_volume, 10);
-    bool said_no = false;
-    for (const auto& v : eng::audio::voices()) said_no |= v.sound == "snd_no_select";
-    EXPECT_TRUE(said_no);
+    EXPECT_EQ(b->current_dialog_line, 0);
 }

@@ -46,6 +46,7 @@ TEST_F(BoxWorld, EachStyleGivesTheBoxItsUsesExpect) {
         {&variant, 31, false, true, false, 61},
         {&whole_line, 1, true, false, false, 61},
         {&label, 1, true, false, false, 61},
+        {&option_text, 1, true, false, false, 61},
         {&shown_at_once, 1, true, false, true, 61},
         {&counter_popup, 1, true, false, true, 31},
         {&button, 1, true, false, false, 61},
