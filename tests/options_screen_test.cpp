@@ -241,3 +241,27 @@ TEST_F(OptionsScreen, LeavingEitherEndStoresTheRowsAndSavesOnceAtTheTitle) {
         EXPECT_EQ(eng::Ini::closes, saves + 1) << "one save, at the title's start";
     }
 }
+
+// A hand-edited save with settings out of their ranges: each row shows the
+// nearer end from its first step, and leaving stores that end.
+TEST_F(OptionsScreen, StoredSettingsOutOfRangeShowAndAreStoredAtTheNearerEnd) {
+    open([](CoreData& c) {
+        c.music_volume = 15;
+        c.sfx_volume = -3;
+        c.screen_shake_ON = 7;
+    });
+    ASSERT_EQ(core().music_volume, 15) << "the save brought them as they were";
+    cubo_test::steps(1);
+    EXPECT_EQ(value(1).dialog_output, "10");
+    EXPECT_EQ(value(2).dialog_output, "0");
+    EXPECT_EQ(value(3).dialog_output, "off");
+    cubo_test::steps(101);
+    press(Key::Up);
+    ASSERT_EQ(eng::world().room_name(), "Title_Screen");
+    EXPECT_EQ(core().music_volume, 10);
+    EXPECT_EQ(core().sfx_volume, 0);
+    EXPECT_EQ(core().screen_shake_ON, 0);
+    EXPECT_EQ(saved_setting("music_volume"), "10");
+    EXPECT_EQ(saved_setting("sfx_volume"), "0");
+    EXPECT_EQ(saved_setting("screen_shake"), "0");
+}
