@@ -67,11 +67,7 @@ void cube_body::start_move(eng::Key k) {
         if (r.snaps) snap_to_grid(*this);
         pull_toward(*this, dir);
         Move = 1;
-        // A counted move: the next cell holds no wall, solid or not.
-        const double px = x + eng::lengthdir_x(rules::cell, dir);
-        const double py = y + eng::lengthdir_y(rules::cell, dir);
-        const bool counted = r.counted_move_gain > 0 &&
-                             eng::place_empty(*this, px, py, wall_kind);
+        const bool counted = r.counted_move_gain > 0 && move_counts(dir);
         if (counted) {
             const eng::Sound* s = eng::assets::sound("snd_slide");
             eng::audio::play(s, false);
@@ -82,6 +78,12 @@ void cube_body::start_move(eng::Key k) {
         moved(counted);
     }
     if (on_transport == 1) leave_transport = 1;
+}
+
+bool cube_body::move_counts(double dir) {
+    const double px = x + eng::lengthdir_x(rules::cell, dir);
+    const double py = y + eng::lengthdir_y(rules::cell, dir);
+    return eng::place_empty(*this, px, py, wall_kind);
 }
 
 // ------------------------------------------------------------------ step
@@ -127,6 +129,7 @@ void cube_body::stop_on(eng::Instance& by, bool wall) {
     if (r.shakes_on_stop) eng::create(camera_shake_soft, x, y);
     if (!wall && r.impact_on_block) eng::create(impact_soft, by.x, by.y);
     if (wall && break_walls == 1) wear_wall(by, r.wear_redraws_wall);
+    stopped_against(by, wall);
 }
 
 void cube_body::meet_transporter(eng::Instance& transporter) {

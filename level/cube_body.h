@@ -74,6 +74,11 @@ protected:
     // A move started (counted or not), and the cube came to rest (a stop, a ride).
     virtual void moved(bool /*counted*/) {}
     virtual void came_to_rest() {}
+    // Whether a move toward `dir` from here is a counted one: the next cell
+    // holds no wall, solid or not.
+    virtual bool move_counts(double dir);
+    // A stop against a wall or a block is over (after the wear of a wall).
+    virtual void stopped_against(eng::Instance& /*by*/, bool /*wall*/) {}
     // Whether its crash into `other` shakes the view.
     virtual bool crash_shakes(const eng::Instance& /*other*/) const { return true; }
 

@@ -183,9 +183,7 @@ TEST_F(DebugMode, FiveFinishesTheLevelAndOneFetchesTheKey) {
 // formation cube.
 TEST_F(DebugMode, FiveFillsTheFormationOnASpecialLevel) {
     enter_map("Formation", {"#######", "#.....#", "#...G.#", "#######"});
-    auto* cube = eng::create<special_level_cubo>(24, 12);
-    for (int k = 1; k <= 9; ++k)
-        if (k != 5) cube->attached_cubos[static_cast<size_t>(k)] = eng::create<special_level_attacherB>(0, 0)->id;
+    auto* cube = eng::create<special_level_cubo>(24, 12);  // it makes its eight slots
     core().Debug = 1;
     tap(eng::Key::Num5);
     eng::for_each<special_level_attacherB>([](special_level_attacherB& s) { EXPECT_EQ(s.activated, 1); });
