@@ -70,4 +70,17 @@ constexpr bool is_platform(double game_platform, Platform p) {
     return game_platform == static_cast<double>(p);
 }
 
+// --- gamepads and touch ---
+inline constexpr double pad_direction = 0.65;  // a stick past this gives a direction
+inline constexpr double pad_trigger = 0.75;    // a trigger at this or more fires
+inline constexpr double pad_dead_zone = 0.05;  // stick readings nearer 0 count as 0
+inline constexpr double swipe_length = 12;     // px along its axis for a swipe
+inline constexpr double gesture_steps = 15;    // a gesture's release comes within these
+
+// --- stepped fades ---
+// An opacity or size stepped by a fraction reaches its end within this, so a
+// fade of ten steps of 0.1 ends on its tenth step, not an eleventh.
+inline constexpr double step_tolerance = 1e-9;
+constexpr bool faded_out(double alpha) { return alpha <= step_tolerance; }
+
 }  // namespace rules

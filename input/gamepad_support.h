@@ -1,6 +1,7 @@
 #pragma once
 // The keeper of the gamepads, placed in the first room and kept for the whole
-// run. For now it only stands there: the pads do not drive the screens yet.
+// run. It hears the pads' discovery and loss notices and keeps one
+// gamepad_handler for every connected pad.
 #include "engine/instance.h"
 
 class gamepad_support : public eng::Instance {
@@ -8,4 +9,9 @@ class gamepad_support : public eng::Instance {
 public:
     void on_create() override;
     void on_draw() override {}
+    void on_system_event(const eng::SystemEvent& e) override;
+
+private:
+    static void lose(int pad);
+    static void discover(int pad);
 };

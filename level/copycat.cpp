@@ -64,9 +64,10 @@ void copycat_body::on_create() {
 
 double copycat_body::direction_of(eng::Key k) const {
     const double d = move_key_direction(k);
-    if (d < 0) return d;
-    return InvertedAtitude == 1 ? std::fmod(d + 180, 360) : d;
+    return d < 0 ? d : heading(d);
 }
+
+double copycat_body::heading(double dir) const { return InvertedAtitude == 1 ? std::fmod(dir + 180, 360) : dir; }
 
 // Copycats follow the player cube's keys only while there is one.
 bool copycat_body::may_move() const { return eng::exists<cubo_player>(); }

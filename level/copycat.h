@@ -25,6 +25,7 @@ public:
     void on_begin_step() override;
     void describe(eng::FieldVisitor& f) override;
     double direction_of(eng::Key k) const override;
+    double heading(double dir) const override;
 
 protected:
     const cube_rules& rules() const override;

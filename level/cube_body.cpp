@@ -61,10 +61,18 @@ void cube_body::on_key_press(eng::Key k) {
 
 void cube_body::start_move(eng::Key k) {
     if (!may_move() || eng::exists(level_opening_dialog)) return;
+    start_toward(direction_of(k), rules().snaps);
+}
+
+// The pad's handler runs only while no opening lines stand.
+void cube_body::pad_move(double dir) {
+    if (may_move()) start_toward(heading(dir), true);
+}
+
+void cube_body::start_toward(double dir, bool snap) {
     const cube_rules& r = rules();
     if (Move == 0) {
-        const double dir = direction_of(k);
-        if (r.snaps) snap_to_grid(*this);
+        if (snap) snap_to_grid(*this);
         pull_toward(*this, dir);
         Move = 1;
         const bool counted = r.counted_move_gain > 0 && move_counts(dir);

@@ -47,6 +47,12 @@ public:
 
     // The direction a move key sends this cube in, or -1 for another key.
     virtual double direction_of(eng::Key k) const;
+    // The direction this cube takes from a move toward `dir` (the red
+    // copycat turns it round).
+    virtual double heading(double dir) const { return dir; }
+    // A gamepad's move toward `dir` (degrees): the move key's start with no
+    // gate of the input platform, always snapped to the grid first.
+    void pad_move(double dir);
 
     // Walls, blocks and transporters are kinds of the subsystems above; the
     // cube meets them by name.
@@ -83,6 +89,7 @@ protected:
     virtual bool crash_shakes(const eng::Instance& /*other*/) const { return true; }
 
     void start_move(eng::Key k);
+    void start_toward(double dir, bool snap);
     void light_up();
     void describe_transport(eng::FieldVisitor& f);
 

@@ -49,7 +49,9 @@ void to_grid(cursor& c) { c.s.btn_type = level_select::on_grid; }
 void to_back(cursor& c) { c.s.btn_type = level_select::on_back_button; }
 void to_previous(cursor& c) { c.s.btn_type = level_select::on_previous_arrow; }
 void to_next(cursor& c) { c.s.btn_type = level_select::on_next_arrow; }
-void confirm(cursor& c) { c.s.confirm(); }
+// The confirm key's handler, behind its gate: a gamepad's push onto an arrow
+// turns no page.
+void confirm(cursor& c) { c.s.on_key_press(eng::Key::Enter); }
 
 const cursor_row kDown[] = {
     {on_back, to_grid_first, row_sound::select, false},
@@ -110,7 +112,7 @@ menu_sound sound_of(row_sound s, const cursor& c) {
 
 }  // namespace
 
-void level_select::move_cursor(eng::Key direction) {
+bool level_select::move_cursor(eng::Key direction) {
     cursor c{*this, btn_type, level_selected, first_level(), last_level(), number_levels_unlocked};
     for (const cursor_row& row : table_of(direction)) {
         if (!row.fits(c)) continue;
@@ -118,6 +120,7 @@ void level_select::move_cursor(eng::Key direction) {
         row.act(c);
         play_menu_sound(sound);
         if (row.block) block_for(kMoveBlock);
-        return;
+        return !row.block;
     }
+    return false;
 }

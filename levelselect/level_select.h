@@ -49,6 +49,11 @@ public:
     void block_for(int steps);
     // The game being played, as copied at creation.
     double mode() const { return mode_; }
+    // Moves the cursor one way (Up, Down, Left, Right), as those keys do
+    // past their gates. False when the move rests the keys for a few steps,
+    // true when it does not (a move onto or off the buttons and the arrows,
+    // a refusal, a page), which ends a gamepad's step.
+    bool move_cursor(eng::Key direction);
 
 private:
     double mode_ = 1;
@@ -56,7 +61,6 @@ private:
     void copy_progress();
     void make_icons(double left_x, double top_y);
     void enter_highlighted_level();
-    void move_cursor(eng::Key direction);
 };
 
 // The level select of the room, or nullptr.

@@ -105,7 +105,9 @@ TEST(LevelSelectTouch, TapOnAnIconHoldsBackTheGesturesOfTheLevelItEnters) {
     eng::world().step();
     CoreData& c = *eng::first<CoreData>();
     c.number_levels_unlocked = 5;
-    auto* touch = eng::create<mobile_input_manager>(0, 0);
+    // The first room made it, on the touch build.
+    auto* touch = eng::first<mobile_input_manager>();
+    ASSERT_TRUE(touch);
     ASSERT_TRUE(eng::world().goto_room("Menu"));
     steps(20);
     // A locked icon takes no tap.

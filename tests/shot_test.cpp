@@ -85,17 +85,16 @@ TEST_F(Shot, FiresOnlyOnItsPlatformOnceFourLevelsOfTheGameAreOpen) {
         core().number_levels_unlocked = c.open;
         core().number_levels_unlocked_mb = c.open_mb;
         // The touch recogniser stands on the touch platform only, from room
-        // to room; its tap is 1 while it answers a tap.
-        if (c.platform == 2) {
-            eng::Instance* touch = eng::first(kind("mobile_input_manager"));
-            if (!touch) touch = eng::create(*kind("mobile_input_manager"), 0, 0);
-            *eng::field_of<double>(*touch, "tap") = c.input == Tap ? 1 : 0;
-        }
+        // to room; it reads a tap from a press and its release.
+        if (c.platform == 2 && !eng::exists(kind("mobile_input_manager")))
+            eng::create(*kind("mobile_input_manager"), 0, 0);
         aim(200, 18);
         if (c.input == Space) tap(eng::Key::Space);
         else click(200, 18);
+        if (c.input == Tap) eng::world().step();  // the release
         EXPECT_EQ(eng::count<Player_Bullet_LD>(), c.fires ? 1 : 0);
         EXPECT_EQ(records().player_number_shots, c.fires ? 1 : 0);
+        eng::world().step();  // a click's release, read in this room
     }
 }
 

@@ -66,9 +66,9 @@ void options_vertical_handler::light(double number) {
     });
 }
 
-// Down is +1, Up -1. The light stops at either end, and a move that stays
-// put still sounds and lights again.
-void options_vertical_handler::move(int by) {
+// The light stops at either end, and a move that stays put still sounds and
+// lights again.
+void options_vertical_handler::move(int by, bool one_logo) {
     if (!ready()) return;
     title::play_select_sound();
     const bool three = number_of_options == 3;
@@ -77,7 +77,7 @@ void options_vertical_handler::move(int by) {
     if (by > 0 && option > number_of_options) option = three ? 4 : number_of_options;
     if (by < 0 && option <= 1) option = 1;
     light(option);
-    vornik_logo::follow_highlight(option == 2);
+    vornik_logo::follow_highlight(option == 2, one_logo);
 }
 
 void options_vertical_handler::on_key_press(eng::Key k) {

@@ -26,8 +26,12 @@ public:
     void on_mouse(eng::MouseEvent e) override;
     void describe(eng::FieldVisitor& f) override;
 
+    // Down is +1, Up -1, once the list is ready. Its own keys bring a new
+    // logo onto the second game's entry every time; a gamepad only when
+    // none stands (`one_logo`).
+    void move(int by, bool one_logo = false);
+
 private:
-    void move(int by);
     void light(double number);
 };
 

@@ -38,9 +38,10 @@ public:
     void on_mouse(eng::MouseEvent e) override;
     void describe(eng::FieldVisitor& f) override;
 
-private:
-    void choose_art();
     // The start of the menus on the keyboard and the gamepad: the wheel's
     // controller, which opens the list in this build.
     void open_menu();
+
+private:
+    void choose_art();
 };

@@ -38,9 +38,10 @@ void vornik_logo::on_step() {
     }
 }
 
-void vornik_logo::follow_highlight(bool second_game_lit) {
+void vornik_logo::follow_highlight(bool second_game_lit, bool one_logo) {
     const eng::World& w = eng::world();
-    if (second_game_lit) eng::create<vornik_logo>(w.room_width() / 2, w.room_height() / 2);
+    if (second_game_lit && !(one_logo && eng::exists<vornik_logo>()))
+        eng::create<vornik_logo>(w.room_width() / 2, w.room_height() / 2);
     else eng::for_each<vornik_logo>([](vornik_logo& l) { l.action = 2; });
 }
 

@@ -14,6 +14,7 @@ public:
     void describe(eng::FieldVisitor& f) override;
 
     // What the menus do at every move of their highlight: a new logo when it
-    // lands on the second game, and every logo told to go when it is elsewhere.
-    static void follow_highlight(bool second_game_lit);
+    // lands on the second game (with `one_logo`, only when none stands, one
+    // still fading out included), and every logo told to go when it is elsewhere.
+    static void follow_highlight(bool second_game_lit, bool one_logo = false);
 };

@@ -1,0 +1,104 @@
+#include "input/aim_cursor.h"
+
+#include "core/rules.h"
+#include "engine/assets.h"
+#include "engine/names.h"
+#include "engine/world.h"
+#include "level/cubo_player.h"
+#include "level/slide.h"
+
+ENGINE_KIND(gamepad_host_level_cursor, eng::Instance)
+ENGINE_KIND(gamepad_host_bullet, Player_Bullet_LD,
+            eng::contact<&gamepad_host_bullet::meet_wall>("cubo_wall_master"))
+
+namespace {
+
+const eng::KindName camera_shake_soft{"camera_shake_soft"};
+const eng::KindName impact_soft{"impact_soft"};
+
+constexpr double kPlaceAcross = 48, kPlaceDown = 24;  // px beside the player
+constexpr double kShrink = 2, kTurn = 10, kFade = 0.1;
+
+}  // namespace
+
+void gamepad_host_level_cursor::on_create() {
+    sprite = eng::assets::sprite("spr_gamepad_host_level_cursor");
+    frame_speed = 0;
+    depth = -10000;  // over the level
+    alpha = 0;  // idle and hidden; its first step takes its size and angle
+}
+
+void gamepad_host_level_cursor::keep_shown() {
+    alpha = 1;
+    fade_out_timer = shown_steps;
+}
+
+void gamepad_host_level_cursor::on_step() {
+    place();
+    if (alpha > 0) turn_and_shrink();
+    if (rules::faded_out(alpha)) reset();
+}
+
+// The first aim puts it beside the player cube; with none (a special level)
+// it stays where it is and waits.
+void gamepad_host_level_cursor::place() {
+    const cubo_player* p = eng::first<cubo_player>();
+    if (jump != 1 || !p) return;
+    x = middle_x(*p) + kPlaceAcross * hjump;
+    y = middle_y(*p) + kPlaceDown * vjump;
+    jump = 2;
+}
+
+void gamepad_host_level_cursor::turn_and_shrink() {
+    fade_out_timer -= 1;
+    if (fade_out_timer <= 0) alpha -= kFade;
+    if (size != 1) size -= kShrink;
+    if (const cubo_player* p = eng::first<cubo_player>()) rotating_direction = x >= middle_x(*p) ? 1 : -1;
+    rotating_speed += rotating_direction == 1 ? -kTurn : kTurn;
+    xscale = yscale = size;
+    angle = rotating_speed;
+}
+
+// Idle again where it stands.
+void gamepad_host_level_cursor::reset() {
+    alpha = 0;
+    jump = hjump = vjump = 0;
+    size = initial_size;
+    rotating_speed = initial_angle;
+    xscale = yscale = size;
+    angle = 0;
+}
+
+void gamepad_host_level_cursor::describe(eng::FieldVisitor& f) {
+    f("fade_out_timer", fade_out_timer);
+    f("jump", jump);
+    f("hjump", hjump);
+    f("vjump", vjump);
+    f("initial_size", initial_size);
+    f("size", size);
+    f("initial_angle", initial_angle);
+    f("rotating_direction", rotating_direction);
+    f("rotating_speed", rotating_speed);
+}
+
+// ------------------------------------------------------------------ the shot
+
+// The keyboard's shot aims at the pointer; this one at the reticle, or, with
+// none standing, at its own muzzle, which sends it to the right.
+void gamepad_host_bullet::on_create() {
+    Player_Bullet_LD::on_create();
+    const gamepad_host_level_cursor* c = eng::first<gamepad_host_level_cursor>();
+    move_towards(c ? c->x : x, c ? c->y : y, rules::shot_speed);
+    angle = direction();
+}
+
+void gamepad_host_bullet::meet_wall(eng::Instance& wall) {
+    hit_wall(wall);
+    eng::create(camera_shake_soft, wall.x, wall.y);
+    eng::create(impact_soft, wall.x, wall.y);
+    eng::destroy(this);
+}
+
+void fire_pad_shot(const eng::Instance& piece) {
+    eng::create<gamepad_host_bullet>(middle_x(piece), middle_y(piece));
+}
