@@ -47,6 +47,7 @@ protected:
 
 // A key script's presses as pad presses: the arrows (and W, A, S, D) on the
 // D-pad, Space on A and Enter on Start; the rest of the script as it stands.
-std::string pad_script_from_keys(const std::vector<eng::ScriptEvent>& keys);
+// Only the events from step `from` on, each `shift` steps later.
+std::string pad_script_from_keys(const std::vector<eng::ScriptEvent>& keys, long from = 1, long shift = 0);
 
 }  // namespace cubo_test
