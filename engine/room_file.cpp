@@ -126,7 +126,16 @@ bool check_background(const BackgroundLayer& b, const View& view, std::string& e
     return true;
 }
 
+std::vector<RoomRule>& room_rules() {
+    static std::vector<RoomRule> rules;
+    return rules;
+}
+
 }  // namespace
+
+void add_room_rule(RoomRule rule) {
+    if (rule) room_rules().push_back(rule);
+}
 
 bool RoomLines::next(std::string& line) {
     if (!std::getline(in_, line)) return false;
@@ -299,6 +308,10 @@ bool parse_room(const std::string& text, const std::string& file, RoomDef& room,
             m.y + m.rows * m.cell > room.height)
             return fail(m.line, "the map's grid reaches beyond the room's " + std::to_string(room.width) +
                                     " x " + std::to_string(room.height));
+    for (RoomRule rule : room_rules()) {
+        const RoomRuleBreak b = rule(room);
+        if (!b.what.empty()) return p.at(b.line, b.what, b.column), report();
+    }
     room.file = file;
     return true;
 }

@@ -27,6 +27,17 @@ bool read_room_number(const std::string& s, double& out, std::string& err);
 // Reads one room file's text; on failure `error` names file, line (and column,
 // inside a map) and problem.
 bool parse_room(const std::string& text, const std::string& file, RoomDef& room, std::string& error);
+// A rule the game sets for its rooms, checked after each room file is read
+// and before it is taken. It names the instance that breaks it (its line and,
+// in a map, its column) and what is wrong, or leaves `what` empty when the room
+// keeps it. A broken rule refuses the room like any other problem of the file.
+struct RoomRuleBreak {
+    int line = 0;
+    int column = 0;
+    std::string what;
+};
+using RoomRule = RoomRuleBreak (*)(const RoomDef& room);
+void add_room_rule(RoomRule rule);
 // Checks that `kind` names a kind a room can hold and that every setting names
 // one of its fields with a value the field can take; `err` says what is wrong.
 bool check_instance(const std::string& kind, const RoomSettings& settings, std::string& err);

@@ -128,6 +128,10 @@ void cube_body::meet_block(eng::Instance& block) {
     if ((Move == 1 || !rules().stop_needs_move) && blocked_movement == 0) stop_on(block, false);
 }
 
+void cube_body::meet_platform(eng::Instance& platform) {
+    if (hspeed != 0 || vspeed != 0) meet_block(platform);
+}
+
 // `by` is the wall or the block stopped against.
 void cube_body::stop_on(eng::Instance& by, bool wall) {
     const cube_rules& r = rules();
@@ -161,6 +165,8 @@ void cube_body::meet_copycat(copycat_body& other) {
 std::vector<eng::Contact> cube_body::contacts(bool stops_on_blocks) {
     std::vector<eng::Contact> rows = {
         eng::contact<&cube_body::meet_wall>("cubo_wall_master"),
+        eng::contact<&cube_body::meet_block>("door"),
+        eng::contact<&cube_body::meet_platform>("moving_platform"),
         eng::contact<&cube_body::meet_transporter>("cubo_transporter_D"),
         eng::contact<&cube_body::meet_key>(), eng::contact<&cube_body::meet_copycat>()};
     if (stops_on_blocks)

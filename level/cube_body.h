@@ -58,6 +58,9 @@ public:
     // cube meets them by name.
     void meet_wall(eng::Instance& wall);
     void meet_block(eng::Instance& block);
+    // A moving platform stops a cube that slides into it as a block does; one
+    // that passes over a cube at rest leaves it be.
+    void meet_platform(eng::Instance& platform);
     void meet_transporter(eng::Instance& transporter);
     void meet_key(collectible& key);
     // A crash into a copycat, unless this cube stands on the goal.

@@ -37,6 +37,12 @@ public:
     // The switch's step of the view: Resize 1 and HD moved by `by`, plus
     // whatever else the kind redraws on a switch (the walls re-tile).
     void push_view(double by);
+    // Takes the look of view `hd` at once, as a receiver made to stand for
+    // another one shows itself in that one's view.
+    void wear_view(double hd) {
+        HD = hd;
+        apply_view();
+    }
 
 protected:
     // The starting view of the cubes and the key: the look of view 0, then
@@ -64,7 +70,9 @@ enum class view_rank {
     speed_arrows,
     portals,
     small_blocks,
+    small_block_switches,
     blocks,
+    block_switches,
     steered_wall,
     goal,
     goal_shadow,

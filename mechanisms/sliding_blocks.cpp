@@ -1,52 +1,100 @@
 #include "mechanisms/sliding_blocks.h"
 
 #include "core/checked.h"
-#include "core/core_data.h"
 #include "core/rules.h"
 #include "engine/world.h"
+#include "level/slide.h"
+#include "mechanisms/block_side_switch.h"
+#include "mechanisms/mechanism_look.h"
 
 namespace {
 
-// The high-definition art serves views 1 and 2.
-constexpr view_looks block_looks(const char* classic, const char* hd, const char* mask) {
-    return {{{classic, nullptr, 1}, {hd, mask, rules::hd_scale}, {hd, mask, rules::hd_scale}}};
+constexpr view_looks block_looks(const char* classic, const char* flat, const char* art_25d,
+                                 const char* classic_mask, const char* hd_mask) {
+    return {{{classic, classic_mask, 1}, {flat, hd_mask, rules::hd_scale}, {art_25d, hd_mask, rules::hd_scale}}};
 }
 
+const eng::KindName small_top{"movable_wall_small_top", &block_side_switch::kind};
+const eng::KindName small_right{"movable_wall_small_right", &block_side_switch::kind};
+const eng::KindName small_bottom{"movable_wall_small_bottom", &block_side_switch::kind};
+const eng::KindName small_left{"movable_wall_small_left", &block_side_switch::kind};
+const eng::KindName big_top{"movable_wall_switch_T", &block_side_switch::kind};
+const eng::KindName big_right{"movable_wall_switch_R", &block_side_switch::kind};
+const eng::KindName big_bottom{"movable_wall_switch_B", &block_side_switch::kind};
+const eng::KindName big_left{"movable_wall_switch_L", &block_side_switch::kind};
+
 constexpr block_member kBlocks[] = {
-    {"movable_wall_small",
-     block_looks("spr_movable_wall_small", "spr_movable_wall_small_HD", "spr_72x72_colision_mask")},
-    {"movable_wall",
-     block_looks("spr_movable_wall", "spr_movable_wall_HD", "spr_144x144_colision_mask")},
-    {"controlable_wall",
-     block_looks("spr_controlable_wall", "spr_controlable_wall_HD", "spr_144x144_colision_mask")},
+    {"movable_wall_small", 1,
+     block_looks("spr_movable_wall_small", "spr_movable_wall_small_2D_HD", "spr_movable_wall_small_25D_HD",
+                 "spr_12x12_colision_mask", "spr_72x72_colision_mask"),
+     {&small_top, &small_right, &small_bottom, &small_left}},
+    {"movable_wall", 2,
+     block_looks("spr_movable_wall", "spr_movable_wall_2D_HD", "spr_movable_wall_25D_HD",
+                 "spr_24x24_colision_mask", "spr_144x144_colision_mask"),
+     {&big_top, &big_right, &big_bottom, &big_left}},
 };
 
 const eng::KindName small_block{"movable_wall_small", &sliding_block::kind};
 const eng::KindName big_block{"movable_wall", &sliding_block::kind};
-const eng::KindName steered_wall{"controlable_wall", &sliding_block::kind};
 
 }  // namespace
 
-ENGINE_FAMILY(sliding_block, eng::Instance, kBlocks)
+ENGINE_FAMILY(sliding_block, eng::Instance, kBlocks, block_body::contacts())
 VIEW_RECEIVER(sliding_block, small_block, view_rank::small_blocks, false)
 VIEW_RECEIVER(sliding_block, big_block, view_rank::blocks, false)
-VIEW_RECEIVER(sliding_block, steered_wall, view_rank::steered_wall, false)
 
-void sliding_block::apply_view() { wear_look(*this, member().looks[core::whole_or<size_t>(HD, 0)]); }
+void sliding_block::apply_view() {
+    wear_look(*this, member().looks[core::whole_or<size_t>(HD, 0)]);
+    frame = 0;
+    frame_speed = 0;
+}
 
 void sliding_block::on_create() {
     solid = true;
-    const CoreData* core = eng::first<CoreData>();
-    HD = clamp_view(core ? core->Version_QZ : 0);
-    apply_view();
-    depth = -y;
+    move = 0;
+    hp = 100;
+    start_in_version_view();
+    if (HD != 0) depth = -y;
 }
 
 void sliding_block::on_step() {
     take_view();
+    if (move == 1)
+        for (const eng::KindName* s : member().switches)
+            eng::for_each(*s, [](eng::Instance& i) { eng::destroy(&i); });
+    if (move == 0 && !moving()) grow_switches();
+    cap();
+}
+
+// On an axis with no wall of any kind a cell away on either side, the block
+// grows that axis' two switches, each only while none of its kind stands in
+// the room: the first block of its size at rest that qualifies has it.
+void sliding_block::grow_switches() {
+    const bool free_across = !wall_at(*this, 0, rules::cell) && !wall_at(*this, 0, -rules::cell);
+    const bool free_along = !wall_at(*this, rules::cell, 0) && !wall_at(*this, -rules::cell, 0);
+    const double n = cells(), reach = n * rules::cell / 2 + rules::cell / 2;
+    for (int s = 0; s < 4; ++s) {
+        const side_row& side = side_of(static_cast<block_side>(s));
+        const bool vertical = side.to_block_y != 0;
+        if (!(vertical ? free_across : free_along)) continue;
+        const eng::KindName& kind = *member().switches[s];
+        if (eng::exists(kind)) continue;
+        eng::create(kind, centre_x(*this, n) - side.to_block_x * reach,
+                    centre_y(*this, n) - side.to_block_y * reach);
+    }
+}
+
+void launch_blocks(const eng::Kind& size, double direction) {
+    eng::for_each(&size, [direction](eng::Instance& i) {
+        auto& b = static_cast<sliding_block&>(i);
+        b.move = 1;
+        pull_toward(b, direction);
+    });
 }
 
 void sliding_block::describe(eng::FieldVisitor& f) {
+    f("move", move);
+    f("hp", hp);
     f("HD", HD);
     f("Resize", Resize);
 }

@@ -1,0 +1,77 @@
+// The room loader refuses a level room that breaks the standing rules of
+// level rooms, naming the file, the line (and the column in a map) and the
+// rule; rooms that keep them, and rooms that are no levels, load.
+#include <gtest/gtest.h>
+
+#include "engine/room_parse.h"
+#include "mechanism_map.h"
+#include "test_world.h"
+
+namespace {
+
+class LevelRoomRules : public ::testing::Test {
+protected:
+    cubo_test::TempDir dir;
+    void SetUp() override { cubo_test::boot_game(dir.path()); }
+};
+
+TEST_F(LevelRoomRules, ARoomThatBreaksOneIsRefusedNamingItsLineAndTheRule) {
+    const std::string controllers = "instance level_records 0 0\ninstance level_finisher 0 0\n";
+    const std::string map_head = "map x=0 y=0 cell=12\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string says;  // "" loads
+    };
+    const Case cases[] = {
+        {"a level as it should be",
+         controllers + map_head + "legend G cubo_goal at=centre\nlegend P cubo_player\nlegend # cubo_wall_master\n"
+                                  "grid\n#####\n#P.G#\n#####\nend\n",
+         ""},
+        {"no level_records",
+         "instance level_finisher 0 0\ninstance cubo_goal 42 18\ninstance cubo_player 12 12\n",
+         "Level.room:1: a level room holds one level_records, which counts the attempt; this one has none"},
+        {"two level_finishers",
+         controllers + "instance level_finisher 0 0\ninstance cubo_goal 42 18\n",
+         "Level.room:3: a second level_finisher (the first at line 2): a level room holds one"},
+        {"a cube before the goal",
+         controllers + "instance cubo_player 12 12\ninstance cubo_goal 42 18\n",
+         "Level.room:3: cubo_player comes before the level's cubo_goal (line 4), which must be created first"},
+        {"a copycat of the map before the goal",
+         controllers + map_head + "legend Y cubo_copycat\nlegend G cubo_goal at=centre\ngrid\n.Y.G\nend\n",
+         "Level.room:7:2: cubo_copycat comes before the level's cubo_goal (line 7)"},
+        {"a portal before the goal",
+         controllers + "instance portalA 12 12\ninstance cubo_goal 42 18\ninstance portalB 24 12\n",
+         "Level.room:3: portalA comes before the level's cubo_goal"},
+        {"a flipper switch before its wall",
+         controllers + map_head + "legend , speed_arrow_flipper_switch_U at=centre\nlegend # cubo_wall_master\n"
+                                  "grid\n.,.\n.#.\nend\n",
+         "Level.room:7:2: speed_arrow_flipper_switch_U comes before the wall it hangs on"},
+        {"a flipper switch with no wall",
+         controllers + "instance speed_arrow_flipper_switch_L 18 18\n",
+         "Level.room:3: speed_arrow_flipper_switch_L has no wall where it hangs"},
+        {"a flipper switch after its wall",
+         controllers + map_head + "legend # cubo_wall_master\nlegend } speed_arrow_flipper_switch_L at=centre\n"
+                                  "grid\n}#\nend\n",
+         ""},
+        {"a portalA alone",
+         controllers + "instance cubo_goal 42 18\ninstance portalA 12 12\n",
+         "Level.room:4: portals come in one pair, one portalA and one portalB; this room has 1 portalA and 0 portalB"},
+        {"two portalBs",
+         controllers + "instance cubo_goal 42 18\ninstance portalA 12 12\ninstance portalB 24 12\ninstance portalB 36 12\n",
+         "Level.room:6: portals come in one pair"},
+        {"a room that is no level", "instance cubo_wall_master 0 0\ninstance portalA 12 12\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::RoomDef r;
+        std::string err;
+        const bool loaded = eng::parse_room(c.text, "Level.room", r, err);
+        EXPECT_EQ(loaded, c.says.empty()) << err;
+        if (!c.says.empty()) {
+            EXPECT_EQ(err.rfind(c.says, 0), 0u) << err;
+        }
+    }
+}
+
+}  // namespace
