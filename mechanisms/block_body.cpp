@@ -1,5 +1,6 @@
 #include "mechanisms/block_body.h"
 
+#include "core/checked.h"
 #include "core/rules.h"
 #include "engine/names.h"
 #include "engine/world.h"
@@ -34,6 +35,19 @@ std::vector<eng::Contact> block_body::contacts() {
             eng::contact<&block_body::meet_steerable_wall>(), eng::contact<&block_body::meet_player>(),
             eng::contact<&block_body::meet_copycat>(),
             eng::contact<&block_body::meet_shot>("Player_Bullet_LD")};
+}
+
+void block_body::apply_view() {
+    wear_look(*this, looks()[core::whole_or<size_t>(HD, 0)]);
+    frame = 0;
+    frame_speed = 0;
+}
+
+void block_body::start_block() {
+    solid = true;
+    move = 0;
+    start_in_version_view();
+    if (HD != 0) depth = -y;
 }
 
 // No view switch while a block moves.

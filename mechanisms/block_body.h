@@ -41,6 +41,12 @@ public:
     virtual double cells() const = 0;
 
 protected:
+    // Its looks by view; not animated in any.
+    virtual const view_looks& looks() const = 0;
+    void apply_view() override;
+    // Solid, at rest, in the view Version_QZ asks for; drawn at -y when that
+    // is a high-definition one.
+    void start_block();
     // Steps of settling after a stop on a wall or a block.
     virtual double settle_after_obstacle() const = 0;
     // What the player's shot does to it; it is gone in any case.

@@ -1,6 +1,8 @@
 #include "mechanisms/block_side_switch.h"
 
 #include <array>
+#include <cstdlib>
+#include <iterator>
 
 #include "core/rules.h"
 #include "engine/world.h"
@@ -38,15 +40,19 @@ constexpr side_switch_member kSwitches[] = {
     {"movable_wall_switch_L", &big_block, block_side::left, kBig2d, kBig25d},
 };
 
-// The view switch reaches each block before its switches (sliding_blocks.cpp).
-const eng::KindName small_top{"movable_wall_small_top", &block_side_switch::kind};
-const eng::KindName small_right{"movable_wall_small_right", &block_side_switch::kind};
-const eng::KindName small_bottom{"movable_wall_small_bottom", &block_side_switch::kind};
-const eng::KindName small_left{"movable_wall_small_left", &block_side_switch::kind};
-const eng::KindName big_top{"movable_wall_switch_T", &block_side_switch::kind};
-const eng::KindName big_right{"movable_wall_switch_R", &block_side_switch::kind};
-const eng::KindName big_bottom{"movable_wall_switch_B", &block_side_switch::kind};
-const eng::KindName big_left{"movable_wall_switch_L", &block_side_switch::kind};
+// The members by name, in the table's order; the view switch reaches each
+// block (sliding_blocks.cpp) before its switches.
+const eng::KindName kSwitchNames[] = {
+    eng::KindName{"movable_wall_small_top", &block_side_switch::kind},
+    eng::KindName{"movable_wall_small_right", &block_side_switch::kind},
+    eng::KindName{"movable_wall_small_bottom", &block_side_switch::kind},
+    eng::KindName{"movable_wall_small_left", &block_side_switch::kind},
+    eng::KindName{"movable_wall_switch_T", &block_side_switch::kind},
+    eng::KindName{"movable_wall_switch_R", &block_side_switch::kind},
+    eng::KindName{"movable_wall_switch_B", &block_side_switch::kind},
+    eng::KindName{"movable_wall_switch_L", &block_side_switch::kind},
+};
+static_assert(std::size(kSwitchNames) == std::size(kSwitches));
 
 }  // namespace
 
@@ -54,16 +60,22 @@ ENGINE_FAMILY(block_side_switch, eng::Instance, kSwitches,
               eng::contact<&block_side_switch::meet_player>(),
               eng::contact<&block_side_switch::meet_copycat>(),
               eng::contact<&block_side_switch::meet_shot>("Player_Bullet_LD"))
-VIEW_RECEIVER(block_side_switch, small_top, view_rank::small_block_switches, false)
-VIEW_RECEIVER(block_side_switch, small_right, view_rank::small_block_switches, false)
-VIEW_RECEIVER(block_side_switch, small_bottom, view_rank::small_block_switches, false)
-VIEW_RECEIVER(block_side_switch, small_left, view_rank::small_block_switches, false)
-VIEW_RECEIVER(block_side_switch, big_top, view_rank::block_switches, false)
-VIEW_RECEIVER(block_side_switch, big_right, view_rank::block_switches, false)
-VIEW_RECEIVER(block_side_switch, big_bottom, view_rank::block_switches, false)
-VIEW_RECEIVER(block_side_switch, big_left, view_rank::block_switches, false)
+VIEW_RECEIVER(block_side_switch, kSwitchNames[0], view_rank::small_block_switches, false)
+VIEW_RECEIVER(block_side_switch, kSwitchNames[1], view_rank::small_block_switches, false)
+VIEW_RECEIVER(block_side_switch, kSwitchNames[2], view_rank::small_block_switches, false)
+VIEW_RECEIVER(block_side_switch, kSwitchNames[3], view_rank::small_block_switches, false)
+VIEW_RECEIVER(block_side_switch, kSwitchNames[4], view_rank::block_switches, false)
+VIEW_RECEIVER(block_side_switch, kSwitchNames[5], view_rank::block_switches, false)
+VIEW_RECEIVER(block_side_switch, kSwitchNames[6], view_rank::block_switches, false)
+VIEW_RECEIVER(block_side_switch, kSwitchNames[7], view_rank::block_switches, false)
 
 const side_row& side_of(block_side s) { return kSides[static_cast<size_t>(s)]; }
+
+const eng::KindName& side_switch_of(const eng::Kind& block, block_side side) {
+    for (size_t i = 0; i < std::size(kSwitches); ++i)
+        if (&kSwitches[i].block->get() == &block && kSwitches[i].side == side) return kSwitchNames[i];
+    std::abort();  // every block kind has its four switches in the table
+}
 
 void block_side_switch::apply_view() {
     const side_switch_member& m = member();

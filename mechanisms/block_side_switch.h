@@ -26,6 +26,9 @@ struct side_row {
 };
 const side_row& side_of(block_side s);
 
+// The side switch kind of `side` for the blocks of kind `block`.
+const eng::KindName& side_switch_of(const eng::Kind& block, block_side side);
+
 struct side_switch_member {
     const char* kind;
     const eng::KindName* block;  // the block kind it hangs on and launches

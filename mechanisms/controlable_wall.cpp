@@ -27,28 +27,18 @@ constexpr view_looks kLooks{{
 
 VIEW_RECEIVER(controlable_wall, steered_wall, view_rank::steered_wall, false)
 
-void controlable_wall::apply_view() {
-    wear_look(*this, kLooks[core::whole_or<size_t>(HD, 0)]);
-    frame = 0;
-    frame_speed = 0;
-}
+const view_looks& controlable_wall::looks() const { return kLooks; }
 
 void controlable_wall::on_create() {
-    solid = true;
-    move = 0;
+    start_block();
     controlable = 0;
-    start_in_version_view();
-    if (HD != 0) depth = -y;
 }
 
 void controlable_wall::on_step() {
     take_view();
     if (release_asked_) {
         release_asked_ = false;
-        if (controlable == 1) {
-            hold_cubes(false);
-            controlable = 0;
-        }
+        release();
     }
     if (controlable == 1) hold_cubes(true);
     cap();
@@ -81,6 +71,12 @@ void controlable_wall::push(double direction) {
         eng::audio::set_gain(s, kSlideGain);
     }
     if (eng::exists<cubo_player>()) every_player_may_switch(0);
+}
+
+void controlable_wall::release() {
+    if (controlable != 1) return;
+    hold_cubes(false);
+    controlable = 0;
 }
 
 // The shot takes control in any state; the next push waits for the move to end.

@@ -20,10 +20,12 @@ public:
     // A push toward `direction` (0 right, 90 up, 180 left, 270 down), as an
     // arrow key or a pad gives it.
     void push(double direction);
+    // Control back to the cubes, at once; a slide under way goes on.
+    void release();
 
 protected:
     double settle_after_obstacle() const override { return 3; }
-    void apply_view() override;
+    const view_looks& looks() const override;
     void shot_by(eng::Instance& shot) override;
 
 private:

@@ -14,24 +14,13 @@ constexpr view_looks block_looks(const char* classic, const char* flat, const ch
     return {{{classic, classic_mask, 1}, {flat, hd_mask, rules::hd_scale}, {art_25d, hd_mask, rules::hd_scale}}};
 }
 
-const eng::KindName small_top{"movable_wall_small_top", &block_side_switch::kind};
-const eng::KindName small_right{"movable_wall_small_right", &block_side_switch::kind};
-const eng::KindName small_bottom{"movable_wall_small_bottom", &block_side_switch::kind};
-const eng::KindName small_left{"movable_wall_small_left", &block_side_switch::kind};
-const eng::KindName big_top{"movable_wall_switch_T", &block_side_switch::kind};
-const eng::KindName big_right{"movable_wall_switch_R", &block_side_switch::kind};
-const eng::KindName big_bottom{"movable_wall_switch_B", &block_side_switch::kind};
-const eng::KindName big_left{"movable_wall_switch_L", &block_side_switch::kind};
-
 constexpr block_member kBlocks[] = {
     {"movable_wall_small", 1,
      block_looks("spr_movable_wall_small", "spr_movable_wall_small_2D_HD", "spr_movable_wall_small_25D_HD",
-                 "spr_12x12_colision_mask", "spr_72x72_colision_mask"),
-     {&small_top, &small_right, &small_bottom, &small_left}},
+                 "spr_12x12_colision_mask", "spr_72x72_colision_mask")},
     {"movable_wall", 2,
      block_looks("spr_movable_wall", "spr_movable_wall_2D_HD", "spr_movable_wall_25D_HD",
-                 "spr_24x24_colision_mask", "spr_144x144_colision_mask"),
-     {&big_top, &big_right, &big_bottom, &big_left}},
+                 "spr_24x24_colision_mask", "spr_144x144_colision_mask")},
 };
 
 const eng::KindName small_block{"movable_wall_small", &sliding_block::kind};
@@ -43,25 +32,17 @@ ENGINE_FAMILY(sliding_block, eng::Instance, kBlocks, block_body::contacts())
 VIEW_RECEIVER(sliding_block, small_block, view_rank::small_blocks, false)
 VIEW_RECEIVER(sliding_block, big_block, view_rank::blocks, false)
 
-void sliding_block::apply_view() {
-    wear_look(*this, member().looks[core::whole_or<size_t>(HD, 0)]);
-    frame = 0;
-    frame_speed = 0;
-}
-
 void sliding_block::on_create() {
-    solid = true;
-    move = 0;
+    start_block();
     hp = 100;
-    start_in_version_view();
-    if (HD != 0) depth = -y;
 }
 
 void sliding_block::on_step() {
     take_view();
     if (move == 1)
-        for (const eng::KindName* s : member().switches)
-            eng::for_each(*s, [](eng::Instance& i) { eng::destroy(&i); });
+        for (int s = 0; s < 4; ++s)
+            eng::for_each(side_switch_of(kind_of(), static_cast<block_side>(s)),
+                          [](eng::Instance& i) { eng::destroy(&i); });
     if (move == 0 && !moving()) grow_switches();
     cap();
 }
@@ -77,7 +58,7 @@ void sliding_block::grow_switches() {
         const side_row& side = side_of(static_cast<block_side>(s));
         const bool vertical = side.to_block_y != 0;
         if (!(vertical ? free_across : free_along)) continue;
-        const eng::KindName& kind = *member().switches[s];
+        const eng::KindName& kind = side_switch_of(kind_of(), static_cast<block_side>(s));
         if (eng::exists(kind)) continue;
         eng::create(kind, centre_x(*this, n) - side.to_block_x * reach,
                     centre_y(*this, n) - side.to_block_y * reach);

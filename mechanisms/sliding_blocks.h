@@ -3,7 +3,7 @@
 // (`movable_wall`). A block at rest grows side switches on its free sides;
 // the player's shot on one launches every block of that size away from that
 // side. They slide, stop, probe and crush by the block body. One body; each
-// row names the member, its size, its looks and its four side switches.
+// row names the member, its size and its looks.
 #include "engine/family.h"
 #include "engine/names.h"
 #include "mechanisms/block_body.h"
@@ -12,8 +12,6 @@ struct block_member {
     const char* kind;
     double cells;
     view_looks looks;
-    // Its side switches: top, right, bottom, left.
-    const eng::KindName* switches[4];
 };
 
 class sliding_block : public block_body {
@@ -28,7 +26,7 @@ public:
 
 protected:
     double settle_after_obstacle() const override { return 15; }
-    void apply_view() override;
+    const view_looks& looks() const override { return member().looks; }
 
 private:
     void grow_switches();

@@ -49,14 +49,24 @@ inline const char* map_kind(char c) {
     }
 }
 
-inline std::string room_text_from_map(const std::vector<std::string>& rows) {
-    const size_t cell = static_cast<size_t>(rules::cell);
+// The widest row's length, in cells.
+inline size_t map_width(const std::vector<std::string>& rows) {
     size_t w = 0;
     for (const auto& r : rows) w = std::max(w, r.size());
+    return w;
+}
+
+// The `size` and `view` lines of a room just the map's size, shown twice as large.
+inline std::string room_size_lines(const std::vector<std::string>& rows) {
+    const size_t cell = static_cast<size_t>(rules::cell), w = map_width(rows);
     const std::string room_w = std::to_string(w * cell), room_h = std::to_string(rows.size() * cell);
-    std::string t = "size " + room_w + " " + room_h + "\n";
-    t += "view 0 0 " + room_w + " " + room_h + " " + std::to_string(w * cell * 2) + " " +
-         std::to_string(rows.size() * cell * 2) + "\n";
+    return "size " + room_w + " " + room_h + "\nview 0 0 " + room_w + " " + room_h + " " +
+           std::to_string(w * cell * 2) + " " + std::to_string(rows.size() * cell * 2) + "\n";
+}
+
+inline std::string room_text_from_map(const std::vector<std::string>& rows) {
+    const size_t cell = static_cast<size_t>(rules::cell);
+    std::string t = room_size_lines(rows);
     t += "instance level_records 0 0\ninstance level_finisher 0 0\ninstance level_opening_dialog 0 0\n";
     auto cells = [&](bool goal) {
         for (size_t r = 0; r < rows.size(); ++r)

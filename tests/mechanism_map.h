@@ -12,6 +12,7 @@
 #include "core/rules.h"
 #include "engine/room_parse.h"
 #include "engine/world.h"
+#include "level_map.h"
 
 namespace cubo_test {
 
@@ -38,13 +39,8 @@ inline const std::vector<std::string>& mechanism_legend() {
 }
 
 inline std::string mechanism_room_text(const std::vector<std::string>& rows, const std::string& extra = "") {
-    const size_t cell = static_cast<size_t>(rules::cell);
-    size_t w = 0;
-    for (const auto& r : rows) w = std::max(w, r.size());
-    const std::string room_w = std::to_string(w * cell), room_h = std::to_string(rows.size() * cell);
-    std::string t = "size " + room_w + " " + room_h + "\n";
-    t += "view 0 0 " + room_w + " " + room_h + " " + std::to_string(w * cell * 2) + " " +
-         std::to_string(rows.size() * cell * 2) + "\n";
+    const size_t w = map_width(rows);
+    std::string t = room_size_lines(rows);
     t += "instance level_records 0 0\ninstance level_finisher 0 0\n" + extra;
     t += "map x=0 y=0 cell=12\n";
     for (const std::string& l : mechanism_legend()) {

@@ -1,0 +1,101 @@
+// Each mechanism's test room is played from its stored input script through
+// the real game: the level ends in the step the script was made for, with the
+// moves it counts, the mechanism in the state the play leaves it in, and the
+// score board built.
+#include <functional>
+#include <string>
+
+#include "core/core_data.h"
+#include "level/cubo_player.h"
+#include "level/level_finisher.h"
+#include "level/level_records.h"
+#include "mechanisms/cubo_transporter_D.h"
+#include "mechanisms/door.h"
+#include "mechanisms/portal.h"
+#include "mechanisms/speed_arrow.h"
+#include "mechanisms/wall_switch.h"
+#include "scoreboard/score_board_stage_complete.h"
+#include "test_world.h"
+
+using namespace cubo_test;
+
+namespace {
+
+struct Replay {
+    std::string room;
+    long finish_step;  // the step in which the last cube enters the goal
+    double moves;
+    // What the play leaves of the mechanism when the level ends.
+    std::function<void()> end_state;
+};
+
+std::ostream& operator<<(std::ostream& o, const Replay& r) { return o << r.room; }
+
+class MechanismRoom : public ::testing::TestWithParam<Replay> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(MechanismRoom, ReplaysToItsEndState) {
+    const Replay& r = GetParam();
+    boot_game(dir.path(), "", {{"--platform", "0"}});
+    // Shots need four open levels.
+    eng::first<CoreData>()->number_levels_unlocked = 4;
+    ASSERT_TRUE(eng::world().goto_room(r.room));
+    const auto script = eng::read_script(std::string(CUBO_SOURCE_DIR) + "/tests/mechanisms/" + r.room + ".txt");
+    ASSERT_FALSE(script.empty());
+    long finished = -1;
+    bool board = false;
+    for (long s = 1; s <= r.finish_step + 150; ++s) {
+        eng::apply_script_step(script, s);
+        eng::world().step();
+        ASSERT_EQ(eng::world().room_name(), r.room) << "left the room at step " << s;
+        const level_finisher* f = eng::first<level_finisher>();
+        if (finished < 0 && f && f->show_level_score == 1) {
+            finished = s;
+            EXPECT_EQ(eng::first<level_records>()->player_number_moves, r.moves);
+            r.end_state();
+        }
+        board = board || eng::exists<score_board_stage_complete>();
+    }
+    EXPECT_EQ(finished, r.finish_step);
+    EXPECT_TRUE(board);
+}
+
+const Replay kReplays[] = {
+    {"Test_Transporters", 203, 2,
+     [] {
+         // Left running on along the top row, the static pad where it was.
+         EXPECT_EQ(first_of<cubo_transporter_D>("cubo_transporter_R")->hspeed, 1);
+         EXPECT_EQ(first_of("cubo_transporter")->y, 48);
+     }},
+    {"Test_Switches", 138, 5,
+     [] {
+         EXPECT_EQ(eng::count<wall_switch>(), 0);
+         EXPECT_EQ(first_of<cubo_transporter_D>("cubo_transporter_switch_activated")->activate, 1);
+     }},
+    {"Test_Arrows", 123, 4,
+     [] {
+         EXPECT_EQ(eng::count<wall_switch>(), 0);
+         EXPECT_EQ(eng::first<speed_arrow>()->velocity_direction, 1);  // turned round to push right
+     }},
+    {"Test_Portals", 20, 1,
+     [] {
+         // Counting down: the exit has gone already, the entry holds the ghost.
+         EXPECT_EQ(eng::count<portal>(), 1);
+         EXPECT_GT(first_of<portal>("portalA")->destroy_self, 0);
+         EXPECT_EQ(eng::count<cubo_player>(), 1);
+     }},
+    {"Test_Platforms", 50, 2,
+     [] { EXPECT_EQ(eng::count(kind("CUBO_PlataformLR2")), 1); }},
+    {"Test_Door", 143, 5,
+     [] {
+         EXPECT_EQ(eng::count<door>(), 0);
+         EXPECT_EQ(eng::count<door_key>(), 0);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mechanisms, MechanismRoom, ::testing::ValuesIn(kReplays),
+                         [](const auto& info) { return info.param.room; });
+
+}  // namespace
