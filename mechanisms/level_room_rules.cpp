@@ -2,7 +2,8 @@
 // the file: a room that breaks a rule is refused, naming the instance (file,
 // line and, in a map, column) and the rule.
 //
-// A level room is one that holds a goal, a cube or a level controller. It has
+// A level room is one that holds a goal or a level controller (a room with a
+// cube and neither is a playground for the cube alone). It has
 // one level_records and one level_finisher (the pause and the score board read
 // them); its goal comes before every cube and portal (the goal's creation
 // zeroes the count of cubes that each cube adds to, and a portal takes back
@@ -39,7 +40,7 @@ bool is(const eng::RoomInstanceDef& d, const eng::Kind* k) {
 
 bool level_room(const Defs& defs) {
     for (const auto& d : defs)
-        if (is(d, goal) || is(d, player) || is(d, copycats) || is(d, records) || is(d, finisher)) return true;
+        if (is(d, goal) || is(d, records) || is(d, finisher)) return true;
     return false;
 }
 

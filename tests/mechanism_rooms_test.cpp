@@ -9,13 +9,17 @@
 #include "level/cubo_player.h"
 #include "level/level_finisher.h"
 #include "level/level_records.h"
+#include "mechanisms/controlable_wall.h"
 #include "mechanisms/cubo_transporter_D.h"
 #include "mechanisms/door.h"
+#include "mechanisms/mirror.h"
 #include "mechanisms/portal.h"
+#include "mechanisms/sliding_blocks.h"
 #include "mechanisms/speed_arrow.h"
 #include "mechanisms/wall_switch.h"
 #include "scoreboard/score_board_stage_complete.h"
 #include "test_world.h"
+#include "walls/cubo_wall_master.h"
 
 using namespace cubo_test;
 
@@ -78,6 +82,25 @@ const Replay kReplays[] = {
      [] {
          EXPECT_EQ(eng::count<wall_switch>(), 0);
          EXPECT_EQ(eng::first<speed_arrow>()->velocity_direction, 1);  // turned round to push right
+     }},
+    {"Test_Blocks", 121, 3,
+     [] {
+         // Against the worn wall, which lost a hit point to the stop's probe.
+         EXPECT_EQ(first_of("movable_wall_small")->x, 124);
+         EXPECT_EQ(first_of<cubo_wall_master>("cubo_wall_03")->hp, 2);
+         EXPECT_EQ(eng::first<level_records>()->player_number_shots, 1);
+     }},
+    {"Test_Steerable_Wall", 141, 3,
+     [] {
+         const auto* w = eng::first<controlable_wall>();
+         EXPECT_EQ(w->x, 100);
+         EXPECT_EQ(w->controlable, 0);
+         EXPECT_EQ(eng::first<level_records>()->player_number_shots, 1);  // none on the release
+     }},
+    {"Test_Mirror", 103, 2,
+     [] {
+         EXPECT_EQ(first_of("movable_wall_small")->y, 60);  // sent down by the turned shot
+         EXPECT_GT(eng::first<mirror_sizeA>()->projectile_angle, 180);
      }},
     {"Test_Portals", 20, 1,
      [] {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "least_shot.h"
+#include "shot_helper.h"
 #include "mechanism_fixture.h"
 
 using namespace cubo_test;
@@ -64,7 +64,7 @@ TEST_F(Mirror, ShotsAreTurnedByTheFaceOfTheirQuadrant) {
         enter({"###########", "#.........#", "#.........#", "#.........#", "#....*....#", "#.........#",
                "#.........#", "#.........#", "#.........#", "###########"});
         mirror_sizeA* m = mirror();
-        eng::Ref<Player_Bullet_LD> shot(fire_least_shot(m->x + c.dx, m->y + c.dy, c.heading));
+        eng::Ref<Player_Bullet_LD> shot(fire_test_shot(m->x + c.dx, m->y + c.dy, c.heading));
         bool hidden = false;
         int steps_after = -1;
         for (int s = 0; s < 12 && shot; ++s) {
@@ -105,7 +105,7 @@ TEST_F(Mirror, ASecondMirrorMeasuresFromTheFirstAndCubesPassOver) {
     // Up, right of the first mirror's middle: turned right off its down-right
     // face, level with where it turned, into the second's down-left face, which
     // sends it down (measured from the fire point it would leave at 233 degrees).
-    eng::Ref<Player_Bullet_LD> shot(fire_least_shot(ms[0]->x + 5, ms[0]->y + 40, 90));
+    eng::Ref<Player_Bullet_LD> shot(fire_test_shot(ms[0]->x + 5, ms[0]->y + 40, 90));
     double first_turn = -1;
     for (int s = 0; s < 20 && shot; ++s) {
         eng::world().step();

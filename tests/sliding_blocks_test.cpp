@@ -4,7 +4,7 @@
 #include "mechanisms/sliding_blocks.h"
 
 #include "level/copycat.h"
-#include "least_shot.h"
+#include "shot_helper.h"
 #include "mechanism_fixture.h"
 #include "mechanisms/block_side_switch.h"
 
@@ -22,7 +22,7 @@ protected:
         EXPECT_NE(s, nullptr) << kind;
         if (!s) return nullptr;
         const double d = cells * rules::cell;
-        return fire_least_shot(s->x - eng::lengthdir_x(d, direction), s->y - eng::lengthdir_y(d, direction),
+        return fire_test_shot(s->x - eng::lengthdir_x(d, direction), s->y - eng::lengthdir_y(d, direction),
                                direction);
     }
     static std::vector<std::string> switches() {
@@ -267,7 +267,7 @@ TEST_F(SlidingBlocks, ABlockSwallowsTheShotAndOneAgainstAWallStopsAtOnce) {
     steps(2);
     // The block against the wall grows only its top and bottom switches; the
     // other one has the left and right ones.
-    eng::Ref<Player_Bullet_LD> shot(fire_least_shot(18, 30, 0));
+    eng::Ref<Player_Bullet_LD> shot(fire_test_shot(18, 30, 0));
     steps(8);
     EXPECT_FALSE(shot);
     EXPECT_EQ(small_block()->move, 0);

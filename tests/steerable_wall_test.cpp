@@ -4,25 +4,12 @@
 
 #include "engine/audio.h"
 #include "level/copycat.h"
-#include "least_shot.h"
+#include "shot_helper.h"
 #include "mechanism_fixture.h"
 
 using namespace cubo_test;
 
 namespace {
-
-// A witness of the key phase: it notes whether the player was held when its
-// own key handler ran, before or after the wall's.
-class space_witness : public eng::Instance {
-    ENGINE_KIND_DECL(space_witness)
-public:
-    std::vector<double> player_move_at_space;
-    void on_key_press(eng::Key k) override {
-        if (k == eng::Key::Space)
-            if (cubo_player* p = eng::first<cubo_player>()) player_move_at_space.push_back(p->Move);
-    }
-};
-ENGINE_KIND(space_witness, eng::Instance)
 
 class SteerableWall : public MechanismGame {
 protected:
@@ -30,7 +17,7 @@ protected:
     // A shot into the wall from the left.
     void take_control() {
         controlable_wall* w = wall();
-        fire_least_shot(w->x - 18, w->y + 12, 0);
+        fire_test_shot(w->x - 18, w->y + 12, 0);
         for (int s = 0; s < 5 && w->controlable == 0; ++s) eng::world().step();
         ASSERT_EQ(w->controlable, 1);
     }
@@ -147,28 +134,37 @@ TEST_F(SteerableWall, CrushesACubeInTheOpenOrStopsAtOneBeforeAWall) {
 }
 
 // Space frees every cube, also while the wall still slides, which then ends
-// its slide as usual. The cubes' own key handlers in the step of that press
-// still find them held, whichever comes first in the room: the press that
-// frees the player does not also fire its shot.
-TEST_F(SteerableWall, SpaceFreesTheCubesAfterTheirKeyHandlers) {
-    enter(kYard);
-    auto* before = eng::create<space_witness>(0, 0);
-    eng::world().step();
-    take_control();
-    auto* after = eng::create<space_witness>(0, 0);
-    tap(eng::Key::Right);
-    steps(2);
-    tap(eng::Key::Space);
-    EXPECT_TRUE(every_cube_held(0));
-    EXPECT_EQ(wall()->controlable, 0);
-    EXPECT_NE(wall()->hspeed, 0);  // still sliding
-    EXPECT_EQ(before->player_move_at_space, std::vector<double>{1});
-    EXPECT_EQ(after->player_move_at_space, std::vector<double>{1});
-    while (wall()->hspeed != 0) eng::world().step();
-    EXPECT_EQ(wall()->x, 156);
-    // Free again, the player moves.
-    tap(eng::Key::Up);
-    EXPECT_EQ(player()->Move, 1);
+// its slide as usual. The press that frees the player fires no shot, whether
+// the wall was made before the player or after it; the next Space does.
+TEST_F(SteerableWall, SpaceFreesTheCubesAndFiresNoShot) {
+    for (bool wall_first : {false, true}) {
+        SCOPED_TRACE(wall_first ? "the wall made first" : "the player made first");
+        std::vector<std::string> rows = kYard;
+        if (wall_first)
+            for (auto& r : rows)
+                for (char& c : r)
+                    if (c == 'X') c = '.';
+        enter(rows, wall_first ? "instance controlable_wall 60 36\n" : "");
+        core().number_levels_unlocked = 4;  // the player may shoot
+        eng::world().step();
+        take_control();
+        tap(eng::Key::Right);
+        steps(2);
+        tap(eng::Key::Space);
+        EXPECT_TRUE(every_cube_held(0));
+        EXPECT_EQ(wall()->controlable, 0);
+        EXPECT_NE(wall()->hspeed, 0);  // still sliding
+        EXPECT_EQ(records().player_number_shots, 0);
+        EXPECT_FALSE(eng::exists<Player_Bullet_LD>());
+        while (wall()->hspeed != 0) eng::world().step();
+        EXPECT_EQ(wall()->x, 156);
+        eng::world().step();
+        tap(eng::Key::Space);
+        EXPECT_EQ(records().player_number_shots, 1);
+        steps(3);
+        tap(eng::Key::Up);  // free again, the player moves
+        EXPECT_EQ(player()->Move, 1);
+    }
 }
 
 // The view can be switched while the wall under control stands still, not
