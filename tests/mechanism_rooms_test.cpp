@@ -19,6 +19,7 @@
 #include "mechanisms/wall_switch.h"
 #include "scoreboard/score_board_stage_complete.h"
 #include "test_world.h"
+#include "tools/level_checker.h"
 #include "walls/cubo_wall_master.h"
 
 using namespace cubo_test;
@@ -120,5 +121,40 @@ const Replay kReplays[] = {
 
 INSTANTIATE_TEST_SUITE_P(Mechanisms, MechanismRoom, ::testing::ValuesIn(kReplays),
                          [](const auto& info) { return info.param.room; });
+
+// The level checker plays rooms with mechanisms through the real game as it
+// plays the levels: in each of these rooms the move keys alone finish, the
+// mechanism doing its part (the pads carry, the switch shows the hidden pad
+// or turns the arrow round, the portal sends the cube on, the key opens the
+// door), and the finish it reports plays to the board from its script.
+// Rooms that need the shot or steering are left out: the checker has no
+// action for them.
+TEST(MechanismRoomSearch, TheCheckerFindsEachRoomsFewestMoves) {
+    struct Case {
+        const char* room;
+        double fewest;
+    };
+    const Case cases[] = {
+        {"Test_Transporters", 2}, {"Test_Switches", 5}, {"Test_Arrows", 3}, {"Test_Portals", 1}, {"Test_Door", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+#ifdef __SANITIZE_ADDRESS__
+        // The moving pads make some 3,500 states: minutes under the sanitizer.
+        if (std::string(c.room) == "Test_Transporters") continue;
+#endif
+        level_check::CheckOptions o;
+        o.rest_presses_only = true;
+        o.max_states = 20000;
+        const level_check::LevelReport r = level_check::check_room(c.room, o);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        ASSERT_TRUE(r.fewest.found);
+        EXPECT_EQ(r.fewest.moves, c.fewest);
+        const long last = std::stol(r.fewest.script.back());
+        const level_check::Replay got = level_check::replay_script(0, c.room, r.fewest.script, last + 300, {});
+        EXPECT_TRUE(got.board) << "the script never reached the board";
+        EXPECT_EQ(got.moves, c.fewest);
+    }
+}
 
 }  // namespace
