@@ -374,12 +374,12 @@ namespace {
 void start_world(const RunOptions& o) {
     World& w = world();
     w.start();
+    for (auto& h : boot_hooks()) h();
     if (!o.room.empty() && !w.goto_room(o.room)) {
         std::fprintf(stderr, "cubo: room '%s' does not exist; staying in %s\n", o.room.c_str(),
                      w.room_name().c_str());
         refuse_flag();
     }
-    for (auto& h : boot_hooks()) h();
 }
 
 void outputs_at(const RunOptions& o, long step) {

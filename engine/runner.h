@@ -34,8 +34,9 @@ bool headless();
 // stderr: a headless run then ends with exit code 2, so a script can tell.
 void refuse_flag();
 
-// Called once a run, after the first room has started (and after `--room`).
-// A game restart does not call it again.
+// Called once a run, after the first room has started and before `--room`
+// is entered, so that a room entered from the command line is built on what
+// the game's own flags chose. A game restart does not call it again.
 void on_boot(std::function<void()> fn);
 
 // Parses the command line; prints help or errors. Returns false to exit with `exit_code`.

@@ -34,8 +34,11 @@ void choose_game(CoreData& c, long mode) {
 }  // namespace
 
 bool enter_level_from_command_line(const std::string& level, const std::string& mode) {
-    if (level.empty() && mode.empty()) return false;
     CoreData* c = eng::first<CoreData>();
+    // The run may go on to another room before any step (`--level`, `--room`):
+    // the texts its screens copy are filled now, as the first step would.
+    if (c && c->update_language == 1) core::serve_language(*c);
+    if (level.empty() && mode.empty()) return false;
     if (!c) {
         std::fprintf(stderr, "cubo: --level/--mode need the game's state, which this run lacks\n");
         eng::refuse_flag();
@@ -49,9 +52,6 @@ bool enter_level_from_command_line(const std::string& level, const std::string& 
     }
     choose_game(*c, m);
     if (level.empty()) return false;
-    // The run enters the level before any step: the texts its opening lines
-    // are copied from are filled now, as the first step would have filled them.
-    if (c->update_language == 1) core::serve_language(*c);
 
     long n = 0;
     const long last = core::whole_or<long>(m == 2 ? c->max_number_levels_mb : c->max_number_levels, 0);

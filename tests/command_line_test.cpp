@@ -205,3 +205,33 @@ TEST(CommandLine, AnUnsearchableSaveFolderIsReported) {
 }
 
 }  // namespace
+
+// A room entered from the command line is built as the game would build it:
+// on the game that --mode chose and with the words of the player's language.
+TEST(CommandLine, ARoomEnteredFromTheCommandLineHasTheChosenGameAndItsWords) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* menu_fields;  // of the level select, as the dump writes them
+    };
+    const Case cases[] = {
+        {{"--room", "Menu"}, "\"max_number_worlds\": 7"},
+        {{"--mode", "2", "--room", "Menu"}, "\"max_number_worlds\": 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu_fields);
+        std::vector<std::string> args = {"--headless", "--steps", "0", "--save-dir", dir.path(),
+                                         "--dump", "0:" + dir.file("menu.json")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string err;
+        ASSERT_EQ(run(args, err), 0) << err;
+        std::ifstream dump(dir.file("menu.json"));
+        std::string line, menu, back;
+        while (std::getline(dump, line)) {
+            if (line.find("\"kind\": \"level_select\"") != std::string::npos) menu = line;
+            if (line.find("\"kind\": \"back_button\"") != std::string::npos) back = line;
+        }
+        EXPECT_NE(menu.find(c.menu_fields), std::string::npos) << menu;
+        EXPECT_NE(back.find("\"btn_text\": [\"back\"]"), std::string::npos) << back;
+    }
+}
