@@ -33,19 +33,35 @@ def stopwatch(W, H):
     return np.maximum.reduce([rim, crown, button, hand, hub])
 
 
-def check(W, H):
+def _turned(cx, cy, pts, turn):
+    """Points turned about (cx, cy) by `turn` degrees, counter-clockwise on
+    screen as the game turns sprites (y runs down)."""
+    a = np.radians(turn)
+    c, s = np.cos(a), np.sin(a)
+    return [(cx + (x - cx) * c + (y - cy) * s, cy - (x - cx) * s + (y - cy) * c) for x, y in pts]
+
+
+def _strokes(W, H, strokes, width, turn):
+    out = np.zeros((H, W))
+    for (x0, y0), (x1, y1) in (_turned(W / 2, H / 2, st, turn) for st in strokes):
+        out = np.maximum(out, R.segment(W, H, x0, y0, x1, y1, width))
+    return out
+
+
+def check(W, H, turn=0.0):
+    """A tick; `turn` draws it turned, for a sprite the game shows turned back."""
     k = min(W, H) / 72.0
     cx, cy = W / 2, H / 2
-    return np.maximum(R.segment(W, H, cx - 22 * k, cy + 2 * k, cx - 7 * k, cy + 18 * k, 11 * k),
-                      R.segment(W, H, cx - 7 * k, cy + 18 * k, cx + 24 * k, cy - 20 * k, 11 * k))
+    return _strokes(W, H, [((cx - 22 * k, cy + 2 * k), (cx - 7 * k, cy + 18 * k)),
+                           ((cx - 7 * k, cy + 18 * k), (cx + 24 * k, cy - 20 * k))], 11 * k, turn)
 
 
-def cross(W, H):
+def cross(W, H, turn=0.0):
     k = min(W, H) / 72.0
     cx, cy = W / 2, H / 2
     d = 19 * k
-    return np.maximum(R.segment(W, H, cx - d, cy - d, cx + d, cy + d, 11 * k),
-                      R.segment(W, H, cx + d, cy - d, cx - d, cy + d, 11 * k))
+    return _strokes(W, H, [((cx - d, cy - d), (cx + d, cy + d)), ((cx + d, cy - d), (cx - d, cy + d))],
+                    11 * k, turn)
 
 
 def arrow(W, H, heading=0.0, length=0.8, width=0.5):

@@ -127,7 +127,6 @@ SPRITES = [
     ("copycat", "spr_cubo_copycat", "spr_yellow_block_2D_HD", "spr_yellow_block_HD"),
     ("inverted", "spr_cubo_inverted_copycat", "spr_red_block_2D_HD", "spr_red_block_HD"),
     ("plain", "spr_cubo_player_special", "spr_cubo_player_special_2D_HD", "spr_cubo_player_special_HD"),
-    ("formation", None, "spr_special_level_cubo", None),
 ]
 for _look, _v0, _v1, _v2 in SPRITES:
     if _v0:

@@ -80,13 +80,13 @@ def board_button(e):
     W, H = e.w, e.h
     layer = panel(W, H, "teal" if selected else "ink", "white" if selected else "teal",
                   radius=H * 0.3, base=1.2 if selected else 2.0)
-    # The icon keeps to the plate's left end: the label starts 29 drawn px
-    # (174 of these) left of the middle.
-    s = int(H * 0.56)
+    # The icon keeps to the plate's left end, clear of the label, which starts
+    # 29 drawn px (174 of these) left of the middle.
+    s = int(H * 0.48)
     ic = R.Layer(s, s)
     c = {"menu": _menu_icon, "replay": _replay_icon, "next": _next_icon}[m.group(1)](s)
     icons.lit(ic, c, "white", 3.2)
-    layer.over(ic, int(H * 0.16), (H - s) // 2)
+    layer.over(ic, int(H * 0.09), (H - s) // 2)
     return [layer.to_rgba8()] * e.frames
 
 
@@ -130,8 +130,13 @@ def checkbox(e):
     return [layer.to_rgba8()] * e.frames
 
 
-paints("spr_vs_checkbox_v")(lambda e: [_icon(e, icons.check, "green")] * e.frames)
-paints("spr_vs_checkbox_x")(lambda e: [_icon(e, icons.cross, "red")] * e.frames)
+# The board shows its tick and cross turned 45 degrees (as it turns its
+# sparks), so they are drawn turned back by as much and stand upright there.
+BOARD_MARK_TURN = -45.0
+paints("spr_vs_checkbox_v")(
+    lambda e: [_icon(e, lambda W, H: icons.check(W, H, BOARD_MARK_TURN), "green")] * e.frames)
+paints("spr_vs_checkbox_x")(
+    lambda e: [_icon(e, lambda W, H: icons.cross(W, H, BOARD_MARK_TURN), "red")] * e.frames)
 
 
 def _icon(e, fn, fam, base=2.4, glow=0.0):
