@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "core/core_data.h"
+#include "core/rules.h"
+#include "engine/room_parse.h"
 #include "engine/assets.h"
 #include "engine/fields.h"
 #include "level/collectible.h"
@@ -190,6 +192,66 @@ double mean_difference(const std::vector<double>& a, const std::vector<double>& 
     return d / static_cast<double>(a.size());
 }
 
+// How far two cells differ in pattern once their brightness and contrast are
+// taken away: what is left to tell them by when even light is not.
+double shape_difference(const std::vector<double>& a, const std::vector<double>& b) {
+    auto standard = [](const std::vector<double>& v) {
+        double mean = 0, var = 0;
+        for (double x : v) mean += x;
+        mean /= static_cast<double>(v.size());
+        for (double x : v) var += (x - mean) * (x - mean);
+        const double sd = std::max(std::sqrt(var / static_cast<double>(v.size())), 1e-6);
+        std::vector<double> z;
+        for (double x : v) z.push_back((x - mean) / sd);
+        return z;
+    };
+    return mean_difference(standard(a), standard(b));
+}
+
+// Measured: two wall switches alike but for colour differ by about 0.14, and
+// two keys of one pose but of other bows by about 0.3; a switch with an
+// emblem of its own by 0.44, an upright key beside one lying down by 0.8.
+constexpr double kShapeApart = 0.35;
+
+struct Piece {
+    const char* what;
+    double x, y;  // the top-left corner of its cell
+};
+
+// The cell an instance stands in, whether its origin is a corner or a centre.
+Piece piece(const char* what, const eng::Instance* i) {
+    EXPECT_NE(i, nullptr) << what;
+    if (!i) return {what, 0, 0};
+    const double c = rules::cell;
+    return {what, std::floor(i->x / c) * c, std::floor(i->y / c) * c};
+}
+
+// In each of the views, through both simulations, every two pieces must
+// still differ in light, not in hue alone; with `by_shape`, also in their
+// pattern once light is evened out.
+void expect_apart(const std::vector<Piece>& pieces, std::initializer_list<int> views, bool by_shape = false) {
+    const std::pair<const char*, const Matrix*> sims[] = {{"protanopia", &kProtanopia},
+                                                          {"deuteranopia", &kDeuteranopia}};
+    for (int view : views) {
+        show_view(view);
+        for (const auto& [sim_name, sim] : sims) {
+            std::vector<std::vector<double>> seen;
+            for (const Piece& p : pieces) seen.push_back(cell_seen(p.x, p.y, *sim));
+            for (size_t a = 0; a < pieces.size(); ++a)
+                for (size_t b = a + 1; b < pieces.size(); ++b) {
+                    EXPECT_GT(mean_difference(seen[a], seen[b]), 0.04)
+                        << pieces[a].what << " and " << pieces[b].what << " in view " << view
+                        << " with " << sim_name;
+                    if (by_shape) {
+                        EXPECT_GT(shape_difference(seen[a], seen[b]), kShapeApart)
+                            << pieces[a].what << " and " << pieces[b].what << " have one shape in view "
+                            << view << " with " << sim_name;
+                    }
+                }
+        }
+    }
+}
+
 class BoardArt : public ::testing::Test {
 protected:
     TempDir dir;
@@ -198,47 +260,55 @@ protected:
 
 // Every piece that can stand next to another on a level board, one to a
 // cell with a free cell between: the three cubes, the key, the goal and the
-// four hit points of wall. In each view, through both simulations, every two
-// of them must still differ in light and shape, not in hue alone.
+// four hit points of wall.
 TEST_F(BoardArt, PiecesOfABoardDifferBeyondHueForColourBlindViewers) {
     enter_map("Art_Lineup", {"...........................",
                              ".P.Y.R.K.G.#.3.2.1.........",
                              "..........................."});
-    struct Piece {
-        const char* what;
-        double x, y;
-    };
-    std::vector<Piece> pieces;
-    auto add = [&](const char* what, const eng::Instance* i, double shift) {
-        ASSERT_NE(i, nullptr) << what;
-        pieces.push_back({what, i->x - shift, i->y - shift});
-    };
-    add("player", eng::first<cubo_player>(), 0);
-    add("copycat", cubo_test::first_of("cubo_copycat"), 0);
-    add("inverted copycat", cubo_test::first_of("cubo_inverted_copycat"), 0);
-    add("key", eng::first<collectible>(), 0);
-    add("goal", eng::first<cubo_goal>(), 6);  // drawn about its centre
-    for (const eng::Instance* i : eng::world().list())
-        if (i->is<cubo_wall_master>())
-            pieces.push_back({nullptr, i->x, i->y});
-    ASSERT_EQ(pieces.size(), 9u);
+    std::vector<Piece> pieces{piece("player", eng::first<cubo_player>()),
+                              piece("copycat", cubo_test::first_of("cubo_copycat")),
+                              piece("inverted copycat", cubo_test::first_of("cubo_inverted_copycat")),
+                              piece("key", eng::first<collectible>()),
+                              piece("goal", eng::first<cubo_goal>())};
     const char* wall_names[] = {"wall hp 4", "wall hp 3", "wall hp 2", "wall hp 1"};
-    for (int w = 0; w < 4; ++w) pieces[5 + w].what = wall_names[w];
+    int w = 0;
+    for (const eng::Instance* i : eng::world().list())
+        if (i->is<cubo_wall_master>() && w < 4) pieces.push_back(piece(wall_names[w++], i));
+    ASSERT_EQ(pieces.size(), 9u);
+    expect_apart(pieces, {0, 1, 2});
+}
 
-    const std::pair<const char*, const Matrix*> sims[] = {{"protanopia", &kProtanopia},
-                                                          {"deuteranopia", &kDeuteranopia}};
-    for (int view = 0; view <= 2; ++view) {
-        show_view(view);
-        for (const auto& [sim_name, sim] : sims) {
-            std::vector<std::vector<double>> seen;
-            for (const Piece& p : pieces) seen.push_back(cell_seen(p.x, p.y, *sim));
-            for (size_t a = 0; a < pieces.size(); ++a)
-                for (size_t b = a + 1; b < pieces.size(); ++b)
-                    EXPECT_GT(mean_difference(seen[a], seen[b]), 0.04)
-                        << pieces[a].what << " and " << pieces[b].what << " in view " << view
-                        << " with " << sim_name;
-        }
-    }
+// The mechanisms that can share a board with them: the door's key beside the
+// level's key, the door beside a wall of 2 hit points (its wood's colour),
+// and the two colours of wall switch, each on a wall of its own. The
+// classic view draws every wall switch with one sprite, so the switches are
+// held apart in views 1 and 2.
+TEST_F(BoardArt, MechanismsDifferBeyondHueForColourBlindViewers) {
+    const std::vector<std::string> rows{"..........", "..........", ".........."};
+    std::string room = room_size_lines(rows) +
+                       "instance level_records 0 0\ninstance level_finisher 0 0\n"
+                       "instance level_opening_dialog 0 0\n"
+                       "instance collectible 12 12\ninstance door_key 36 12\n"
+                       "instance door 60 12\ninstance cubo_wall_02 84 12\n"
+                       "instance cubo_player 108 24\n";
+    // Each switch faces up, on the wall below its cell.
+    room += "instance cubo_wall_master 12 36\ninstance switch_B 18 30\n"
+            "instance cubo_wall_master 36 36\ninstance speed_arrow_flipper_switch_U 42 30\n";
+    eng::RoomDef def;
+    std::string err;
+    ASSERT_TRUE(eng::parse_room(room, "Art_Mechanisms.room", def, err)) << err;
+    def.name = "Art_Mechanisms";
+    eng::world().add_room(def);
+    if (CoreData* c = eng::first<CoreData>()) c->level_intro_dialog_read = 1;
+    ASSERT_TRUE(eng::world().goto_room("Art_Mechanisms"));
+    steps(2);
+
+    expect_apart({piece("key", eng::first<collectible>()), piece("door key", cubo_test::first_of("door_key")),
+                  piece("door", cubo_test::first_of("door")), piece("wall hp 2", cubo_test::first_of("cubo_wall_02"))},
+                 {0, 1, 2}, true);
+    expect_apart({piece("purple switch", cubo_test::first_of("switch_B")),
+                  piece("green switch", cubo_test::first_of("speed_arrow_flipper_switch_U"))},
+                 {1, 2}, true);
 }
 
 }  // namespace

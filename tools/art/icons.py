@@ -17,6 +17,27 @@ def key(W, H):
     return np.maximum.reduce([bow, shaft, t1, t2])
 
 
+def door_key(W, H):
+    """The door's key: a square bow and a single bit, standing upright, so it
+    is never taken for the level's round-bowed key lying on its side."""
+    k = min(W, H) / 72.0
+    cx, cy = W / 2, H / 2
+    bow = np.clip(R.box(W, H, cx - 30 * k, cy - 13 * k, cx - 4 * k, cy + 13 * k, 3 * k)
+                  - R.box(W, H, cx - 23 * k, cy - 6 * k, cx - 11 * k, cy + 6 * k, 1 * k), 0, 1)
+    shaft = R.box(W, H, cx - 6 * k, cy - 5 * k, cx + 30 * k, cy + 5 * k, 2 * k)
+    bit = R.box(W, H, cx + 16 * k, cy, cx + 30 * k, cy + 17 * k, 1.5 * k)
+    lying = np.maximum.reduce([bow, shaft, bit])
+    return lying.T if W == H else lying
+
+
+def keyhole(W, H):
+    k = min(W, H) / 72.0
+    cx, cy = W / 2, H / 2
+    return np.maximum(R.circle(W, H, cx, cy - 7 * k, 9 * k),
+                      R.polygon(W, H, [(cx - 4 * k, cy - 4 * k), (cx + 4 * k, cy - 4 * k),
+                                       (cx + 8 * k, cy + 18 * k), (cx - 8 * k, cy + 18 * k)]))
+
+
 def star(W, H, fill=0.92):
     r = min(W, H) / 2 * fill
     return R.polygon(W, H, R.star_points(W / 2, H / 2 + r * 0.06, r, r * 0.45))

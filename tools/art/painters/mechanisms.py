@@ -121,10 +121,14 @@ for _name, _fam, _mark in (("spr_movable_wall_small", "purple", "rails"),
 
 # ---- names that will come
 
-SWITCH_FAMILY = {"purple": "purple", "green": "green"}
+# What each wall switch shows beside its arrow, so the kinds differ in shape
+# as well as colour: the purple switch that shows hidden transporters wears
+# the transporter's ring, the green one that turns the speed arrows round
+# wears their chevrons, and a sliding block's side switch a bare arrow.
+SWITCH_EMBLEMS = {"purple": "ring", "green": "chevrons", "block": "arrow"}
 
 
-def switch_hd(W, H, family, facing, depth25=False):
+def switch_hd(W, H, family, facing, depth25=False, emblem="arrow"):
     """A wall switch: a plate on one side of its cell with an arrow that
     points where it sends things. facing: 0 left, 1 up, 2 right, 3 down."""
     layer = R.Layer(W, H)
@@ -140,7 +144,15 @@ def switch_hd(W, H, family, facing, depth25=False):
     hh = 24 * k if across else 6 * k
     plate = R.sdf_cover(W, H, R.sd_box(px0, py0, hw, hh, 3 * k))
     icons.lit(layer, plate, family, 2.0)
-    icons.lit(layer, icons.arrow(W, H, heading, 0.5, 0.34), family, 3.2)
+    if emblem == "chevrons":
+        mark = np.maximum(icons.chevron(W, H, heading, 0.34, 0.16, offset=0.1),
+                          icons.chevron(W, H, heading, 0.34, 0.16, offset=0.55))
+    else:
+        mark = icons.arrow(W, H, heading, 0.5, 0.34)
+        if emblem == "ring":
+            ring = R.sdf_cover(W, H, R.sd_ring(W / 2 + ux * 6 * k, H / 2 + uy * 6 * k, 17 * k, 3.5 * k))
+            mark = np.maximum(mark, ring)
+    icons.lit(layer, mark, family, 3.2)
     if depth25:
         layer.paint(R.box(W, H, 10 * k, H - 8 * k, W - 10 * k, H - 5 * k, 1.5 * k), palette.tone(family, 0.5), 0.6)
     return layer.to_rgba8()
@@ -149,12 +161,13 @@ def switch_hd(W, H, family, facing, depth25=False):
 @paints(pattern=r"spr_(purple|green)_switch_(2D|25D)_HD")
 def colour_switch(e):
     m = re.fullmatch(r"spr_(purple|green)_switch_(2D|25D)_HD", e.name)
-    return [switch_hd(e.w, e.h, m.group(1), f % 4, m.group(2) == "25D") for f in range(e.frames)]
+    fam = m.group(1)
+    return [switch_hd(e.w, e.h, fam, f % 4, m.group(2) == "25D", SWITCH_EMBLEMS[fam]) for f in range(e.frames)]
 
 
 @paints(pattern=r"spr_movable_wall(_small)?_switch(_2D_HD|_25D_HD)?")
 def block_switch(e):
-    return [switch_hd(e.w, e.h, "purple", f % 4, "25D" in e.name) if e.w > 12 else
+    return [switch_hd(e.w, e.h, "purple", f % 4, "25D" in e.name, SWITCH_EMBLEMS["block"]) if e.w > 12 else
             _switch12("purple") for f in range(e.frames)]
 
 
@@ -227,10 +240,14 @@ def small_pieces(e):
     layer = R.Layer(W, H)
     fam = {"spr_door": "wall2", "spr_door_key": "gold"}.get(e.name, "teal")
     if e.name == "spr_door_key":
-        icons.lit(layer, icons.key(W, H), "gold")
+        # In the door's own wood, not the level key's gold.
+        icons.lit(layer, icons.door_key(W, H), "wall2", 3.0)
     elif e.name == "spr_door":
-        B.paint_block(layer, "wall2", base=2.0)
-        layer.paint(R.circle(W, H, W * 0.7, H * 0.5, max(1.0, W * 0.08)), palette.tone("gold", 3.8))
+        # Planks and a keyhole, so a door never reads as a worn wall.
+        shape = B.paint_block(layer, "wall2", base=2.4)
+        for x in (W / 3, 2 * W / 3):
+            layer.paint(R.box(W, H, x - 0.5, 1, x + 0.5, H - 1) * shape.top, palette.tone("wall2", 0.8), 0.7)
+        layer.paint(icons.keyhole(W, H), palette.tone("ink", 0.3))
     else:
         heading = (0, 180) if e.name.endswith("lr") else (90, 270)
         layer.paint(R.box(W, H, 0, H * 0.3, W, H * 0.7, 1) if heading[0] == 0 else
