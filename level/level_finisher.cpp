@@ -1,6 +1,8 @@
 #include "level/level_finisher.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "core/checked.h"
 #include "core/core_data.h"
@@ -20,6 +22,21 @@ bool world_keys_complete(const CoreData& c, double w) {
     const double size = c.world_size;
     for (double l = (w - 1) * size + 1; l <= w * size - 1; ++l)
         if (core::at_or(c.level_stars_2d_array_data, l, 0, 0) != 1) return false;
+    return true;
+}
+
+// The room after this one in the order is the room of `level`, or no
+// level's room at all (a room that the order holds beyond the levels).
+bool next_room_is_level(double level) {
+    const eng::World& w = eng::world();
+    const auto& rooms = w.rooms();
+    for (size_t i = static_cast<size_t>(w.room()) + 1; w.room() >= 0 && i < rooms.size(); ++i) {
+        if (!rooms[i].in_order) continue;
+        const std::string& name = rooms[i].name;
+        const bool level_room = name.rfind("Level_", 0) == 0 && name.size() > 6 &&
+                                std::isdigit(static_cast<unsigned char>(name[6]));
+        return !level_room || name == "Level_" + core::whole_text(level);
+    }
     return true;
 }
 
@@ -74,13 +91,14 @@ void level_finisher::go_on_by_next_path() {
     }
     go_back_to_menu = 0;
     go_to_next_level = 0;
-    // A room outside the game's order has none after it: the menu, at once,
-    // with the level in play left as it was.
-    if (!eng::world().goto_next_room()) {
+    // A room outside the game's order has none after it, and the level after
+    // this one may not be built yet (the order then goes on to a later
+    // level): the menu, at once, with the level in play left as it was.
+    const double left = c->current_level;
+    if (!next_room_is_level(left + 1) || !eng::world().goto_next_room()) {
         eng::world().goto_room("Menu");
         return;
     }
-    const double left = c->current_level;
     c->current_level = left + 1;
     // Leaving the last level of a world; 0 is no level and leaves no world.
     if (left >= 1 && size > 0 && std::fmod(left, size) == 0) c->current_world += 1;

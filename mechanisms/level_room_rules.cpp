@@ -25,6 +25,8 @@ const eng::KindName finisher{"level_finisher"};
 const eng::KindName goal{"cubo_goal"};
 const eng::KindName player{"cubo_player"};
 const eng::KindName copycats{"copycat_body"};
+const eng::KindName formation{"special_level_cubo"};
+const eng::KindName director{"cutscene"};
 const eng::KindName portals{"portal"};
 const eng::KindName portal_A{"portalA"};
 const eng::KindName portal_B{"portalB"};
@@ -38,7 +40,10 @@ bool is(const eng::RoomInstanceDef& d, const eng::Kind* k) {
     return dk && dk->is(k);
 }
 
+// A cutscene room keeps a finisher to leave by, but is no level.
 bool level_room(const Defs& defs) {
+    for (const auto& d : defs)
+        if (is(d, director)) return false;
     for (const auto& d : defs)
         if (is(d, goal) || is(d, records) || is(d, finisher)) return true;
     return false;
@@ -75,7 +80,7 @@ eng::RoomRuleBreak goal_first(const Defs& defs) {
                                       "), which must be created first: it counts the cubes made after it");
             return {};
         }
-        if (!early && (is(d, player) || is(d, copycats) || is(d, portals))) early = &d;
+        if (!early && (is(d, player) || is(d, copycats) || is(d, formation) || is(d, portals))) early = &d;
     }
     return {};
 }

@@ -30,6 +30,8 @@ double key_star(const CoreData& c, double level) {
     return core::at_or(c.level_stars_2d_array_data, level, 0, 0);
 }
 
+}  // namespace
+
 void unlock_main_game(CoreData& c) {
     const double L = c.current_level, w = c.current_world;
     double& N = c.number_levels_unlocked;
@@ -45,6 +47,8 @@ void unlock_main_game(CoreData& c) {
         if (keys == specials) N += 1;
     }
 }
+
+namespace {
 
 void unlock_second_game(CoreData& c) {
     double& N = c.number_levels_unlocked_mb;

@@ -9,7 +9,7 @@
 #include "core/checked.h"
 #include "core_test_game.h"
 #include "levelselect/level_select.h"
-#include "special/cutscene.h"
+#include "special/cutscene_dialog.h"
 
 using namespace cubo_test;
 
@@ -54,33 +54,29 @@ TEST(WholeNumbers, FitTheirTypeOrGiveNone) {
     EXPECT_EQ(core::whole_text(nan), "nan");
 }
 
-// The world cutscene's line and the level select's cursor, with the save's
+// The world cutscene's dialog and the level select's cursor, with the save's
 // numbers pushed past every integer; the frames are drawn too, as in play,
 // and confirming the level (a world's tenth, past the arrays) refuses it
 // without reading past them or counting for ever.
 TEST_F(CoreGame, HugeSavedNumbersAreShownAsTheyStand) {
     struct Case {
         const char* save;
-        const char* line;  // the cutscene's closing line
         double cursor;     // the level select's highlighted level: the page's first, or the one played
     };
     const Case cases[] = {
-        {"current_world=1e18\n", "LEVEL 1e+19 IS NOW UNLOCKED", 1e19},
-        {"current_world=-1e300\nlast_level_played=5\nnumber_levels_unlocked=9\n",
-         "LEVEL -1e+301 IS NOW UNLOCKED", -1e301},
-        {"current_world=1e299\nlast_level_played=1e300\nnumber_levels_unlocked=1e300\n",
-         "LEVEL 1e+300 IS NOW UNLOCKED", 1e300},
-        {"current_world=1e16\nlast_level_played=1e17\nnumber_levels_unlocked=1e17\n",
-         "LEVEL 100000000000000000 IS NOW UNLOCKED", 1e17},
-        {"current_world=2\nlast_level_played=12\nnumber_levels_unlocked=12\n",
-         "LEVEL 20 IS NOW UNLOCKED", 12},
+        {"current_world=1e18\n", 1e19},
+        {"current_world=-1e300\nlast_level_played=5\nnumber_levels_unlocked=9\n", -1e301},
+        {"current_world=1e299\nlast_level_played=1e300\nnumber_levels_unlocked=1e300\n", 1e300},
+        {"current_world=1e16\nlast_level_played=1e17\nnumber_levels_unlocked=1e17\n", 1e17},
+        {"current_world=2\nlast_level_played=12\nnumber_levels_unlocked=12\n", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.save);
         write_save(std::string("[CoreData_Values]\n") + c.save);
         boot({{"--platform", "0"}});
         auto* dialog = eng::create<cutscene_unlocked_level_dialog>(0, 0);
-        EXPECT_EQ(dialog->line(), c.line);
+        // Its line names the level in play, which no save holds.
+        EXPECT_EQ(dialog->line(), "LEVEL   IS NOW UNLOCKED");
         eng::world().draw_frame();
         eng::destroy(dialog);
         ASSERT_TRUE(eng::world().goto_room("Menu"));

@@ -74,10 +74,13 @@ TEST(ShippedRooms, LevelsAreMapsOnTheGamesGrid) {
     cubo_test::boot_game(save.path());
     const std::vector<const eng::Kind*> on_cells = {
         eng::find_kind("cubo_wall_master"), eng::find_kind("cubo_player"), eng::find_kind("copycat_body"),
-        eng::find_kind("cubo_goal"), eng::find_kind("collectible")};
+        eng::find_kind("cubo_goal"), eng::find_kind("collectible"), eng::find_kind("special_level_cubo"),
+        eng::find_kind("special_level_attacherA"), eng::find_kind("star_token")};
     int levels = 0;
     for (const eng::RoomDef& r : eng::world().rooms()) {
-        if (r.name.rfind("Level_", 0) != 0 || r.name == "Level_Cutscene_A") continue;
+        const bool cutscene = std::any_of(r.instances.begin(), r.instances.end(),
+                                          [](const eng::RoomInstanceDef& d) { return d.kind == "cutscene"; });
+        if (r.name.rfind("Level_", 0) != 0 || cutscene) continue;
         ++levels;
         ASSERT_EQ(r.maps.size(), 1u) << r.name;
         EXPECT_EQ(r.maps[0].cell, rules::cell) << r.name;

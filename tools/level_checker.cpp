@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "core/core_data.h"
+#include "core/rules.h"
 #include "engine/input.h"
 #include "engine/runner.h"
 #include "engine/snapshot.h"
@@ -452,7 +453,8 @@ std::vector<int> shipped_levels(const CheckOptions& options) {
     if (dir.path().empty() || !boot(options, dir.path())) return out;
     const CoreData* c = eng::first<CoreData>();
     const int last = c ? static_cast<int>(c->max_number_levels) : 0;
-    for (int n = 1; n <= last; ++n)
+    // The final world's rooms hold cutscenes and boards, not puzzles.
+    for (int n = 1; n <= last && !rules::is_final_level(n); ++n)
         if (eng::world().room_exists(level_room_name(1, n))) out.push_back(n);
     return out;
 }

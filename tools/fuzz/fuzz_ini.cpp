@@ -7,7 +7,7 @@
 #include "core/save_file.h"
 #include "engine/files.h"
 #include "fuzz_common.h"
-#include "special/cutscene.h"
+#include "special/cutscene_dialog.h"
 
 namespace {
 

@@ -1,0 +1,240 @@
+// The cutscenes: the director's timeline and ring, the world line of the
+// unlocked-level dialog, the final cutscene's unlocks, the backdrop's layer,
+// the cutscene rooms' rules, and a world cutscene played from the end of a
+// level to the level select in one run.
+#include <fstream>
+#include <sstream>
+
+#include "core/save_file.h"
+#include "engine/room_parse.h"
+#include "flow_fixture.h"
+#include "levelselect/command_line_level.h"
+#include "scoreboard/score_board_stage_complete.h"
+#include "special/bg_cutscene.h"
+#include "special/cutscene.h"
+#include "special/cutscene_dialog.h"
+#include "special/cutscene_effects.h"
+#include "tools/level_checker.h"
+
+using namespace cubo_test;
+
+namespace {
+
+class Cutscenes : public FlowGame {
+protected:
+    cutscene& director() { return *eng::first<cutscene>(); }
+    // A cutscene room of the given width, made as the shipped ones are.
+    void enter_cutscene_room(int width) {
+        const std::string name = "C_Room" + std::to_string(width);
+        add_room(name, "instance bg_lighting 0 0\n");
+        eng::RoomDef def;
+        std::string err;
+        const std::string w = std::to_string(width);
+        ASSERT_TRUE(eng::parse_room("size " + w + " 180\ninstance cutscene 0 0\n"
+                                    "instance cutscene_background_star_creator_music 0 0\n"
+                                    "instance level_finisher 0 0\n",
+                                    name + "b.room", def, err))
+            << err;
+        def.name = name + "b";
+        if (!eng::world().room_exists(def.name)) eng::world().add_room(def);
+        enter(def.name);
+    }
+    // Steps until the dialog shows its whole current line, then presses Space.
+    bool advance_dialog(int limit = 400) {
+        for (int i = 0; i < limit; ++i) {
+            const auto* d = eng::first<cutscene_unlocked_level_dialog>();
+            if (d && d->dialog_box_ready == 1 && d->line_complete() && d->close_dialog_box == 0) {
+                tap(eng::Key::Space);
+                return true;
+            }
+            steps(1);
+        }
+        return false;
+    }
+};
+
+// The marks of the timeline, and the ring's spin for a room 320 wide: the
+// radius reaches 80 in step 365, the ring turns back in 464 and is let go
+// in 485; the final cutscene's ring of five keeps the same steps.
+TEST_F(Cutscenes, TheTimelineBringsTheRingAndLetsItGo) {
+    for (double level : {3.0, 61.0}) {
+        SCOPED_TRACE(level);
+        core().current_level = level;
+        enter_cutscene_room(320);
+        const int cubes = level == 61 ? 5 : 8;
+        EXPECT_EQ(director().Cutscene, level == 61 ? 2 : 1);
+        int radius_80 = 0, turned = 0, released = 0;
+        for (int s = 1; s <= 490; ++s) {
+            steps(1);
+            if (s == 119 || s == 120) {
+                EXPECT_EQ(eng::exists<cutscene_vortex>(), s == 120);
+            }
+            if (s == 224 || s == 225) {
+                EXPECT_EQ(eng::exists<cutscene_cubo_player>(), s == 225);
+            }
+            if (s == 270) {
+                EXPECT_EQ(eng::count<cutscene_cubo_player_collider>(), cubes);
+                EXPECT_EQ(director().circle_position, -360 - 5);
+            }
+            if (!radius_80 && director().center_distance == 80) radius_80 = s;
+            if (!turned && director().spin_clock_wise == -1) turned = s;
+            if (!released && director().spin_clock_wise == 0) released = s;
+        }
+        EXPECT_EQ(radius_80, 365);
+        EXPECT_EQ(turned, 464);
+        EXPECT_EQ(released, 485);
+        eng::for_each<cutscene_cubo_player_collider>([](cutscene_cubo_player_collider& c) {
+            EXPECT_EQ(c.collide, 1);
+        });
+        EXPECT_EQ(core().cutscenes_played[static_cast<size_t>(core().current_world)], 1);
+    }
+    // A wider room turns back at full speed, before the radius is down.
+    core().current_level = 3;
+    enter_cutscene_room(400);
+    const int n = step_until([&] { return director().spin_clock_wise == -1; }, 600);
+    EXPECT_EQ(n, 394);
+    step_until([&] { return director().spin_clock_wise == 0; }, 100);
+    EXPECT_EQ(director().center_distance, 87.5);
+}
+
+TEST_F(Cutscenes, TheWorldLineNamesTheWorldsTenthLevel) {
+    struct Case {
+        double level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, "LEVEL 10 IS NOW UNLOCKED"}, {9, "LEVEL 10 IS NOW UNLOCKED"},
+        {15, "LEVEL 20 IS NOW UNLOCKED"}, {59, "LEVEL 60 IS NOW UNLOCKED"},
+        {10, "LEVEL   IS NOW UNLOCKED"}, {20, "LEVEL   IS NOW UNLOCKED"},
+        {0, "LEVEL   IS NOW UNLOCKED"}, {61, "LEVEL   IS NOW UNLOCKED"},
+    };
+    steps(1);
+    for (const Case& c : cases) {
+        core().current_level = c.level;
+        auto* d = eng::create<cutscene_unlocked_level_dialog>(0, 0);
+        EXPECT_EQ(d->line(), c.line) << c.level;
+        eng::destroy(d);
+    }
+    core().language = 1;
+    core().update_language = 1;
+    steps(1);
+    core().current_level = 15;
+    auto* d = eng::create<cutscene_unlocked_level_dialog>(0, 0);
+    EXPECT_EQ(d->line(), "NÍVEL 20 DESBLOQUEADO");
+    steps(10);
+    EXPECT_EQ(d->dialog_output, d->line());
+}
+
+// The final cutscene's three typed lines: presses while a line is typed do
+// nothing, the press onto the third line starts the overlay, and the shown
+// text never passes its line, however far the count runs ahead.
+TEST_F(Cutscenes, TheFinalDialogTypesItsLines) {
+    core().current_level = 61;
+    enter_cutscene_room(320);
+    auto* d = eng::create<cutscene_unlocked_level_dialog>(0, 0);
+    EXPECT_EQ(d->number_of_dialog_lines, 3);
+    steps(100);
+    tap(eng::Key::Space);
+    EXPECT_EQ(d->current_dialog_line, 0) << "a line still typed is not left";
+    for (int i = 0; i < 40; ++i) d->dialog_box_speed_up();
+    steps(1);
+    EXPECT_EQ(d->dialog_output, "Make sure you give Player the Key Achievement");
+    tap(eng::Key::Space);
+    EXPECT_EQ(d->current_dialog_line, 1);
+    EXPECT_FALSE(eng::exists<fade_in_to_unlocked_level_dialog>());
+    ASSERT_TRUE(advance_dialog());
+    EXPECT_EQ(d->current_dialog_line, 2);
+    EXPECT_TRUE(eng::exists<fade_in_to_unlocked_level_dialog>());
+}
+
+// Closing the final dialog opens the next level, gives level 61 its three
+// stars and saves; the finisher then goes on (to the menu, with no room for
+// level 62). With every level open, only the stars are written.
+TEST_F(Cutscenes, TheFinalCutscenesUnlocks) {
+    struct Case {
+        double unlocked, after;
+    };
+    for (const Case& c : {Case{61, 62}, Case{62, 62}, Case{63, 63}}) {
+        SCOPED_TRACE(c.unlocked);
+        core().current_level = 61;
+        core().current_world = 7;
+        core().number_levels_unlocked = c.unlocked;
+        for (int s = 0; s < 3; ++s) core().level_stars_2d_array_data[61][static_cast<size_t>(s)] = 0;
+        ASSERT_TRUE(eng::world().goto_room("Level_61"));
+        for (int line = 0; line < 3; ++line) ASSERT_TRUE(advance_dialog(800)) << line;
+        EXPECT_GT(step_until([] { return eng::world().room_name() != "Level_61"; }, 60), 0);
+        EXPECT_EQ(core().number_levels_unlocked, c.after);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(core().level_stars_2d_array_data[61][static_cast<size_t>(s)], 1);
+        EXPECT_NE(read_save().find("level_stars_data612=1"), std::string::npos);
+        EXPECT_EQ(core().cutscenes_played[7], 1);
+        EXPECT_EQ(read_save().find("cutscene_7_played"), std::string::npos);
+    }
+}
+
+TEST_F(Cutscenes, TheBackdropShowsTheWorldOfTheLevel) {
+    struct Case {
+        double level;
+        int layer;
+    };
+    for (const Case& c : {Case{0, 1}, Case{9, 1}, Case{15, 2}, Case{59, 6}, Case{61, 7}, Case{10, -1},
+                          Case{60, -1}, Case{70, -1}})
+        EXPECT_EQ(cutscene_backdrop_layer(c.level), c.layer) << c.level;
+    core().current_level = 15;
+    ASSERT_TRUE(eng::world().goto_room("Level_Cutscene_A"));
+    const double first_x = eng::world().background(2).x;
+    steps(1);
+    for (int l = 0; l < eng::kBackgroundSlots; ++l) EXPECT_EQ(eng::world().background(l).visible, l == 2) << l;
+    EXPECT_DOUBLE_EQ(eng::world().background(2).xscale, 1.0 / 6);
+    EXPECT_NE(eng::world().background(2).x, first_x) << "the first step draws new offsets";
+}
+
+TEST(CutsceneRooms, TheLoaderNamesTheRuleARoomBreaks) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"size 321 180\ninstance cutscene 0 0\n", "C.room:2: a cutscene room's width less 80"},
+        {"size 320 180\ninstance level_finisher 0 0\ninstance cutscene 0 0\n",
+         "C.room:3: cutscene is not the room's first instance"},
+        {"size 320 180\ninstance special_level_cubo 12 12\ninstance cubo_goal 30 30\n"
+         "instance level_records 0 0\ninstance level_finisher 0 0\n",
+         "C.room:2: special_level_cubo comes before the level's cubo_goal"},
+        {"size 320 180\ninstance level_records 0 0\ninstance level_finisher 0 0\ninstance cubo_goal 30 30\n"
+         "instance special_level_cubo 12 12\ninstance special_level_cubo 48 12\n",
+         "C.room:6: a second special_level_cubo"},
+    };
+    TempDir save;
+    boot_game(save.path());
+    for (const Case& c : cases) {
+        eng::RoomDef r;
+        std::string err;
+        EXPECT_FALSE(eng::parse_room(c.text, "C.room", r, err));
+        EXPECT_EQ(err.rfind(c.says, 0), 0u) << err;
+    }
+}
+
+// The ninth level of world 1 finished with the world's other keys held: the
+// board's next leads to the world cutscene, whose dialog saves the flag and
+// goes to the level select, all in one headless run.
+TEST_F(Cutscenes, AWorldCutscenePlaysFromALevelsEndToTheMenu) {
+    std::string save = "[CoreData_Values]\nnumber_levels_unlocked=9\ncurrent_world=1\n";
+    for (int l = 1; l <= 8; ++l) save += "level_stars_data" + std::to_string(l) + "0=1\n";
+    write_save(save);
+    boot({{"--platform", "0"}});
+    ASSERT_TRUE(enter_level_from_command_line("9", "1"));
+    const auto script = eng::read_script(std::string(CUBO_SOURCE_DIR) + "/tests/solutions/Level_9.txt");
+    ASSERT_FALSE(script.empty());
+    for (long s = 1; s <= script.back().step + 200 && eng::world().room_name() != "Level_Cutscene_A"; ++s) {
+        eng::apply_script_step(script, s);
+        eng::world().step();
+    }
+    ASSERT_EQ(eng::world().room_name(), "Level_Cutscene_A");
+    EXPECT_EQ(core().cutscenes_played[1], 1);
+    ASSERT_TRUE(advance_dialog(800));
+    EXPECT_EQ(eng::first<cutscene_unlocked_level_dialog>()->dialog_output, "LEVEL 10 IS NOW UNLOCKED");
+    EXPECT_GT(step_until([] { return eng::world().room_name() == "Menu"; }, 60), 0);
+    EXPECT_NE(read_save().find("cutscene_1_played=1"), std::string::npos);
+}
+
+}  // namespace
