@@ -1,6 +1,7 @@
 #include "tools/check_actions.h"
 
 #include "engine/runner.h"
+#include "engine/world.h"
 
 namespace level_check {
 
@@ -26,10 +27,20 @@ std::vector<eng::ScriptEvent> as_script(const Action& a, long step) {
 
 }  // namespace
 
+// The formation switches its view at any moment: in the 2.5D view its
+// slots pass the raised and sunk walls.
+const std::vector<Action>& view_keys() {
+    static const std::vector<Action> keys{{{"key", "E"}, false}, {{"key", "Q"}, false}};
+    return keys;
+}
+
 std::vector<Action> actions_now(const PlayState& state) {
     std::vector<Action> out;
     for (const Action& a : move_keys())
         if (!a.starts_cubes || state.some_cube_rests) out.push_back(a);
+    static const eng::Kind* formation = eng::find_kind("special_level_cubo");
+    if (formation && eng::exists(formation))
+        for (const Action& a : view_keys()) out.push_back(a);
     return out;
 }
 

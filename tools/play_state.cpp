@@ -58,7 +58,7 @@ constexpr KindField kMeasures[] = {
 constexpr KindField kCost{"level_records", "player_number_moves"};
 
 // The cubes that move keys start.
-constexpr const char* kCubeKinds[] = {"cubo_player", "cubo_copycat", "cubo_inverted_copycat"};
+constexpr const char* kCubeKinds[] = {"cubo_player", "cubo_copycat", "cubo_inverted_copycat", "special_level_cubo"};
 
 // Built-in fields that never decide play: the previous position is written
 // anew by the next motion before anything reads it, depth and tint only
