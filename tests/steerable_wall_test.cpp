@@ -187,4 +187,44 @@ TEST_F(SteerableWall, TheViewIsLockedWhileItMovesAndItsKeysAreTheKeyboards) {
     EXPECT_EQ(wall()->controlable, 1);
 }
 
+// Two walls keep their own states: a push moves only the one under control,
+// each one under control holds every cube, and Space lets both go. A wall
+// with nothing in its way slides out of the room for good: its move never
+// ends.
+TEST_F(SteerableWall, TwoWallsKeepTheirOwnStatesAndAnOpenSideIsNoStop) {
+    enter({"################",
+           "#..............#",
+           "#.XX......XX....",
+           "#.XX......XX....",
+           "#..............#",
+           "#P.............#",
+           "################"});
+    eng::world().step();
+    std::vector<controlable_wall*> walls;
+    eng::for_each<controlable_wall>([&](controlable_wall& w) { walls.push_back(&w); });
+    ASSERT_EQ(walls.size(), 2u);
+    controlable_wall& left = *walls[0];
+    controlable_wall& right = *walls[1];
+    fire_test_shot(right.x - 6, right.y + 12, 0);
+    steps(3);
+    ASSERT_EQ(right.controlable, 1);
+    EXPECT_EQ(left.controlable, 0);
+    tap(eng::Key::Right);
+    steps(3);
+    EXPECT_NE(right.hspeed, 0);
+    EXPECT_EQ(left.hspeed, 0);  // not under control: no push
+    fire_test_shot(left.x - 6, left.y + 12, 0);
+    steps(3);
+    ASSERT_EQ(left.controlable, 1);
+    EXPECT_EQ(right.move, 1);  // still sliding out through the open side
+    tap(eng::Key::Space);
+    EXPECT_EQ(left.controlable, 0);
+    EXPECT_EQ(right.controlable, 0);
+    steps(1);
+    EXPECT_TRUE(every_cube_held(0));
+    steps(30);
+    EXPECT_GT(right.x, eng::world().room_width());
+    EXPECT_EQ(right.move, 1);  // a move that never ends
+}
+
 }  // namespace
