@@ -129,32 +129,39 @@ INSTANTIATE_TEST_SUITE_P(Mechanisms, MechanismRoom, ::testing::ValuesIn(kReplays
 // door), and the finish it reports plays to the board from its script.
 // Rooms that need the shot or steering are left out: the checker has no
 // action for them.
-TEST(MechanismRoomSearch, TheCheckerFindsEachRoomsFewestMoves) {
-    struct Case {
-        const char* room;
-        double fewest;
-    };
-    const Case cases[] = {
-        {"Test_Transporters", 2}, {"Test_Switches", 5}, {"Test_Arrows", 3}, {"Test_Portals", 1}, {"Test_Door", 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.room);
-#ifdef __SANITIZE_ADDRESS__
-        // The moving pads make some 3,500 states: minutes under the sanitizer.
-        if (std::string(c.room) == "Test_Transporters") continue;
-#endif
-        level_check::CheckOptions o;
-        o.rest_presses_only = true;
-        o.max_states = 20000;
-        const level_check::LevelReport r = level_check::check_room(c.room, o);
-        ASSERT_TRUE(r.error.empty()) << r.error;
-        ASSERT_TRUE(r.fewest.found);
-        EXPECT_EQ(r.fewest.moves, c.fewest);
-        const long last = std::stol(r.fewest.script.back());
-        const level_check::Replay got = level_check::replay_script(0, c.room, r.fewest.script, last + 300, {});
-        EXPECT_TRUE(got.board) << "the script never reached the board";
-        EXPECT_EQ(got.moves, c.fewest);
-    }
+struct Search {
+    std::string room;
+    double fewest;
+};
+
+std::ostream& operator<<(std::ostream& o, const Search& r) { return o << r.room; }
+
+class MechanismRoomSearch : public ::testing::TestWithParam<Search> {};
+
+TEST_P(MechanismRoomSearch, TheCheckerFindsTheFewestMoves) {
+    const Search& c = GetParam();
+    level_check::CheckOptions o;
+    o.rest_presses_only = true;
+    o.max_states = 20000;
+    const level_check::LevelReport r = level_check::check_room(c.room, o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.fewest.found);
+    EXPECT_EQ(r.fewest.moves, c.fewest);
+    const long last = std::stol(r.fewest.script.back());
+    const level_check::Replay got = level_check::replay_script(0, c.room, r.fewest.script, last + 300, {});
+    EXPECT_TRUE(got.board) << "the script never reached the board";
+    EXPECT_EQ(got.moves, c.fewest);
 }
+
+const Search kSearches[] = {
+#ifndef __SANITIZE_ADDRESS__
+    // The moving pads make some 3,500 states: minutes under the sanitizer.
+    {"Test_Transporters", 2},
+#endif
+    {"Test_Switches", 5}, {"Test_Arrows", 3}, {"Test_Portals", 1}, {"Test_Door", 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mechanisms, MechanismRoomSearch, ::testing::ValuesIn(kSearches),
+                         [](const auto& info) { return info.param.room; });
 
 }  // namespace
