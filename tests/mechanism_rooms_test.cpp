@@ -84,7 +84,7 @@ const Replay kReplays[] = {
          EXPECT_EQ(eng::count<wall_switch>(), 0);
          EXPECT_EQ(eng::first<speed_arrow>()->velocity_direction, 1);  // turned round to push right
      }},
-    {"Test_Blocks", 121, 3,
+    {"Test_Blocks", 94, 2,
      [] {
          // Against the worn wall, which lost a hit point to the stop's probe.
          EXPECT_EQ(first_of("movable_wall_small")->x, 124);
