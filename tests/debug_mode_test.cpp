@@ -14,6 +14,7 @@
 #include "level/level_finisher.h"
 #include "level/level_records.h"
 #include "level_map.h"
+#include "pause/pause.h"
 #include "special/special_level_cubo.h"
 #include "test_world.h"
 
@@ -189,6 +190,35 @@ TEST_F(DebugMode, FiveFillsTheFormationOnASpecialLevel) {
     eng::for_each<special_level_attacherB>([](special_level_attacherB& s) { EXPECT_EQ(s.activated, 1); });
     EXPECT_EQ(cube->level_finished, 1);
     EXPECT_EQ(records().player_number_moves, 100);
+}
+
+// The pause freezes the cubes, the goal and the key, but not CoreData or the
+// attempt's records: the chord still works, 2 and 8 still act, and 5 and 1
+// find nothing to move and charge nothing.
+TEST_F(DebugMode, DuringThePauseOnlyTheRecordsAndTheReadOutsAnswer) {
+    enter_map("Paused", {"#######", "#P.K.G#", "#######"});
+    // Frozen pieces are not found by kind: they are held from before.
+    const cubo_player& cube = *eng::first<cubo_player>();
+    const collectible& key = *eng::first<collectible>();
+    const double cube_x = cube.x, key_x = key.x;
+    tap(eng::Key::M);  // the gamepad build's pause key
+    auto frozen = [] {
+        const class pause* p = eng::first<class pause>();
+        return p && p->surface_is_drawn == 1;
+    };
+    for (int i = 0; i < 90 && !frozen(); ++i) eng::world().step();
+    ASSERT_TRUE(frozen()) << "the level never froze";
+    chord();
+    ASSERT_EQ(core().Debug, 1);
+    ASSERT_FALSE(cube.active());
+    records().player_number_moves = 7;
+    for (eng::Key k : {eng::Key::Num5, eng::Key::Num1, eng::Key::Num2, eng::Key::Num8}) tap(k);
+    EXPECT_EQ(cube.x, cube_x);
+    EXPECT_EQ(key.x, key_x);
+    EXPECT_EQ(records().player_number_moves, -993) << "5 charged nothing, 2 took its 1000";
+    EXPECT_EQ(records().player_number_blocks_destroyed, 0);
+    EXPECT_EQ(eng::count<CHECKcurrent_level>(), 1);
+    EXPECT_EQ(eng::first<level_finisher>()->show_level_score, 0);
 }
 
 }  // namespace
