@@ -91,7 +91,7 @@ void cube_body::start_toward(double dir, bool snap) {
 bool cube_body::move_counts(double dir) {
     const double px = x + eng::lengthdir_x(rules::cell, dir);
     const double py = y + eng::lengthdir_y(rules::cell, dir);
-    return eng::place_empty(*this, px, py, wall_kind);
+    return !wall_stands_at(*this, px, py);
 }
 
 // ------------------------------------------------------------------ step

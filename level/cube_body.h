@@ -84,7 +84,8 @@ protected:
     virtual void moved(bool /*counted*/) {}
     virtual void came_to_rest() {}
     // Whether a move toward `dir` from here is a counted one: the next cell
-    // holds no wall, solid or not.
+    // holds no wall, solid or not, that still stands (one worn to 0 breaks
+    // this step, before the cube moves).
     virtual bool move_counts(double dir);
     // A stop against a wall or a block is over (after the wear of a wall).
     virtual void stopped_against(eng::Instance& /*by*/, bool /*wall*/) {}

@@ -64,6 +64,15 @@ bool wear_wall(eng::Instance& wall, bool asks_new_art) {
     return true;
 }
 
+bool wall_stands_at(const eng::Instance& self, double x, double y) {
+    bool stands = false;
+    eng::for_each(wall_kind, [&](eng::Instance& wall) {
+        if (!stands && *wall_hp.in(wall) > 0 && eng::place_meeting_instance(self, x, y, wall))
+            stands = true;
+    });
+    return stands;
+}
+
 void hit_wall(eng::Instance& wall) {
     *wall_hp.in(wall) -= 1;
     *wall_asks_art.in(wall) = 1;

@@ -24,6 +24,10 @@ void slide_stop(eng::Instance& i);
 // when asked, asks for its art again. A wall of 4 resists. Returns true when
 // it wore.
 bool wear_wall(eng::Instance& wall, bool asks_new_art = true);
+// True when `self` standing at (x, y) would overlap a wall (solid or not)
+// that still has hit points. A wall worn to 0 breaks in its own step of this
+// same step, before anything moves, so it stands in no cube's way.
+bool wall_stands_at(const eng::Instance& self, double x, double y);
 
 // Every wall kind belongs to this one.
 extern const eng::KindName wall_kind;

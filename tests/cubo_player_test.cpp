@@ -105,6 +105,22 @@ TEST_F(PlayerCube, OneHitPointWallBreaksOnStop) {
     EXPECT_EQ(eng::count<blocks_destroyed_dialog>(), 1);
 }
 
+// A wall worn to 0 still stands until its own step breaks it. A press toward
+// it in that step sends the cube through the gap it leaves: a move like any
+// other, counted. (It used to count nothing, so the cube crossed the room for
+// free.)
+TEST_F(PlayerCube, PressIntoAWallAtNoHitPointsIsCounted) {
+    enter_map("Through", {"########", "1P.....#", "########"});
+    tap(eng::Key::Left);  // worn to 0; the cube stops against it
+    ASSERT_NE(wall_at(0, 1), nullptr);
+    ASSERT_EQ(wall_at(0, 1)->hp, 0);
+    tap(eng::Key::Left);  // the next step: the wall breaks before the cube moves
+    EXPECT_EQ(wall_at(0, 1), nullptr);
+    EXPECT_EQ(records().player_number_moves, 1);
+    EXPECT_EQ(eng::count<counter_moves_dialog>(), 1);
+    EXPECT_EQ(cube()->Move, 1);
+}
+
 // Wherever a slide ends, the cube stands flush against the wall, on the
 // (2, 6) grid, with no speed and no gravity; the cap keeps long slides at
 // 13 px a step, so no wall is passed.

@@ -34,19 +34,20 @@ constexpr bool kSanitized = false;
 #endif
 
 // Levels whose moves target a finish beats today, with the fewest counted
-// moves the test's search finds (a keyless finish, a press into a weak wall
-// the step before it breaks). Issue 22 redesigns them; a level leaves this
+// moves the test's search finds (a keyless finish, a press into a wall that
+// moves only the copycats). Issue 22 redesigns them; a level leaves this
 // table when its target holds.
 const std::map<int, double> kBeatenTargets = {
-    {2, 1}, {3, 3}, {4, 0}, {5, 1}, {6, 5}, {7, 6}, {8, 5}, {9, 5},
+    {2, 1}, {3, 3}, {5, 1}, {6, 5}, {7, 6}, {8, 5}, {9, 5},
 };
 
-void expect_replays(const LevelReport& r, const Finish& f, const char* which) {
+void expect_replays(const LevelReport& r, const Finish& f, const char* which,
+                    const CheckOptions& o = {}) {
     SCOPED_TRACE(std::string(which) + " finish of " + r.room);
     ASSERT_TRUE(f.found);
     // The script is the whole run's input, from its first step.
     const long last = std::stol(f.script.back());
-    const level_check::Replay got = level_check::replay_script(r.level, r.room, f.script, last + 300, {});
+    const level_check::Replay got = level_check::replay_script(r.level, r.room, f.script, last + 300, o);
     EXPECT_TRUE(got.board) << "the script never reached the board";
     EXPECT_EQ(got.moves, f.moves);
     EXPECT_EQ(got.blocks, f.blocks);
@@ -62,6 +63,7 @@ TEST_P(ShippedLevel, HoldsItsTargetsOrIsAKnownBeatenOne) {
     const int n = GetParam();
     CheckOptions o;
     o.rest_presses_only = true;
+    o.max_shots = 0;  // every wall's hit points would join the state
     // A search that grows far past today's largest (Level 9: some 19,000 states)
     // usually means a new kind or field tells apart states that play the same:
     // stop it before it takes the machine's memory, and say so.
@@ -160,12 +162,40 @@ protected:
 // the older one destroys the other, then goes on into the goal. A cube never
 // came in, so that arrival finishes nothing: the room has no finish at all.
 TEST_F(FadeFinish, FindsNoFinishWhereACrashLeftACubeOut) {
+    o.max_shots = 0;
     corridor("Fade_Crash", "instance cubo_copycat 12 12\ninstance cubo_inverted_copycat 48 12\n"
                            "instance cubo_player 96 12\n");
     const LevelReport r = level_check::check_room("Fade_Crash", o);
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_TRUE(r.complete);
     EXPECT_FALSE(r.fewest.found);
+}
+
+// A wall of 4 hit points, which no bump wears, parts the player from the
+// goal: only a volley of shots opens the way.
+TEST_F(FadeFinish, FindsTheFinishThatOnlyShotsOpen) {
+    const char* rows[] = {"###########", "#....#....#", "#..P.#..G.#", "#....#....#",
+                          "###########"};
+    std::ofstream(dir.file("order.txt")) << "Intro_Screen\nShot_Open\n";
+    std::ofstream f(dir.file("Shot_Open.room"));
+    f << "size 320 180\ninstance level_records 0 0\ninstance level_finisher 0 0\n"
+      << "instance cubo_goal 102 30\ninstance cubo_player 36 24\n";
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; rows[r][c]; ++c)
+            if (rows[r][c] == '#') f << "instance cubo_wall_master " << c * 12 << ' ' << r * 12 << "\n";
+    f.close();
+    o.open_levels = 4;
+    o.max_shots = 4;
+    const LevelReport r = level_check::check_room("Shot_Open", o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.fewest.found);
+    EXPECT_TRUE(r.fewest.shots);
+    EXPECT_EQ(r.fewest.blocks, 1);
+    EXPECT_FALSE(r.complete) << "a bound on shots leaves the search short";
+    expect_replays(r, r.fewest, "fewest", o);
+
+    o.open_levels = 3;  // shots open with the fourth level
+    EXPECT_FALSE(level_check::check_room("Shot_Open", o).fewest.found);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ std::string cell(const Finish& f) {
         if (on) how += (how.empty() ? "" : ", ") + std::string(what);
     };
     add(f.mid_slide, "mid-slide");
+    add(f.shots, "shots");
     add(f.free_press, "into a wall");
     add(f.in_fade, "in the fade");
     add(!f.key, "no key");
@@ -47,7 +48,8 @@ void json_finish(std::ostringstream& o, const char* name, const Finish& f) {
       << ", \"key\": " << (f.key ? "true" : "false")
       << ", \"mid_slide\": " << (f.mid_slide ? "true" : "false")
       << ", \"into_a_wall\": " << (f.free_press ? "true" : "false")
-      << ", \"in_the_fade\": " << (f.in_fade ? "true" : "false") << ", \"script\": [";
+      << ", \"in_the_fade\": " << (f.in_fade ? "true" : "false")
+      << ", \"shots\": " << (f.shots ? "true" : "false") << ", \"script\": [";
     for (size_t i = 0; i < f.script.size(); ++i)
         o << (i ? ", " : "") << json_string(f.script[i]);
     o << "]}";

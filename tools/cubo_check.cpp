@@ -32,6 +32,10 @@ void usage(FILE* to) {
                  "                   run's input script that ends by confirming the board\n"
                  "  --max-states N   stop each search after N states (a reduced search)\n"
                  "  --max-moves N    look no further than N counted moves\n"
+                 "  --max-shots N    fire at most N shots an attempt (shots are tried while\n"
+                 "                   every cube rests, from level 4 on; default: no bound)\n"
+                 "  --open-levels N  play with N levels open (default: the level's number, so\n"
+                 "                   shots are open from level 4 on; a room by name: 1)\n"
                  "  --fewest-only    stop once the fewest moves of any finish are known\n"
                  "  --rest-presses-only  press only while every cube rests (no timing)\n"
                  "  --explain STEPS  print what tells states apart, after STEPS steps with no\n"
@@ -107,6 +111,10 @@ int main(int argc, char** argv) {
             opt.max_states = static_cast<size_t>(count());
         } else if (a == "--max-moves") {
             opt.max_moves = static_cast<double>(count());
+        } else if (a == "--max-shots") {
+            opt.max_shots = count();
+        } else if (a == "--open-levels") {
+            opt.open_levels = static_cast<int>(count());
         } else if (a == "--fewest-only") {
             opt.stop_at_fewest = true;
         } else if (a == "--rest-presses-only") {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "level/level_par_table.h"
 #include "level/level_records.h"
+#include "level/player_bullet.h"
 #include "level/star_rules.h"
 #include "levelselect/command_line_level.h"
 #include "levelselect/level_entry.h"
@@ -79,14 +80,28 @@ struct Trail {
     int parent;
     long step;
     int action;  // index into `actions`, -1 for waiting
-    bool mid_slide, free_press;
+    bool mid_slide, free_press, shot;
+    std::vector<long> volley;  // the steps of a volley's shots after its first
 };
 
+// A state still to be expanded. Only some keep a snapshot of their own: the
+// others are played again from the nearest one on their way, which they
+// share, so the memory goes to the states where every cube rests.
 struct Open {
-    eng::Snapshot snap;
+    std::shared_ptr<const eng::Snapshot> base;
+    int base_trail;  // the trail `base` stands at (-1: the room's entry)
+    int hops;        // trail steps from `base` to here
     int trail;
     PlayState state;
 };
+
+// A state that is not at rest keeps its own snapshot once this many trail
+// steps lie between it and the last one kept: a bound on the steps played
+// again to reach it.
+constexpr int kMaxHopsFromSnapshot = 6;
+
+// A shot lands within this many steps: its flight is part of its action.
+constexpr int kLongestShot = 120;
 
 // The (moves, measures) pairs a state was reached with that no other beats.
 struct Reached {
@@ -115,9 +130,9 @@ public:
 
     void run() {
         attempt_ = attempt_id();
-        Open root{eng::Snapshot::take_without_pixels(), -1,
-                  read_play_state(attempt_)};
-        if (root.snap.empty() || root.state.lost) {
+        Open root{std::make_shared<const eng::Snapshot>(eng::Snapshot::take_without_pixels()), -1,
+                  0, -1, read_play_state(attempt_)};
+        if (root.base->empty() || root.state.lost) {
             report_.error = "the room holds no level_records: it is not a level";
             return;
         }
@@ -139,10 +154,16 @@ public:
             if (!still_best(o)) continue;
             expand(o);
         }
-        report_.complete = !stopped && open_.empty() && opt_.max_moves < 0 && !opt_.rest_presses_only;
+        report_.complete = !stopped && open_.empty() && opt_.max_moves < 0 && !opt_.rest_presses_only &&
+                           (!shots_seen_ || opt_.max_shots < 0);
         std::vector<std::string> limits;
         if (opt_.rest_presses_only) limits.push_back("presses at rest only");
         if (opt_.max_moves >= 0) limits.push_back("within " + std::to_string(static_cast<long>(opt_.max_moves)) + " moves");
+        if (shots_seen_) {
+            limits.push_back("shots while every cube rests");
+            if (opt_.max_shots >= 0)
+                limits.push_back("at most " + std::to_string(opt_.max_shots) + " shots");
+        }
         if (stopped) limits.push_back("stopped after " + std::to_string(opt_.max_states) + " states");
         else if (!open_.empty()) limits.push_back("stopped once the fewest was known");
         for (const std::string& l : limits) report_.limits += (report_.limits.empty() ? "" : ", ") + l;
@@ -161,27 +182,81 @@ private:
         return false;
     }
 
+    // Puts the world in the state `o` stands for: restored from its
+    // snapshot, and the trail steps after it played again.
+    void bring_world_to(const Open& o) {
+        if (live_trail_ == o.trail) return;
+        o.base->restore();
+        std::vector<int> path;
+        for (int t = o.trail; t != o.base_trail; t = trails_[static_cast<size_t>(t)].parent)
+            path.push_back(t);
+        std::vector<long> volley;
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const Trail& t = trails_[static_cast<size_t>(*it)];
+            play(t.action >= 0 ? &actions_[static_cast<size_t>(t.action)] : nullptr, t.step, volley);
+        }
+        live_trail_ = o.trail;
+    }
+
+    // One action (or a wait) before the step `step`, then on to the next
+    // choice: the same whether searched or played again.
+    // The steps of a volley's later shots go to `volley`.
+    Progress play(const Action* a, long step, std::vector<long>& volley) {
+        volley.clear();
+        eng::World& w = eng::world();
+        for (int shot = 0;; ++shot) {
+            if (a) apply_before_step(*a, step);
+            w.step();
+            if (a) apply_after_step(*a, step);
+            if (!a || shot + 1 >= a->shots) break;
+            for (int n = 0; n < kLongestShot && eng::exists<Player_Bullet_LD>(); ++n) w.step();
+            step = static_cast<long>(w.steps()) + 1;
+            volley.push_back(step);
+        }
+        if (a && a->shots > 0)
+            for (int n = 0; n < kLongestShot && eng::exists<Player_Bullet_LD>(); ++n) w.step();
+        return run_to_choice();
+    }
+
+    bool shots_open(const Open& o) const {
+        if (opt_.max_shots == 0 || !o.state.resting) return false;
+        const level_records* r = eng::first<level_records>();
+        return !r || opt_.max_shots < 0 || r->player_number_shots < opt_.max_shots;
+    }
+
+    // A volley that would pass the bound on shots is cut to what is left.
+    void keep_within_shots(std::vector<Action>& acts) const {
+        const level_records* r = eng::first<level_records>();
+        if (opt_.max_shots < 0 || !r) return;
+        const long left = opt_.max_shots - static_cast<long>(r->player_number_shots);
+        for (Action& a : acts)
+            if (a.shots > left) a.shots = static_cast<int>(left);
+    }
+
     void expand(const Open& o) {
+        bring_world_to(o);
         std::vector<Action> acts;
-        if (!opt_.rest_presses_only || o.state.cubes_rest) acts = actions_now(o.state);
+        if (!opt_.rest_presses_only || o.state.cubes_rest) acts = actions_now(o.state, shots_open(o));
+        keep_within_shots(acts);
         // Waiting comes last, so the world is left standing in the state
         // most likely taken next (waits cost no move and go to the front).
         for (size_t a = 0; a <= acts.size(); ++a) {
             const bool wait = a == acts.size();
-            if (live_trail_ != o.trail) o.snap.restore();
+            bring_world_to(o);
             live_trail_ = -2;
             // Steps are counted as a run counts them, from its first.
             const long step = static_cast<long>(eng::world().steps()) + 1;
-            if (!wait) apply_before_step(acts[a], step);
-            eng::world().step();
-            if (!wait) apply_after_step(acts[a], step);
-            const Progress p = run_to_choice();
+            const Action* act = wait ? nullptr : &acts[a];
+            if (act && act->shots > 0) shots_seen_ = true;
+            std::vector<long> volley;
+            const Progress p = play(act, step, volley);
             if (p.lost) continue;
             PlayState s = read_play_state(attempt_);
-            Trail t{o.trail, step, wait ? -1 : action_index(acts[a]), false, false};
-            if (!wait) {
+            Trail t{o.trail, step, wait ? -1 : action_index(acts[a]), false, false, false, volley};
+            if (act) {
                 t.mid_slide = !o.state.resting;
-                t.free_press = o.state.resting && s.moves == o.state.moves;
+                t.shot = act->shots > 0;
+                t.free_press = !t.shot && o.state.resting && s.moves == o.state.moves;
             }
             if (s.finished) {
                 finishing_.insert(o.state.key);
@@ -194,7 +269,12 @@ private:
             if (!remember(s)) continue;
             trails_.push_back(t);
             const int id = static_cast<int>(trails_.size()) - 1;
-            Open next{eng::Snapshot::take_without_pixels(), id, s};
+            Open next{o.base, o.base_trail, o.hops + 1, id, s};
+            if (s.resting || next.hops >= kMaxHopsFromSnapshot) {
+                next.base = std::make_shared<const eng::Snapshot>(eng::Snapshot::take_without_pixels());
+                next.base_trail = id;
+                next.hops = 0;
+            }
             if (s.moves > o.state.moves) open_.push_back(std::move(next));
             else open_.push_front(std::move(next));
             live_trail_ = id;
@@ -221,7 +301,7 @@ private:
 
     int action_index(const Action& a) {
         for (size_t i = 0; i < actions_.size(); ++i)
-            if (actions_[i].event == a.event) return static_cast<int>(i);
+            if (actions_[i].event == a.event && actions_[i].shots == a.shots) return static_cast<int>(i);
         actions_.push_back(a);
         return static_cast<int>(actions_.size()) - 1;
     }
@@ -258,10 +338,12 @@ private:
         f.in_fade = s.finished_in_fade;
         f.mid_slide = t.mid_slide;
         f.free_press = t.free_press;
+        f.shots = t.shot;
         for (int p = t.parent; p >= 0; p = trails_[static_cast<size_t>(p)].parent) {
             const Trail& q = trails_[static_cast<size_t>(p)];
             f.mid_slide = f.mid_slide || q.mid_slide;
             f.free_press = f.free_press || q.free_press;
+            f.shots = f.shots || q.shot;
         }
         keep_if_better(report_.fewest, f, t);
         if (f.key) keep_if_better(report_.with_key, f, t);
@@ -288,8 +370,12 @@ private:
         std::vector<std::string> lines;
         for (int p = -3; p != -1;) {
             const Trail& q = p == -3 ? last : trails_[static_cast<size_t>(p)];
-            if (q.action >= 0)
-                lines.push_back(script_line(actions_[static_cast<size_t>(q.action)], q.step));
+            if (q.action >= 0) {
+                const Action& a = actions_[static_cast<size_t>(q.action)];
+                for (auto v = q.volley.rbegin(); v != q.volley.rend(); ++v)
+                    lines.push_back(script_line(a, *v));
+                lines.push_back(script_line(a, q.step));
+            }
             p = q.parent;
         }
         lines.insert(lines.end(), opening_.rbegin(), opening_.rend());
@@ -322,6 +408,7 @@ private:
     std::vector<std::string> opening_;
     int attempt_ = 0;
     int live_trail_ = -2;  // the trail the world stands at, -2 when not known
+    bool shots_seen_ = false;  // some state could shoot
     std::deque<Open> open_;
     std::vector<Trail> trails_;
     std::vector<Action> actions_;
@@ -349,6 +436,11 @@ bool read_opening_text(int limit, std::vector<std::string>* presses) {
 
 namespace {
 
+void open_levels_up_to(int level) {
+    if (CoreData* c = eng::first<CoreData>())
+        c->number_levels_unlocked = std::max(c->number_levels_unlocked, static_cast<double>(level));
+}
+
 // Boots the game in `dir` and enters the level (or the room by name).
 bool enter(const std::string& room, int level, const CheckOptions& o, const ScratchDir& dir,
            std::vector<std::string>& opening, std::string& error) {
@@ -363,6 +455,9 @@ bool enter(const std::string& room, int level, const CheckOptions& o, const Scra
         error = "the room " + room + " could not be entered";
         return false;
     }
+    // A player who reaches level N has opened N levels, and shots are open
+    // from the fourth on.
+    open_levels_up_to(o.open_levels > 0 ? o.open_levels : level);
     // The cubes take no move while the level's opening text stands: the
     // search, and the steps of its scripts, begin once it has been read.
     if (!read_opening_text(kOpeningTextSteps, &opening)) {
@@ -416,28 +511,23 @@ Replay replay_script(int level, const std::string& room, const std::vector<std::
                      long steps, const CheckOptions& options) {
     Replay out;
     ScratchDir dir;
-    if (dir.path().empty()) return out;
-    const std::string file = dir.path() + "/script.txt";
-    {
-        std::ofstream f(file);
-        for (const std::string& line : script) f << line << "\n";
+    if (dir.path().empty() || !boot(options, dir.path())) return out;
+    eng::World& w = eng::world();
+    // Entered as `cubo --level N` enters it, with the levels up to N open as
+    // the search had them; then the script from the run's first step, as
+    // `cubo --input` applies it.
+    const bool entered = level > 0 ? enter_level_from_command_line(std::to_string(level), "1")
+                                   : w.goto_room(room);
+    if (!entered) return out;
+    open_levels_up_to(options.open_levels > 0 ? options.open_levels : level);
+    std::string text;
+    for (const std::string& line : script) text += line + "\n";
+    const auto events = eng::parse_script(text, "replay");
+    for (long s = 1; s <= steps && !w.ended(); ++s) {
+        eng::apply_script_step(events, s);
+        w.step();
     }
-    // The run as the command line makes it, in a save folder of its own.
-    const std::string saves = dir.path() + "/saves";
-    std::filesystem::create_directory(saves);
-    eng::RunOptions run;
-    run.headless = true;
-    run.save_dir = saves;
-    run.rooms_dir = options.rooms_dir;
-    run.asset_dir = options.asset_dir;
-    run.render_scale = kTinyRenderScale;
-    run.input_file = file;
-    run.steps = steps;
-    run.game_flags = {{"--platform", "0"}};
-    if (level > 0) run.game_flags["--level"] = std::to_string(level);
-    else run.room = room;
-    if (eng::run(run) != 0) return out;
-    out.room = eng::world().room_name();
+    out.room = w.room_name();
     out.board = eng::exists<score_board_stage_complete>();
     if (const level_records* r = eng::first<level_records>()) {
         out.moves = r->player_number_moves;

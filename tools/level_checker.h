@@ -23,6 +23,12 @@ struct CheckOptions {
     bool stop_at_fewest = false;
     // Press only while every cube rests: the level as played without timing.
     bool rest_presses_only = false;
+    // Shots an attempt may fire, where shots are open (-1: no bound). Each
+    // shot wears a wall, so every wall's hit points are part of the state.
+    long max_shots = -1;
+    // Levels open in the save the check plays with (0: as many as the level's
+    // number, as for a player who got there). Shots open with the fourth.
+    int open_levels = 0;
 };
 
 // What the best finish of one kind took, with the script that plays it.
@@ -35,6 +41,7 @@ struct Finish {
     // counted no move (into a wall); the last cube in during a lost attempt's
     // fade (an early arrival rescued, or a finish after a crash).
     bool mid_slide = false, free_press = false, in_fade = false;
+    bool shots = false;  // a shot was fired on the way
     // The whole input of the run as script lines, "STEP key K" with steps
     // counted from the run's first, the opening text's presses included:
     // `cubo --headless --platform 0 --level N --input FILE` plays it.
@@ -65,7 +72,8 @@ bool read_opening_text(int limit, std::vector<std::string>* presses = nullptr);
 
 // What a script did, played from the start of a run as `cubo --headless
 // --platform 0 --level N --input FILE` plays it (or `--room ROOM` when
-// `level` is 0), for `steps` steps.
+// `level` is 0), for `steps` steps, with the levels up to N open as the
+// search has them (so shots are open from level 4 on).
 struct Replay {
     bool board = false;  // the score board stands at the end
     std::string room;    // the room the run ended in

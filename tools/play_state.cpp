@@ -22,7 +22,8 @@ constexpr const char* kSceneryKinds[] = {
     "CoreData",  // settings and records; the time played grows every step
     "bg_lighting", "fade_out", "Opening_Panels",
     "cubo_goal_shadow", "cubo_goal_particle", "cubo_goal_shadow_particle",
-    "cubo_player_particle", "floating_key",  // the key that shows; `collectible` is the pickup
+    "cubo_player_particle", "player_bullet_particle",
+    "floating_key",  // the key that shows; `collectible` is the pickup
     "counter_moves_dialog", "blocks_destroyed_dialog",
     "camera_shake_soft", "camera_shake_hard",
     "impact_soft", "implosion_small", "Explosion_01", "Explosion_02", "Explosion_Big",
@@ -46,6 +47,8 @@ constexpr KindField kSceneryFields[] = {
     // Only the view switch reads it, and only to refuse a switch mid-slide.
     // When the switch becomes an action of the search, this line goes.
     {"cubo_player", "can_change_perspective"},
+    // Only the records and the board read it; the search bounds it by hand.
+    {"level_records", "player_number_shots"},
 };
 
 // Lower is better: two states equal in all else, the one with less of these
