@@ -49,7 +49,8 @@ def menu_word(e):
 
 
 def logo(W, H, text, fam):
-    """A name in heavy letters with a row of the game's cubes beneath."""
+    """A name in heavy letters with a row of the game's cubes beneath, kept
+    clear of the bottom edge: the title's prompt stands just below it."""
     layer = R.Layer(W, H)
     c = R.text_cover(W, H, text, H * 0.5, W / 2, H * 0.42, spacing=H * 0.04)
     height = R.blur(c, max(1, H // 60)) * H * 0.03
@@ -59,7 +60,7 @@ def logo(W, H, text, fam):
     fams = ["blue", "yellow", "red", "green", "gold"]
     for i, f in enumerate(fams):
         x = W / 2 + (i - 2) * cell * 1.5
-        layer.paint(R.box(W, H, x - cell / 2, H * 0.8, x + cell / 2, H * 0.8 + cell, cell * 0.2),
+        layer.paint(R.box(W, H, x - cell / 2, H * 0.71, x + cell / 2, H * 0.71 + cell, cell * 0.2),
                     palette.tone(f, 2.6))
     return layer.to_rgba8()
 
@@ -72,5 +73,5 @@ def version_mark(e):
     return [layer.to_rgba8()] * e.frames
 
 
-paints("spr_title_logo", "spr_cubo_logo", "PlimskScreenObject")(lambda e: [logo(e.w, e.h, "CUBO", "blue")] * e.frames)
-paints("vornik_logo", "spr_vornik_logo")(lambda e: [logo(e.w, e.h, "VORNIK", "magenta")] * e.frames)
+paints("spr_title_logo")(lambda e: [logo(e.w, e.h, "CUBO", "blue")] * e.frames)
+paints("spr_vornik_logo")(lambda e: [logo(e.w, e.h, "VORNIK", "magenta")] * e.frames)
