@@ -93,7 +93,7 @@ def white(e):
     return [layer.to_rgba8()] * e.frames
 
 
-@paints("spr_black_pixel", "spr_fade")
+@paints("spr_black_pixel", "spr_fade", "spr_unlocked_level_overlay")
 def black(e):
     layer = R.Layer(e.w, e.h)
     layer.paint(np.ones((e.h, e.w)), np.zeros(3))

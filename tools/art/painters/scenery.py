@@ -31,6 +31,33 @@ def backdrop(W, H, world):
     return layer.to_rgba8()
 
 
+def seamless_backdrop(W, H, world):
+    """The world's night as a tile that meets itself on every side, for a
+    backdrop that drifts across the room: an even sky and soft blocks that
+    wrap round its edges."""
+    fam = WORLD_FAMILY.get(world, "teal")
+    layer = R.Layer(W, H)
+    layer.paint(np.ones((H, W)), palette.tone(fam, 0.35) * 0.5)
+    rs = R.rng("cutscene backdrop", world)
+    cell = max(4, min(W, H) // 7)
+    for i in range(12):
+        x, y = rs.uniform(0, W), rs.uniform(0, H)
+        s = cell * rs.uniform(0.5, 1.4)
+        shade = rs.uniform(1.2, 2.0)
+        c = np.zeros((H, W))
+        for dx in (-W, 0, W):
+            for dy in (-H, 0, H):
+                c = np.maximum(c, R.box(W, H, x + dx - s / 2, y + dy - s / 2, x + dx + s / 2, y + dy + s / 2,
+                                        s * 0.15))
+        layer.paint(c, palette.tone(fam, shade), 0.16)
+    return layer.to_rgba8()
+
+
+@paints(pattern=r"bg_cutscene_world_([1-7])")
+def cutscene_backdrop(e):
+    return [seamless_backdrop(e.w, e.h, int(e.name[-1]))] * e.frames
+
+
 @paints(pattern=r"(Menu_Bg_|bg_world_0?)([1-7])|bg_level_backdrop")
 def world_picture(e):
     m = re.search(r"([1-7])$", e.name)

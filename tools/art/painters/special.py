@@ -86,18 +86,29 @@ def attacher(e):
 def cutscene_piece(e):
     W, H = e.w, e.h
     layer = R.Layer(W, H)
-    if "cubo" in e.name.lower() and "particle" not in e.name:
-        B.paint_block(layer, "blue", base=2.2)
-    elif "shafts" in e.name:
-        xs = (np.arange(W)[None, :] + 0.5) / W
-        layer.paint(np.broadcast_to(1 - xs, (H, W)), palette.tone("white", 4), 0.8)
-    elif "vortex" in e.name and "particle" not in e.name:
+    name = e.name.lower()
+    shadow = "shadow" in name
+    if "cubo" in name and "particle" not in name:
+        # The ring's cubes are the player's blue; the final cube is gold.
+        B.paint_block(layer, "gold" if "final" in name else "blue", base=2.2)
+    elif "shafts" in name:
+        # A ray drawn from its left end and stretched over the room: bright
+        # along its middle, soft at its two edges.
+        ys = (np.arange(H)[:, None] + 0.5) / H
+        across = np.broadcast_to(np.cos((ys - 0.5) * np.pi) ** 2, (H, W))
+        layer.paint(across, palette.tone("gold", 4), 0.85)
+    elif "sparkles" in name:
+        layer.paint(R.circle(W, H, W / 2, H / 2, min(W, H) * 0.5), palette.tone("white", 4))
+    elif "vortex" in name and "particle" not in name:
         ang = np.arctan2(np.arange(H)[:, None] - H / 2, np.arange(W)[None, :] - W / 2)
         r = np.hypot(np.arange(H)[:, None] - H / 2, np.arange(W)[None, :] - W / 2) / (min(W, H) / 2)
         arms = 0.5 + 0.5 * np.cos(3 * ang + 6 * r)
-        layer.paint(np.clip(1 - r, 0, 1) * arms, palette.tone("shadow" in e.name and "ink" or "magenta", 3.4), 0.9)
+        layer.paint(np.clip(1 - r, 0, 1) * arms, palette.tone(shadow and "ink" or "magenta", 3.4), 0.9)
     else:
-        fam = "ink" if "shadow" in e.name else "gold" if "final" in e.name else "ice"
+        # Glows and particles: the vortex's in its magenta, the cube's in its
+        # blue, the final glow in gold, the plain glow pale.
+        fam = ("ink" if shadow else "magenta" if "vortex" in name else "blue" if "cubo" in name
+               else "gold" if "final" in name else "ice")
         layer.paint(R.blur(R.circle(W, H, W / 2, H / 2, min(W, H) * 0.42), max(1, min(W, H) // 8)),
                     palette.tone(fam, 3.6), 0.9)
     return [layer.to_rgba8()] * e.frames
