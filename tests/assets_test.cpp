@@ -226,10 +226,13 @@ Piece piece(const char* what, const eng::Instance* i) {
     return {what, std::floor(i->x / c) * c, std::floor(i->y / c) * c};
 }
 
+// What two pieces must differ in, beyond hue: their light, or their pattern
+// once light is evened out.
+enum class Apart { in_light, in_shape };
+
 // In each of the views, through both simulations, every two pieces must
-// still differ in light, not in hue alone; with `by_shape`, also in their
-// pattern once light is evened out.
-void expect_apart(const std::vector<Piece>& pieces, std::initializer_list<int> views, bool by_shape = false) {
+// still differ as asked.
+void expect_apart(const std::vector<Piece>& pieces, std::initializer_list<int> views, Apart how) {
     const std::pair<const char*, const Matrix*> sims[] = {{"protanopia", &kProtanopia},
                                                           {"deuteranopia", &kDeuteranopia}};
     for (int view : views) {
@@ -239,14 +242,14 @@ void expect_apart(const std::vector<Piece>& pieces, std::initializer_list<int> v
             for (const Piece& p : pieces) seen.push_back(cell_seen(p.x, p.y, *sim));
             for (size_t a = 0; a < pieces.size(); ++a)
                 for (size_t b = a + 1; b < pieces.size(); ++b) {
-                    EXPECT_GT(mean_difference(seen[a], seen[b]), 0.04)
-                        << pieces[a].what << " and " << pieces[b].what << " in view " << view
-                        << " with " << sim_name;
-                    if (by_shape) {
+                    if (how == Apart::in_light)
+                        EXPECT_GT(mean_difference(seen[a], seen[b]), 0.04)
+                            << pieces[a].what << " and " << pieces[b].what << " in view " << view
+                            << " with " << sim_name;
+                    else
                         EXPECT_GT(shape_difference(seen[a], seen[b]), kShapeApart)
                             << pieces[a].what << " and " << pieces[b].what << " have one shape in view "
                             << view << " with " << sim_name;
-                    }
                 }
         }
     }
@@ -260,7 +263,9 @@ protected:
 
 // Every piece that can stand next to another on a level board, one to a
 // cell with a free cell between: the three cubes, the key, the goal and the
-// four hit points of wall.
+// four hit points of wall. All differ in light; the cubes, the key, the goal
+// and a wall also in shape (walls of other hit points differ by their cracks,
+// too fine for this measure, and in the classic view share one sprite).
 TEST_F(BoardArt, PiecesOfABoardDifferBeyondHueForColourBlindViewers) {
     enter_map("Art_Lineup", {"...........................",
                              ".P.Y.R.K.G.#.3.2.1.........",
@@ -275,7 +280,12 @@ TEST_F(BoardArt, PiecesOfABoardDifferBeyondHueForColourBlindViewers) {
     for (const eng::Instance* i : eng::world().list())
         if (i->is<cubo_wall_master>() && w < 4) pieces.push_back(piece(wall_names[w++], i));
     ASSERT_EQ(pieces.size(), 9u);
-    expect_apart(pieces, {0, 1, 2});
+    expect_apart(pieces, {0, 1, 2}, Apart::in_light);
+    for (const Piece& wall : {pieces[5], pieces[8]}) {
+        std::vector<Piece> kinds(pieces.begin(), pieces.begin() + 5);
+        kinds.push_back(wall);
+        expect_apart(kinds, {0, 1, 2}, Apart::in_shape);
+    }
 }
 
 // The mechanisms that can share a board with them: the door's key beside the
@@ -303,12 +313,15 @@ TEST_F(BoardArt, MechanismsDifferBeyondHueForColourBlindViewers) {
     ASSERT_TRUE(eng::world().goto_room("Art_Mechanisms"));
     steps(2);
 
-    expect_apart({piece("key", eng::first<collectible>()), piece("door key", cubo_test::first_of("door_key")),
-                  piece("door", cubo_test::first_of("door")), piece("wall hp 2", cubo_test::first_of("cubo_wall_02"))},
-                 {0, 1, 2}, true);
-    expect_apart({piece("purple switch", cubo_test::first_of("switch_B")),
-                  piece("green switch", cubo_test::first_of("speed_arrow_flipper_switch_U"))},
-                 {1, 2}, true);
+    const std::vector<Piece> keys_and_door{
+        piece("key", eng::first<collectible>()), piece("door key", cubo_test::first_of("door_key")),
+        piece("door", cubo_test::first_of("door")), piece("wall hp 2", cubo_test::first_of("cubo_wall_02"))};
+    const std::vector<Piece> switches{piece("purple switch", cubo_test::first_of("switch_B")),
+                                      piece("green switch", cubo_test::first_of("speed_arrow_flipper_switch_U"))};
+    for (Apart how : {Apart::in_light, Apart::in_shape}) {
+        expect_apart(keys_and_door, {0, 1, 2}, how);
+        expect_apart(switches, {1, 2}, how);
+    }
 }
 
 }  // namespace
