@@ -97,9 +97,32 @@ TEST_P(ShippedLevel, HoldsItsTargetsOrIsAKnownBeatenOne) {
 INSTANTIATE_TEST_SUITE_P(World1, ShippedLevel, ::testing::Range(1, 10),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
+// The special levels: the formation's view is part of the play where raised
+// walls stand, which makes their whole searches large, so the search stops
+// once the fewest moves are known. Searched in order of counted moves, none
+// finishes below the target, and the finish found plays as reported.
+class SpecialLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(SpecialLevel, NoFinishBeatsItsMovesTarget) {
+    const int n = GetParam();
+    CheckOptions o;
+    o.rest_presses_only = true;
+    o.stop_at_fewest = true;
+    o.max_states = 20000;  // today's largest stops at some 1,800
+    const LevelReport r = level_check::check_level(n, o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_LT(r.states, o.max_states) << "the search outgrew its bound";
+    ASSERT_TRUE(r.fewest.found);
+    EXPECT_EQ(r.fewest.moves, r.target_moves) << "a finish beats the moves target";
+    expect_replays(r, r.fewest, "fewest");
+}
+
+INSTANTIATE_TEST_SUITE_P(SpecialLevels, SpecialLevel, ::testing::Values(10, 20, 30, 40, 50, 60),
+                         [](const auto& info) { return "Level_" + std::to_string(info.param); });
+
 TEST(LevelChecker, FindsEveryShippedLevel) {
     EXPECT_EQ(level_check::shipped_levels(CheckOptions{}),
-              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 60}));
 }
 
 // Level 1's room has three rows: a first Up or Down leaves the goal's row

@@ -58,5 +58,9 @@ TEST_P(LevelSolution, EarnsThreeStarsFromTheRunsFirstStep) {
 
 INSTANTIATE_TEST_SUITE_P(World1, LevelSolution, ::testing::Range(1, 10),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
+// The special levels, each a world's tenth: their "next" leads to the level
+// select while the following worlds are not built.
+INSTANTIATE_TEST_SUITE_P(SpecialLevels, LevelSolution, ::testing::Values(10, 20, 30, 40, 50, 60),
+                         [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
 }  // namespace

@@ -85,10 +85,20 @@ std::vector<Action> shots_now() {
 }  // namespace
 
 // The formation switches its view at any moment: in the 2.5D view its
-// slots pass the raised and sunk walls.
+// slots pass the raised and sunk walls, so where there are some the view is
+// part of the play.
 const std::vector<Action>& view_keys() {
     static const std::vector<Action> keys{{{"key", "E"}, false, 0}, {{"key", "Q"}, false, 0}};
     return keys;
+}
+
+bool walls_that_open() {
+    static const char* const kOpening[] = {"cubo_wall_04_high", "cubo_wall_03_high", "cubo_wall_02_high",
+                                           "cubo_wall_01_high", "cubo_wall_04_low",  "cubo_wall_03_low",
+                                           "cubo_wall_02_low",  "cubo_wall_01_low"};
+    for (const char* n : kOpening)
+        if (const eng::Kind* k = eng::find_kind(n); k && eng::exists(k)) return true;
+    return false;
 }
 
 std::vector<Action> actions_now(const PlayState& state, bool shots) {
@@ -96,7 +106,7 @@ std::vector<Action> actions_now(const PlayState& state, bool shots) {
     for (const Action& a : move_keys())
         if (!a.starts_cubes || state.some_cube_rests) out.push_back(a);
     static const eng::Kind* formation = eng::find_kind("special_level_cubo");
-    if (formation && eng::exists(formation))
+    if (formation && eng::exists(formation) && walls_that_open())
         for (const Action& a : view_keys()) out.push_back(a);
     if (shots && state.resting) {
         const std::vector<Action> s = shots_now();
