@@ -25,18 +25,20 @@ bool world_keys_complete(const CoreData& c, double w) {
     return true;
 }
 
-// The room after this one in the order is the room of `level`, or no
-// level's room at all (a room that the order holds beyond the levels).
+bool level_room_name(const std::string& name) {
+    return name.rfind("Level_", 0) == 0 && name.size() > 6 && std::isdigit(static_cast<unsigned char>(name[6]));
+}
+
+// Going on from a level leads to the room of `level` only: the room after
+// this one in the order may be a later level (the ones between are not built
+// yet) or a room that is no level at all. A room that is no level goes on to
+// whatever follows it.
 bool next_room_is_level(double level) {
     const eng::World& w = eng::world();
     const auto& rooms = w.rooms();
-    for (size_t i = static_cast<size_t>(w.room()) + 1; w.room() >= 0 && i < rooms.size(); ++i) {
-        if (!rooms[i].in_order) continue;
-        const std::string& name = rooms[i].name;
-        const bool level_room = name.rfind("Level_", 0) == 0 && name.size() > 6 &&
-                                std::isdigit(static_cast<unsigned char>(name[6]));
-        return !level_room || name == "Level_" + core::whole_text(level);
-    }
+    if (w.room() < 0 || !level_room_name(rooms[static_cast<size_t>(w.room())].name)) return true;
+    for (size_t i = static_cast<size_t>(w.room()) + 1; i < rooms.size(); ++i)
+        if (rooms[i].in_order) return rooms[i].name == "Level_" + core::whole_text(level);
     return true;
 }
 

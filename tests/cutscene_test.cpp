@@ -163,6 +163,7 @@ TEST_F(Cutscenes, TheFinalCutscenesUnlocks) {
         ASSERT_TRUE(eng::world().goto_room("Level_61"));
         for (int line = 0; line < 3; ++line) ASSERT_TRUE(advance_dialog(800)) << line;
         EXPECT_GT(step_until([] { return eng::world().room_name() != "Level_61"; }, 60), 0);
+        EXPECT_EQ(eng::world().room_name(), "Menu") << "no room holds level 62 yet";
         EXPECT_EQ(core().number_levels_unlocked, c.after);
         for (int s = 0; s < 3; ++s) EXPECT_EQ(core().level_stars_2d_array_data[61][static_cast<size_t>(s)], 1);
         EXPECT_NE(read_save().find("level_stars_data612=1"), std::string::npos);

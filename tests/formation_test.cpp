@@ -266,3 +266,52 @@ TEST_F(FormationGame, ACopycatEndsTheFormation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The formation's keys by platform and state: on the keyboard the arrows
+// move, Space shoots and Enter or Escape pause; with a pad build only M
+// pauses; a finished formation takes nothing; a shot needs the formation at
+// rest.
+TEST_F(FormationGame, ItsKeysFollowThePlatformAndItsState) {
+    struct Case {
+        const char* what;
+        double platform;
+        bool finished, sliding;
+        eng::Key key;
+        bool moves, shoots, pauses;
+    };
+    const Case cases[] = {
+        {"an arrow on the keyboard", 0, false, false, eng::Key::Left, true, false, false},
+        {"a letter on the keyboard", 0, false, false, eng::Key::A, true, false, false},
+        {"Space on the keyboard", 0, false, false, eng::Key::Space, false, true, false},
+        {"Space while sliding", 0, false, true, eng::Key::Space, false, false, false},
+        {"Escape on the keyboard", 0, false, false, eng::Key::Escape, false, false, true},
+        {"M on the keyboard", 0, false, false, eng::Key::M, false, false, false},
+        {"an arrow with pads", 1, false, false, eng::Key::Left, false, false, false},
+        {"M with pads", 1, false, false, eng::Key::M, false, false, true},
+        {"an arrow on touch", 2, false, false, eng::Key::Left, false, false, false},
+        {"Enter once finished", 0, true, false, eng::Key::Enter, false, false, false},
+        {"an arrow once finished", 0, true, false, eng::Key::Left, false, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core().number_levels_unlocked = 10;
+        enter_formation("F_Keys" + std::to_string(n++), {"########", "#......#", "#...F..#", "#......#", "########"});
+        if (c.sliding) {
+            tap(eng::Key::Right);
+            steps(1);
+        }
+        core().Game_Platform = c.platform;
+        cube().level_finished = c.finished ? 1 : 0;
+        const double x = cube().x;
+        tap(c.key);
+        EXPECT_EQ(cube().Move == 1 && cube().x < x, c.moves);
+        EXPECT_EQ(count_of("Player_Bullet_LD") > 0, c.shoots);
+        EXPECT_EQ(count_of("pause") > 0, c.pauses);
+        core().Game_Platform = 0;
+    }
+}
+
+}  // namespace

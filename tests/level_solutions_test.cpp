@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/core_data.h"
+#include "core/rules.h"
 #include "engine/runner.h"
 #include "engine/world.h"
 #include "level/level_par_table.h"
@@ -52,14 +53,19 @@ TEST_P(LevelSolution, EarnsThreeStarsFromTheRunsFirstStep) {
     EXPECT_EQ(core.level_tries_array_data[n], 1) << "the solution lost an attempt";
     if (n < kLastPlainLevel)
         EXPECT_EQ(eng::world().room_name(), "Level_" + std::to_string(n + 1));
-    else
+    else if (n == kLastPlainLevel)
         EXPECT_NE(eng::world().room_name(), room);
+    else if (n == rules::last_special_level)
+        EXPECT_EQ(eng::world().room_name(), "Level_61") << "on to the final cutscene";
+    else
+        EXPECT_EQ(eng::world().room_name(), "Menu") << "the following level is not built";
 }
 
 INSTANTIATE_TEST_SUITE_P(World1, LevelSolution, ::testing::Range(1, 10),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 // The special levels, each a world's tenth: their "next" leads to the level
-// select while the following worlds are not built.
+// select while the following worlds are not built, and level 60's to the
+// final cutscene.
 INSTANTIATE_TEST_SUITE_P(SpecialLevels, LevelSolution, ::testing::Values(10, 20, 30, 40, 50, 60),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
