@@ -9,6 +9,7 @@
 #include <iostream>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/input.h"
 #include "engine/world.h"
 
@@ -216,6 +217,17 @@ void close_pads() {
         }
 }
 
+// SDL knows most pads already (and reads SDL_GAMECONTROLLERCONFIG); a mapping
+// file in the game's folder adds the rest. A file that cannot be read is
+// named and the game goes on with the mappings it has.
+void add_pad_mappings() {
+    constexpr const char* kPadMappingFile = "gamecontrollerdb.txt";
+    if (!files::exists(kPadMappingFile)) return;
+    const std::string path = files::storage_path(kPadMappingFile);
+    if (SDL_GameControllerAddMappingsFromFile(path.c_str()) < 0)
+        std::cerr << "cubo: cannot read the pad mappings in " << path << ": " << SDL_GetError() << "\n";
+}
+
 // Returns false for a request to close the window.
 bool handle(const SDL_Event& e) {
     switch (e.type) {
@@ -279,6 +291,7 @@ bool open(const std::string& title, int w, int h) {
     // The game plays on without pads when the controller layer cannot start.
     g_pads_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!g_pads_started) std::cerr << "cubo: no game controllers: " << SDL_GetError() << "\n";
+    else add_pad_mappings();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     g_win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE);

@@ -54,11 +54,8 @@ void fire(gamepad_handler& h) {
         if (p.Move == 0 && p.shoot_walls == 1 && shots_open() && latches_free(h)) shoot_from(p);
     });
     release_steered_walls();
-    // The formation cube shoots once it carries the shot's switch.
     eng::for_each<special_level_cubo>([&](special_level_cubo& s) {
-        const double* shoot_walls = eng::field_of<double>(s, "shoot_walls");
-        if (s.level_finished == 0 && s.Move == 0 && shoot_walls && *shoot_walls == 1 && shots_open() &&
-            latches_free(h))
+        if (s.level_finished == 0 && s.Move == 0 && s.shoot_walls == 1 && shots_open() && latches_free(h))
             shoot_from(s);
     });
 }

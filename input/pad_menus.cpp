@@ -8,6 +8,8 @@
 #include "input/pad_reader.h"
 #include "levelselect/level_select.h"
 #include "levelselect/record_dialog.h"
+#include "options/option_rows.h"
+#include "options/options_menu_handler.h"
 #include "title/intro_dialog.h"
 #include "title/title_choice.h"
 #include "title/title_menu_list.h"
@@ -16,6 +18,11 @@
 namespace {
 
 const eng::KindName narration{"intro_dialog_narration", &intro_dialog::kind};
+
+bool on_erase_row(const options_menu_handler& o) {
+    const option_row* row = option_row_numbered(o.current_option);
+    return row && row->change == option_change::erase;
+}
 
 bool confirms(const pad_reader& pad) { return pad.pressed(pad_start) || pad.pressed(pad_button_a); }
 
@@ -55,8 +62,29 @@ void pad_title_list(gamepad_handler& h, const pad_reader& pad) {
         });
 }
 
-// The options screen takes the pad with its own rows (still to come).
-bool pad_options_menu(gamepad_handler&, const pad_reader&) { return false; }
+// Up and down walk the rows (or cancel the erase question), left and right
+// change the row's value (or the question's answer); a change on the erase
+// row with no question open ends the step, so the A of the same step answers
+// nothing. A answers the question; Start does nothing here.
+bool pad_options_menu(gamepad_handler& h, const pad_reader& pad) {
+    const bool there = eng::exists<options_menu_handler>();
+    for (auto [dir, by] : {std::pair{pad_direction::up, -1}, std::pair{pad_direction::down, 1}})
+        if (take_direction(h.left_joystick_vertical_axis, pad, direction_of(dir), there))
+            eng::for_each<options_menu_handler>([by](options_menu_handler& o) { o.move_selection(by); });
+    for (auto [dir, by] : {std::pair{pad_direction::left, -1}, std::pair{pad_direction::right, 1}}) {
+        if (!take_direction(h.left_joystick_horizontal_axis, pad, direction_of(dir), there)) continue;
+        bool ends = false;
+        eng::for_each<options_menu_handler>([&](options_menu_handler& o) {
+            const bool opens_or_leaves_question = o.block_selection == 0 && on_erase_row(o) &&
+                                                  !options_menu_handler::question_open();
+            o.change_value(by);
+            ends = ends || opens_or_leaves_question;
+        });
+        if (ends) return true;
+    }
+    if (pad.pressed(pad_button_a)) eng::for_each<options_menu_handler>([](options_menu_handler& o) { o.confirm(); });
+    return false;
+}
 
 bool pad_level_select(gamepad_handler& h, const pad_reader& pad) {
     const bool there = eng::exists<level_select>();

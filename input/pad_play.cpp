@@ -1,6 +1,10 @@
 // The pad in the play of a level: Start or Back opens the pause, the
 // shoulders step the view, and the four directions start the cubes and a
-// steered wall, each kind of piece with its own pair of stick latches.
+// steered wall and the formation cube, each kind of piece with its own pair of
+// stick latches.
+#include <algorithm>
+#include <vector>
+
 #include "core/core_data.h"
 #include "engine/names.h"
 #include "engine/world.h"
@@ -11,9 +15,11 @@
 #include "level/copycat.h"
 #include "level/cubo_player.h"
 #include "level/fade_in.h"
+#include "level/level_records.h"
 #include "level/view_switch.h"
 #include "pause/pause.h"
 #include "special/special_level_cubo.h"
+#include "special/star_tokens.h"
 
 namespace {
 
@@ -44,14 +50,39 @@ const move_stage kStages[] = {
     {4, [] { return &steered_wall.get(); }, steer_wall},
 };
 
+constexpr int kFormationLatch = 5;
+
+// A taken star token holds its counter down on every pad direction the
+// formation's stage serves (the tokens' own answer to a key, on the pad),
+// once for each counter, whether or not anything moves.
+void star_compensation() {
+    level_records* records = eng::first<level_records>();
+    if (!records) return;
+    std::vector<double level_records::*> counters;
+    eng::for_each<star_token>([&](star_token& t) {
+        if (t.activated == 1 && std::find(counters.begin(), counters.end(), t.member().counter) == counters.end())
+            counters.push_back(t.member().counter);
+    });
+    for (double level_records::*c : counters) records->*c -= 1;
+}
+
+// The formation's stage: its latch is taken (and the push used up) only
+// while a formation cube stands, but the compensation follows any free latch.
+void formation_stage(double& latch, const direction_row& r) {
+    if (latch != 0) return;
+    if (eng::exists<special_level_cubo>()) {
+        latch = r.sign;
+        eng::for_each<special_level_cubo>([&](special_level_cubo& s) { s.pad_move(r.angle); });
+    }
+    star_compensation();
+}
+
 }  // namespace
 
 void pad_pause_request(const pad_reader& pad) {
     if (!pad.pressed(pad_start) && !pad.pressed(pad_back)) return;
     eng::for_each<cubo_player>([](cubo_player&) { open_pause(); });
-    eng::for_each<special_level_cubo>([](special_level_cubo& s) {
-        if (s.level_finished == 0) open_pause();
-    });
+    eng::for_each<special_level_cubo>([](special_level_cubo& s) { s.open_pause(); });
 }
 
 // L1 first, then R1: both in one step land where they began (or on 1 from 0).
@@ -63,6 +94,7 @@ void pad_view_mode(const pad_reader& pad) {
         eng::for_each<cubo_player>([by](cubo_player& p) {
             if (p.can_change_perspective == 1) switch_view(p, by);
         });
+        eng::for_each<special_level_cubo>([by](special_level_cubo& s) { s.change_view(by); });
     }
 }
 
@@ -74,5 +106,6 @@ void pad_moves(gamepad_handler& h, const pad_reader& pad) {
             if (!take_direction(*h.latches(r.vertical, st.latch), pad, r, eng::exists(k))) continue;
             eng::for_each(k, [&](eng::Instance& i) { st.serve(i, r.angle); });
         }
+        formation_stage(*h.latches(r.vertical, kFormationLatch), r);
     }
 }

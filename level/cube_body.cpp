@@ -61,15 +61,17 @@ void cube_body::on_key_press(eng::Key k) {
 
 void cube_body::start_move(eng::Key k) {
     if (!may_move() || eng::exists(level_opening_dialog)) return;
-    start_toward(direction_of(k), rules().snaps);
+    start_toward(direction_of(k), rules().snaps, rules().counted_move_gain);
 }
 
-// The pad's handler runs only while no opening lines stand.
+// The pad's handler runs only while no opening lines stand. Its counted
+// moves slide at the one gain of every pad move.
 void cube_body::pad_move(double dir) {
-    if (may_move()) start_toward(heading(dir), true);
+    constexpr double kPadSlideGain = 0.5;
+    if (may_move()) start_toward(heading(dir), true, kPadSlideGain);
 }
 
-void cube_body::start_toward(double dir, bool snap) {
+void cube_body::start_toward(double dir, bool snap, double gain) {
     const cube_rules& r = rules();
     if (Move == 0) {
         if (snap) snap_to_grid(*this);
@@ -79,7 +81,7 @@ void cube_body::start_toward(double dir, bool snap) {
         if (counted) {
             const eng::Sound* s = eng::assets::sound("snd_slide");
             eng::audio::play(s, false);
-            eng::audio::set_gain(s, r.counted_move_gain);
+            eng::audio::set_gain(s, gain);
             eng::for_each<level_records>([](level_records& rec) { rec.player_number_moves += 1; });
             eng::create<counter_moves_dialog>(x, y);
         }

@@ -51,7 +51,8 @@ public:
     // copycat turns it round).
     virtual double heading(double dir) const { return dir; }
     // A gamepad's move toward `dir` (degrees): the move key's start with no
-    // gate of the input platform, always snapped to the grid first.
+    // gate of the input platform, always snapped to the grid first, its
+    // counted slide at the gain of the player cube's.
     void pad_move(double dir);
 
     // Walls, blocks and transporters are kinds of the subsystems above; the
@@ -93,7 +94,7 @@ protected:
     virtual bool crash_shakes(const eng::Instance& /*other*/) const { return true; }
 
     void start_move(eng::Key k);
-    void start_toward(double dir, bool snap);
+    void start_toward(double dir, bool snap, double slide_gain);
     void light_up();
     void describe_transport(eng::FieldVisitor& f);
 

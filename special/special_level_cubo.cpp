@@ -196,9 +196,8 @@ void special_level_cubo::on_end_step() {
 
 // ------------------------------------------------------------------ input
 
-bool special_level_cubo::may_move() const {
-    return on_platform(rules::Platform::keyboard_mouse) && level_finished == 0 && movement_timer == 0;
-}
+// The keys are gated in the key handler; the pad's moves come here too.
+bool special_level_cubo::may_move() const { return level_finished == 0 && movement_timer == 0; }
 
 // Counted only when the cube's next cell holds neither a wall nor a loose
 // block, and no live slot but the one behind the cube has a wall ahead.

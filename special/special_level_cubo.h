@@ -48,6 +48,11 @@ public:
     // Cell k live, its loose block cleared, the art and the re-placing asked for.
     void attach(int k);
 
+    // Its Enter and its Q and E, past their gates: the pad's Start and Back,
+    // L1 and R1 come here.
+    void open_pause();
+    void change_view(double by);
+
     void meet_loose_block(eng::Instance& block);
     void meet_level_key(eng::Instance& key);
     void meet_star_token(eng::Instance& token);
@@ -65,7 +70,5 @@ protected:
 private:
     bool made_ = false;  // the creation's look is not the views' look
     void shoot();
-    void open_pause();
-    void change_view(double by);
     void set_depth_in_2_5d();
 };
