@@ -1,6 +1,10 @@
 #include "input/aim_cursor.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/rules.h"
+#include "input/pad_reader.h"
 #include "engine/assets.h"
 #include "engine/names.h"
 #include "engine/world.h"
@@ -101,4 +105,50 @@ void gamepad_host_bullet::meet_wall(eng::Instance& wall) {
 
 void fire_pad_shot(const eng::Instance& piece) {
     eng::create<gamepad_host_bullet>(middle_x(piece), middle_y(piece));
+}
+
+// ------------------------------------------------------------------ the aim
+
+namespace {
+
+// px the reticle moves a step for how far the right stick is pushed: the
+// first row whose bound the push stays under.
+constexpr std::pair<double, double> kAimSteps[] = {{0.15, 0}, {0.4, 1}, {0.65, 2}, {0.9, 3}};
+constexpr double kFullAimStep = 4;
+
+double aim_step(double push) {
+    for (auto [below, px] : kAimSteps)
+        if (push < below) return px;
+    return kFullAimStep;
+}
+
+}  // namespace
+
+void aim_with(gamepad_host_level_cursor& c, const pad_reader& pad) {
+    const double rx = pad.value(pad_right_stick_x), ry = pad.value(pad_right_stick_y);
+    const struct {
+        double push, dx, dy;
+    } sides[] = {{ry < 0 ? -ry : 0, 0, -1}, {rx > 0 ? rx : 0, 1, 0}, {ry > 0 ? ry : 0, 0, 1}, {rx < 0 ? -rx : 0, -1, 0}};
+    for (const auto& s : sides) {
+        const double px = aim_step(s.push);
+        if (px == 0) continue;
+        c.x += s.dx * px;
+        c.y += s.dy * px;
+        c.keep_shown();
+        if (c.jump == 0) {
+            c.jump = 1;
+            if (s.dx != 0) c.hjump = s.dx;
+            else c.vjump = s.dy;
+        }
+    }
+    const eng::World& w = eng::world();
+    c.x = std::clamp(c.x, 0.0, w.room_width());
+    c.y = std::clamp(c.y, 0.0, w.room_height());
+}
+
+void show_every_cursor() {
+    eng::for_each<gamepad_host_level_cursor>([](gamepad_host_level_cursor& c) {
+        c.keep_shown();
+        c.jump = 2;
+    });
 }

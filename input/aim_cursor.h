@@ -48,3 +48,11 @@ public:
 
 // Fires one pad shot from the middle of `piece`.
 void fire_pad_shot(const eng::Instance& piece);
+
+class pad_reader;
+// The right stick's moves of the reticle, up, right, down, left, faster the
+// further it leans (the first from idle picks the side it is placed on),
+// then the room's bounds.
+void aim_with(gamepad_host_level_cursor& c, const pad_reader& pad);
+// Every reticle shown where it stands, placed, as a shot shows it.
+void show_every_cursor();

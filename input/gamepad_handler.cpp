@@ -69,18 +69,9 @@ bool gamepad_handler::run_blocks() {
 void gamepad_handler::describe(eng::FieldVisitor& f) {
     f("controller_number", controller_number);
     f("disconnected_controller", disconnected_controller);
-    f("left_joystick_vertical_axis", left_joystick_vertical_axis);
-    f("left_joystick_horizontal_axis", left_joystick_horizontal_axis);
-    f("blue_block_left_joystick_vertical_axis", blue_block_left_joystick_vertical_axis);
-    f("blue_block_left_joystick_horizontal_axis", blue_block_left_joystick_horizontal_axis);
-    f("yellow_block_left_joystick_vertical_axis", yellow_block_left_joystick_vertical_axis);
-    f("yellow_block_left_joystick_horizontal_axis", yellow_block_left_joystick_horizontal_axis);
-    f("red_block_left_joystick_vertical_axis", red_block_left_joystick_vertical_axis);
-    f("red_block_left_joystick_horizontal_axis", red_block_left_joystick_horizontal_axis);
+    describe_latches(f);
     f("control_block_left_joystick_vertical_axis", control_block_left_joystick_vertical_axis);
     f("control_block_left_joystick_horizontal_axis", control_block_left_joystick_horizontal_axis);
     f("special_level_block_left_joystick_vertical_axis", special_level_block_left_joystick_vertical_axis);
     f("special_level_block_left_joystick_horizontal_axis", special_level_block_left_joystick_horizontal_axis);
-    f("L2_pressed", L2_pressed);
-    f("R2_pressed", R2_pressed);
 }

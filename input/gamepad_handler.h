@@ -7,24 +7,18 @@
 // opening lines, the pause menu, the score board and the cutscene's dialog.
 // The blocks run in that order; a few inputs end the step (pad_blocks.h).
 #include "engine/instance.h"
+#include "input/pad_latches.h"
 
-class gamepad_handler : public eng::Instance {
+class gamepad_handler : public eng::Instance, public pad_latches {
     ENGINE_KIND_DECL(gamepad_handler)
 public:
     double controller_number = -10;  // the pad it reads; -10 before it has one
     double disconnected_controller = -100;
-    // Stick latches of the menus (stick_latch): 0 free, -1 up or left, 1 down or right.
-    double left_joystick_vertical_axis = 0;
-    double left_joystick_horizontal_axis = 0;
-    // And of the moves of each kind of piece.
-    double blue_block_left_joystick_vertical_axis = 0, blue_block_left_joystick_horizontal_axis = 0;
-    double yellow_block_left_joystick_vertical_axis = 0, yellow_block_left_joystick_horizontal_axis = 0;
-    double red_block_left_joystick_vertical_axis = 0, red_block_left_joystick_horizontal_axis = 0;
+    // Beside the latches every pad driver keeps, those of a steered wall's
+    // and of the formation cube's moves.
     double control_block_left_joystick_vertical_axis = 0, control_block_left_joystick_horizontal_axis = 0;
     double special_level_block_left_joystick_vertical_axis = 0,
            special_level_block_left_joystick_horizontal_axis = 0;
-    // The triggers' shot latches, set on every handler by any pad's shot.
-    double L2_pressed = 0, R2_pressed = 0;
 
     void on_create() override;
     void on_step() override;

@@ -4,7 +4,6 @@
 // last block of every handler's step keeps one reticle while the player's
 // piece stands and shots are open.
 #include <algorithm>
-#include <cmath>
 
 #include "core/core_data.h"
 #include "core/rules.h"
@@ -20,17 +19,6 @@
 
 namespace {
 
-// px the reticle moves a step for how far the right stick is pushed: the
-// first row whose bound the push stays under.
-constexpr std::pair<double, double> kAimSteps[] = {{0.15, 0}, {0.4, 1}, {0.65, 2}, {0.9, 3}};
-constexpr double kFullAimStep = 4;
-
-double aim_step(double push) {
-    for (auto [below, px] : kAimSteps)
-        if (push < below) return px;
-    return kFullAimStep;
-}
-
 bool shots_open() {
     const CoreData* c = eng::first<CoreData>();
     return c && c->number_levels_unlocked > rules::levels_open_before_shots;
@@ -43,10 +31,7 @@ bool latches_free(const gamepad_handler& h) { return h.L2_pressed == 0 && h.R2_p
 void shoot_from(const eng::Instance& piece) {
     fire_pad_shot(piece);
     eng::for_each<gamepad_handler>([](gamepad_handler& o) { o.L2_pressed = o.R2_pressed = 1; });
-    eng::for_each<gamepad_host_level_cursor>([](gamepad_host_level_cursor& c) {
-        c.keep_shown();
-        c.jump = 2;
-    });
+    show_every_cursor();
 }
 
 void fire(gamepad_handler& h) {
@@ -58,30 +43,6 @@ void fire(gamepad_handler& h) {
         if (s.level_finished == 0 && s.Move == 0 && s.shoot_walls == 1 && shots_open() && latches_free(h))
             shoot_from(s);
     });
-}
-
-// Up, right, down, left: each side the right stick leans to moves the
-// reticle; the first from idle picks the side it is placed on.
-void aim(gamepad_host_level_cursor& c, const pad_reader& pad) {
-    const double rx = pad.value(pad_right_stick_x), ry = pad.value(pad_right_stick_y);
-    const struct {
-        double push, dx, dy;
-    } sides[] = {{ry < 0 ? -ry : 0, 0, -1}, {rx > 0 ? rx : 0, 1, 0}, {ry > 0 ? ry : 0, 0, 1}, {rx < 0 ? -rx : 0, -1, 0}};
-    for (const auto& s : sides) {
-        const double px = aim_step(s.push);
-        if (px == 0) continue;
-        c.x += s.dx * px;
-        c.y += s.dy * px;
-        c.keep_shown();
-        if (c.jump == 0) {
-            c.jump = 1;
-            if (s.dx != 0) c.hjump = s.dx;
-            else c.vjump = s.dy;
-        }
-    }
-    const eng::World& w = eng::world();
-    c.x = std::clamp(c.x, 0.0, w.room_width());
-    c.y = std::clamp(c.y, 0.0, w.room_height());
 }
 
 // Any move input, latched or not, lets the reticle go.
@@ -97,7 +58,7 @@ void pad_aim_and_shot(gamepad_handler& h, const pad_reader& pad) {
     if (!pad.fire_trigger(pad_l2)) h.L2_pressed = 0;
     if (!pad.fire_trigger(pad_r2)) h.R2_pressed = 0;
     eng::for_each<gamepad_host_level_cursor>([&](gamepad_host_level_cursor& c) {
-        aim(c, pad);
+        aim_with(c, pad);
         if (move_input(pad)) c.fade_out_timer = 1;
     });
 }
