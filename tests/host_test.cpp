@@ -225,3 +225,53 @@ TEST_F(Hosts, EveryScreenGetsItsKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// No room of the game's order places a host: beside the gamepad handlers it
+// would move the reticle twice and fire two shots a pull.
+TEST(HostRooms, ShippedRoomsPlaceNoHost) {
+    cubo_test::TempDir dir;
+    boot_game(dir.path());
+    for (const eng::RoomDef& r : eng::world().rooms()) {
+        if (!r.in_order) continue;
+        for (const eng::RoomInstanceDef& i : r.instances) {
+            const eng::Kind* k = eng::find_kind(i.kind);
+            EXPECT_FALSE(k && k->is(&gamepad_host::kind())) << r.name << " places " << i.kind;
+        }
+    }
+}
+
+// Sends whose handlers destroy their receiver, make new instances, change the
+// room or restart the game, all inside the host's step: the prompt opens the
+// menu, the menu leaves for the level select, the options erase the save.
+TEST_F(Hosts, SendsThatRemakeTheGameAreSafe) {
+    core().Game_Platform = 0;
+    ASSERT_TRUE(eng::world().goto_room("Title_Screen"));
+    eng::destroy_all<gamepad_handler>();
+    host("gamepad_host")->persistent = true;
+    for (int n = 0; n < 100 && !eng::exists(kind("PressSpace")); ++n) steps(1);
+    press(PadButton::A);
+    EXPECT_FALSE(eng::exists(kind("PressSpace")));
+    steps(20);
+    press(PadButton::A);
+    steps(1);
+    ASSERT_EQ(eng::world().room_name(), "Menu");
+
+    ASSERT_TRUE(eng::world().goto_room("Options"));
+    steps(101);
+    for (int n = 0; n < 4; ++n) {
+        press(PadButton::DpadDown);
+        steps(4);
+    }
+    press(PadButton::DpadRight);
+    steps(4);
+    press(PadButton::DpadRight);
+    steps(4);
+    press(PadButton::A);
+    steps(2);
+    EXPECT_EQ(eng::world().room_name(), "Intro_Screen") << "the erase starts the game over";
+    EXPECT_FALSE(eng::exists(kind("gamepad_host"))) << "everything went with the restart";
+}
+
+}  // namespace
