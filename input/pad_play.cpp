@@ -12,6 +12,7 @@
 #include "input/pad_blocks.h"
 #include "input/pad_reader.h"
 #include "input/steered_wall.h"
+#include "mechanisms/controlable_wall.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"
 #include "level/fade_in.h"
@@ -47,7 +48,7 @@ const move_stage kStages[] = {
     {1, [] { return &cubo_player::kind(); }, move_cube},
     {2, [] { return &yellow.get(); }, move_cube},
     {3, [] { return &red.get(); }, move_cube},
-    {4, [] { return &steered_wall.get(); }, steer_wall},
+    {4, [] { return &controlable_wall::kind(); }, steer_wall},
 };
 
 constexpr int kFormationLatch = 5;
