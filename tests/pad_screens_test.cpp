@@ -1,6 +1,7 @@
 // The pad on the screens around the levels: the intro and the title's menu,
 // the level select with its tenth-level gate, the options with the erase
 // question, and the formation cube of a special level.
+#include "core/dialog_box.h"
 #include "core/requests.h"
 #include "engine/audio.h"
 #include "formation_fixture.h"
@@ -195,6 +196,36 @@ TEST_F(PadFormation, MovesShootsAndCompensates) {
     const double before = records().player_number_moves;
     press(PadButton::DpadUp);  // into the wall: nothing moves
     EXPECT_EQ(records().player_number_moves, before - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The final cutscene's dialog by pad: A moves it on as each line is whole,
+// the press onto its last line brings the overlay at once, and the last
+// press closes it, which leaves the cutscene's room.
+TEST_F(PadScreens, TheCutsceneDialogByPad) {
+    core().current_level = 61;
+    core().current_world = 7;
+    core().number_levels_unlocked = 61;
+    ASSERT_TRUE(eng::world().goto_room("Level_61"));
+    int presses = 0;
+    bool overlay_with_last_line = false;
+    for (int n = 0; n < 3000 && eng::world().room_name() == "Level_61"; ++n) {
+        const dialog_box* d = static_cast<const dialog_box*>(eng::first(kind("cutscene_unlocked_level_dialog")));
+        if (d && d->dialog_box_ready == 1 && d->close_dialog_box == 0 && d->line_complete()) {
+            const bool onto_last = d->current_dialog_line == d->number_of_dialog_lines - 2;
+            press(presses % 2 ? PadButton::Start : PadButton::A);
+            ++presses;
+            if (onto_last) overlay_with_last_line = eng::exists(kind("fade_in_to_unlocked_level_dialog"));
+        } else {
+            steps(1);
+        }
+    }
+    EXPECT_NE(eng::world().room_name(), "Level_61");
+    EXPECT_EQ(presses, 3);
+    EXPECT_TRUE(overlay_with_last_line);
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ TEST_F(Touch, ASwipeMovesEveryCubeAndTheCooldownsHoldBack) {
 TEST_F(Touch, TapsReadTheOpeningLinesAndConfirmTheBoard) {
     core().level_intro_dialog_read = 0;
     core().number_levels_unlocked = 1;
+    core().current_level = 1;
     ASSERT_TRUE(eng::world().goto_room("Level_1"));
     ASSERT_TRUE(eng::exists<level_opening_dialog>());
     for (int n = 0; n < 900 && eng::exists<level_opening_dialog>(); ++n) {
@@ -126,6 +127,7 @@ TEST_F(Touch, TapsReadTheOpeningLinesAndConfirmTheBoard) {
     while (b->timer <= 150) steps(1);
     drag(10, 10, 10, 10);
     EXPECT_EQ(b->option_selected, 1);
+    EXPECT_EQ(b->option_select, 1) << "the lit choice, next";
     for (int n = 0; n < 300 && eng::world().room_name() == "Level_1"; ++n) steps(1);
     EXPECT_EQ(eng::world().room_name(), "Level_2");
 }
