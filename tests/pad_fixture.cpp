@@ -9,7 +9,7 @@ std::string pad_script_from_keys(const std::vector<eng::ScriptEvent>& keys, long
     static const std::map<std::string, std::string> kButton = {
         {"Up", "dpad_up"},      {"W", "dpad_up"},   {"Down", "dpad_down"}, {"S", "dpad_down"},
         {"Left", "dpad_left"},  {"A", "dpad_left"}, {"Right", "dpad_right"}, {"D", "dpad_right"},
-        {"Space", "a"},         {"Enter", "start"},
+        {"Space", "a"},         {"Enter", "start"},   {"Q", "left_shoulder"}, {"E", "right_shoulder"},
     };
     std::string out;
     for (const eng::ScriptEvent& e : keys) {

@@ -46,7 +46,8 @@ protected:
 };
 
 // A key script's presses as pad presses: the arrows (and W, A, S, D) on the
-// D-pad, Space on A and Enter on Start; the rest of the script as it stands.
+// D-pad, Space on A, Enter on Start, Q and E on the shoulders; the rest of
+// the script as it stands.
 // Only the events from step `from` on, each `shift` steps later.
 std::string pad_script_from_keys(const std::vector<eng::ScriptEvent>& keys, long from = 1, long shift = 0);
 

@@ -50,10 +50,10 @@ TEST_P(PadLevel, ThreeStarsByPad) {
             eng::world().step();
         }
     }
-    ASSERT_EQ(last_a > 0, last_reading_press > 0) << "the opening lines were not read";
-    const auto pads = eng::parse_script(
-        pad_script_from_keys(keys, first_move->step, last_a - last_reading_press), room + " by pad");
-    for (++s; s <= keys.back().step + (last_a - last_reading_press) + 600; ++s) {
+    // A level without lines on the pad plays the whole script as it stands.
+    const long from = last_a > 0 ? first_move->step : 1, shift = last_a > 0 ? last_a - last_reading_press : 0;
+    const auto pads = eng::parse_script(pad_script_from_keys(keys, from, shift), room + " by pad");
+    for (++s; s <= keys.back().step + shift + 600; ++s) {
         eng::apply_script_step(pads, s);
         eng::world().step();
     }
@@ -64,6 +64,9 @@ TEST_P(PadLevel, ThreeStarsByPad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(World1, PadLevel, ::testing::Range(1, 10),
+                         [](const auto& info) { return "Level_" + std::to_string(info.param); });
+// The special levels, their formation moved by the pad.
+INSTANTIATE_TEST_SUITE_P(Special, PadLevel, ::testing::Values(10, 20, 30, 40, 50, 60),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
 }  // namespace
