@@ -189,6 +189,53 @@ TEST_F(Cutscenes, TheBackdropShowsTheWorldOfTheLevel) {
     EXPECT_NE(eng::world().background(2).x, first_x) << "the first step draws new offsets";
 }
 
+// The effects' lives in steps, their stepped alphas and sizes included: a
+// glow 4, a trail particle 14, the vortex's implosion 10, a sparkle 100;
+// the final cutscene's final glow shows 0, 3 ... 18 and then 30 for good.
+TEST_F(Cutscenes, TheEffectsLiveTheirSteps) {
+    core().current_level = 61;
+    enter_cutscene_room(320);
+    struct Case {
+        const char* kind;
+        int life;
+    };
+    for (const Case& c : {Case{"cutscene_glow", 4}, Case{"cutscene_cubo_player_particle", 14},
+                          Case{"cutscene_implosion_big", 10}, Case{"cutscene_final_glow_sparkles", 100}}) {
+        eng::Instance* e = eng::create(*kind(c.kind), 100, 100);
+        const int id = e->id;
+        int lived = 0;
+        while (eng::world().find(id) && lived < 200) {
+            steps(1);
+            ++lived;
+        }
+        EXPECT_EQ(lived, c.life) << c.kind;
+    }
+    eng::Instance* glow = eng::create(*kind("cutscene_final_glow"), 100, 100);
+    std::vector<double> shown;
+    for (int s = 0; s < 9; ++s) {
+        steps(1);
+        shown.push_back(glow->xscale);
+    }
+    EXPECT_EQ(shown, (std::vector<double>{0, 3, 6, 9, 12, 15, 18, 30, 30}));
+    steps(12);
+    EXPECT_EQ(count_of("cutscene_final_glow"), 3) << "a chain of three";
+    EXPECT_EQ(count_of("cutscene_final_glow_light_shafts"), 12);
+}
+
+// The world overlay waits 30 steps, darkens in 30 and opens the dialog in
+// its 61st step; the final one darkens in 60 and would open one from its 91st.
+TEST_F(Cutscenes, TheOverlayOpensTheDialogOnceOpaque) {
+    for (double level : {3.0, 61.0}) {
+        SCOPED_TRACE(level);
+        core().current_level = level;
+        enter_cutscene_room(320);
+        eng::create<fade_in_to_unlocked_level_dialog>(0, 0);
+        const int n = step_until([] { return eng::exists<cutscene_unlocked_level_dialog>(); }, 200);
+        EXPECT_EQ(n, level == 61 ? 91 : 61);
+        EXPECT_EQ(eng::first<fade_in_to_unlocked_level_dialog>()->alpha, 1);
+    }
+}
+
 TEST(CutsceneRooms, TheLoaderNamesTheRuleARoomBreaks) {
     struct Case {
         const char* text;
