@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/core_data.h"
 #include "engine/runner.h"
@@ -38,7 +39,7 @@ constexpr bool kSanitized = false;
 // moves only the copycats). Issue 22 redesigns them; a level leaves this
 // table when its target holds.
 const std::map<int, double> kBeatenTargets = {
-    {2, 1}, {3, 3}, {5, 1}, {6, 5}, {7, 6}, {8, 5}, {9, 5},
+    {6, 5}, {7, 6}, {8, 5}, {9, 5},
 };
 
 void expect_replays(const LevelReport& r, const Finish& f, const char* which,
@@ -125,15 +126,6 @@ TEST(LevelChecker, FindsEveryShippedLevel) {
               (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 60}));
 }
 
-// Level 1's room has three rows: a first Up or Down leaves the goal's row
-// for good, so of its eight rest states six can never finish.
-TEST(LevelChecker, CountsTheRestStatesThatCanNeverFinish) {
-    const LevelReport r = level_check::check_level(1, CheckOptions{});
-    ASSERT_TRUE(r.complete);
-    EXPECT_EQ(r.rest_states, 8u);
-    EXPECT_EQ(r.dead_ends, 6);
-}
-
 // The test room is finished in one counted move when the copycat is sent on
 // with a press while the player still slides.
 TEST(LevelChecker, FindsFinishesThatTakePressesWhileACubeSlides) {
@@ -168,6 +160,22 @@ protected:
         std::ifstream intro(std::string(CUBO_SOURCE_DIR) + "/rooms/Intro_Screen.room");
         std::ofstream(dir.file("Intro_Screen.room")) << intro.rdbuf();
     }
+    // A room drawn as rows of cells: # walls, P the player, K the key, G the goal.
+    void drawn(const std::string& name, const std::vector<std::string>& rows) {
+        std::ofstream(dir.file("order.txt")) << "Intro_Screen\n" << name << "\n";
+        std::ofstream f(dir.file(name + ".room"));
+        f << "size 320 180\ninstance level_records 0 0\ninstance level_finisher 0 0\n";
+        for (const char kind : std::string("GPK#"))
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (size_t c = 0; c < rows[r].size(); ++c) {
+                    if (rows[r][c] != kind) continue;
+                    const int x = static_cast<int>(c) * 12, y = static_cast<int>(r) * 12;
+                    if (kind == 'G') f << "instance cubo_goal " << x + 6 << ' ' << y + 6 << "\n";
+                    if (kind == 'P') f << "instance cubo_player " << x << ' ' << y << "\n";
+                    if (kind == 'K') f << "instance collectible " << x << ' ' << y << "\n";
+                    if (kind == '#') f << "instance cubo_wall_master " << x << ' ' << y << "\n";
+                }
+    }
     // A room of one corridor, row 1 between wall rows 0 and 2, cells 0 to 10.
     void corridor(const std::string& name, const std::string& cubes) {
         std::ofstream(dir.file("order.txt")) << "Intro_Screen\n" << name << "\n";
@@ -194,19 +202,22 @@ TEST_F(FadeFinish, FindsNoFinishWhereACrashLeftACubeOut) {
     EXPECT_FALSE(r.fewest.found);
 }
 
+// Three rows: a first Up or Down leaves the goal's row for good, so of the
+// eight places the cube can rest six can never finish. (The room's entry,
+// before the walls' first step has tiled them, is a ninth rest state.)
+TEST_F(FadeFinish, CountsTheRestStatesThatCanNeverFinish) {
+    drawn("Three_Rows", {"##################", "#................#", "#..P.....K....G..#",
+                         "#................#", "##################"});
+    const LevelReport r = level_check::check_room("Three_Rows", o);
+    ASSERT_TRUE(r.complete) << r.error;
+    EXPECT_EQ(r.rest_states, 9u);
+    EXPECT_EQ(r.dead_ends, 6);
+}
+
 // A wall of 4 hit points, which no bump wears, parts the player from the
 // goal: only a volley of shots opens the way.
 TEST_F(FadeFinish, FindsTheFinishThatOnlyShotsOpen) {
-    const char* rows[] = {"###########", "#....#....#", "#..P.#..G.#", "#....#....#",
-                          "###########"};
-    std::ofstream(dir.file("order.txt")) << "Intro_Screen\nShot_Open\n";
-    std::ofstream f(dir.file("Shot_Open.room"));
-    f << "size 320 180\ninstance level_records 0 0\ninstance level_finisher 0 0\n"
-      << "instance cubo_goal 102 30\ninstance cubo_player 36 24\n";
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; rows[r][c]; ++c)
-            if (rows[r][c] == '#') f << "instance cubo_wall_master " << c * 12 << ' ' << r * 12 << "\n";
-    f.close();
+    drawn("Shot_Open", {"###########", "#....#....#", "#..P.#..G.#", "#....#....#", "###########"});
     o.open_levels = 4;
     o.max_shots = 4;
     const LevelReport r = level_check::check_room("Shot_Open", o);
