@@ -24,6 +24,7 @@
 #include "level_map.h"
 #include "test_world.h"
 #include "walls/cubo_wall_master.h"
+#include "walls/wall_tile_rule.h"
 
 using namespace cubo_test;
 namespace fs = std::filesystem;
@@ -117,6 +118,44 @@ TEST(AssetSounds, LoopsMeetTheirStartAndOneShotsEndInSilence) {
         }
     }
     EXPECT_GT(tracks, 0);
+}
+
+// Joined walls read as one mass: in every wall set, the frame the tile rule
+// picks for a set of neighbours runs opaque to each side that has one and
+// keeps a clear margin on each side that has none.
+TEST(AssetWalls, EachTileFrameRunsToTheSidesItJoins) {
+    eng::assets::load_manifest(kAssets);
+    for (int art = 1; art <= 4; ++art)
+        for (const char* set : {"_2D_HD", "HD", "HD_High", "HD_Low"}) {
+            const std::string name = "spr_wall_0" + std::to_string(art) + set;
+            const eng::Sprite* s = eng::assets::sprite(name);
+            ASSERT_EQ(s->frame_count(), 16) << name;
+            for (int joins = 0; joins < 16; ++joins) {
+                const wall_neighbours n{(joins & 1) != 0, (joins & 2) != 0, (joins & 4) != 0, (joins & 8) != 0};
+                const int frame = wall_tile_frame(n);
+                const eng::Image& img = s->frames[static_cast<size_t>(frame)];
+                // The mean alpha of a frame's outermost row or column.
+                auto edge = [&](bool column, int at) {
+                    double sum = 0;
+                    const int len = column ? img.h : img.w;
+                    for (int i = 0; i < len; ++i) sum += (column ? img.at(at, i) : img.at(i, at)) >> 24;
+                    return sum / len / 255.0;
+                };
+                const std::pair<bool, double> sides[] = {{n.up, edge(false, 0)},
+                                                         {n.right, edge(true, img.w - 1)},
+                                                         {n.down, edge(false, img.h - 1)},
+                                                         {n.left, edge(true, 0)}};
+                const char* side_names[] = {"up", "right", "down", "left"};
+                for (int i = 0; i < 4; ++i) {
+                    const auto& [joined, alpha] = sides[i];
+                    if (joined)
+                        EXPECT_GT(alpha, 0.8) << name << " frame " << frame << " leaves a gap " << side_names[i];
+                    else
+                        EXPECT_LT(alpha, 0.2) << name << " frame " << frame << " runs " << side_names[i]
+                                              << " with no wall there";
+                }
+            }
+        }
 }
 
 // ---------------------------------------------------------------- colour blindness
