@@ -38,9 +38,7 @@ constexpr bool kSanitized = false;
 // moves the test's search finds (a keyless finish, a press into a wall that
 // moves only the copycats). Issue 22 redesigns them; a level leaves this
 // table when its target holds.
-const std::map<int, double> kBeatenTargets = {
-    {6, 5}, {7, 6}, {8, 5}, {9, 5},
-};
+const std::map<int, double> kBeatenTargets = {};
 
 void expect_replays(const LevelReport& r, const Finish& f, const char* which,
                     const CheckOptions& o = {}) {
