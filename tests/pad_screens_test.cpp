@@ -229,3 +229,22 @@ TEST_F(PadScreens, TheCutsceneDialogByPad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two pads pushed down in one step each move the title list's highlight:
+// from the first entry past the missing second to the third, then the fourth.
+TEST_F(PadScreens, TwoPadsInOneStepMoveTheListTwice) {
+    connect(1);
+    press(PadButton::Start);
+    ASSERT_EQ(eng::world().room_name(), "Title_Screen");
+    for (int n = 0; n < 100 && !eng::exists<PressSpace>(); ++n) steps(1);
+    press(PadButton::Start);
+    settle(15);
+    lean(PadAxis::LeftY, 0.9, 0);
+    lean(PadAxis::LeftY, 0.9, 1);
+    steps(1);
+    EXPECT_EQ(eng::first<options_vertical_handler>()->option, 4);
+}
+
+}  // namespace

@@ -133,3 +133,26 @@ TEST_F(Touch, TapsReadTheOpeningLinesAndConfirmTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tap's shot takes the steerable wall; the next tap lets it go (and, the
+// cubes being held, fires nothing), so touch play goes on.
+TEST_F(Touch, ATapLetsASteeredWallGo) {
+    core().number_levels_unlocked = 5;
+    ASSERT_TRUE(eng::world().goto_room("Test_Steerable_Wall"));
+    steps(2);
+    const eng::Instance* wall = eng::first(kind("controlable_wall"));
+    ASSERT_TRUE(wall);
+    drag(76, 48, 76, 48);
+    double* controlable = eng::field_of<double>(*const_cast<eng::Instance*>(wall), "controlable");
+    for (int n = 0; n < 30 && *controlable == 0; ++n) steps(1);
+    ASSERT_EQ(*controlable, 1) << "the tap's shot took the wall";
+    const double shots = eng::first<level_records>()->player_number_shots;
+    drag(200, 100, 200, 100);
+    steps(1);
+    EXPECT_EQ(*controlable, 0);
+    EXPECT_EQ(eng::first<level_records>()->player_number_shots, shots) << "the releasing tap fires nothing";
+}
+
+}  // namespace
