@@ -21,7 +21,7 @@ namespace {
 
 // Run by the freeze: kept running while the level stands still.
 const eng::KindName gamepad_support{"gamepad_support"};
-constexpr const char* kPadHandler = "gamepad_handler";  // one per pad, when the pads drive the screens
+const eng::KindName gamepad_handler{"gamepad_handler"};  // one per pad: the pads work the pause
 
 // What the menu keeps running, in the order it makes what is missing.
 const eng::KindName kMenuParts[] = {
@@ -104,7 +104,7 @@ void pause::freeze() {
     w.activate_kind(&level_records::kind());
     w.activate_kind(&level_finisher::kind());
     w.activate_kind(gamepad_support);
-    if (const eng::Kind* pads = eng::find_kind(kPadHandler)) w.activate_kind(pads);
+    w.activate_kind(gamepad_handler);
 }
 
 // Every active instance's own sprite, once, at its room place: no backgrounds,
