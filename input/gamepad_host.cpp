@@ -166,9 +166,9 @@ private:
 
 // The hosts keep the reticle while a player cube stands and shots are open.
 void host_cursor_life_cycle() {
-    if (eng::exists<gamepad_host_level_cursor>() && !eng::exists<cubo_player>())
-        eng::destroy_all<gamepad_host_level_cursor>();
-    if (!eng::exists<gamepad_host_level_cursor>() && eng::exists<cubo_player>() && shots_open()) {
+    const bool player = eng::exists(&cubo_player::kind());
+    if (eng::exists<gamepad_host_level_cursor>() && !player) eng::destroy_all<gamepad_host_level_cursor>();
+    if (!eng::exists<gamepad_host_level_cursor>() && player && shots_open()) {
         const eng::World& w = eng::world();
         eng::create<gamepad_host_level_cursor>(w.room_width() / 2, w.room_height() / 2);
     }

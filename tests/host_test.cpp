@@ -116,7 +116,11 @@ TEST_F(Hosts, TheStickLatch) {
     lean(PadAxis::LeftY, 0.9);
     EXPECT_EQ(keys_sent([] { steps(1); }), (std::vector<sent>{down}));
 
-    // Away while the latch is taken: it stays taken; back with the stick at rest, it is free.
+    // Away while the latch is taken: it stays taken; back with the stick at
+    // rest, it is free. (The spy goes first: the handler the pad gets back
+    // would take it for a real level select.)
+    for (eng::Instance* i : eng::world().list())
+        if (dynamic_cast<spy*>(i)) eng::destroy(i);
     eng::input::inject_pad_disconnect(0);
     steps(1);
     auto* h = static_cast<gamepad_host*>(eng::first(kind("gamepad_host")));
@@ -127,8 +131,6 @@ TEST_F(Hosts, TheStickLatch) {
     EXPECT_EQ(h->left_joystick_vertical_axis, 0);
 
     // No receiver: the push takes no menu latch; the screen made later gets it.
-    for (eng::Instance* i : eng::world().list())
-        if (dynamic_cast<spy*>(i)) eng::destroy(i);
     lean(PadAxis::LeftY, -0.9);
     steps(2);
     EXPECT_EQ(h->left_joystick_vertical_axis, 0);
@@ -141,6 +143,7 @@ TEST_F(Hosts, TheStickLatch) {
 // the latches hold.
 TEST_F(Hosts, ADiagonalToTheThreeCubes) {
     bare_room("Diagonal", 1);
+    core().number_levels_unlocked = 3;  // no reticle, which would look for a real player cube
     host("gamepad_host");
     for (const char* k : {"cubo_player", "cubo_copycat", "cubo_inverted_copycat"}) add_spy(k);
     lean(PadAxis::LeftX, 0.9);
