@@ -115,6 +115,7 @@ void BM_TextDraw(benchmark::State& st) {
     const char* text =
         "Slide the cube until something stops it. Bring every cube into the goal, and "
         "mind the copycats: they repeat every move you make.#Press Space to go on.";
+    eng::world().draw_frame();  // an opaque frame to write on, as in play
     eng::draw::set_font(2);
     eng::draw::set_colour(eng::c_white);
     for (auto _ : st) eng::draw::text_ext(20, 20, text, -1, 280);

@@ -13,9 +13,13 @@
 #include "engine/canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include "engine/pixel_rows.h"
 
 namespace eng {
 
@@ -169,14 +173,37 @@ void blit_straight(const Blit& b) {
     if (first >= x1) return;
     const int64_t Ufirst = U0 + dU * (first - x0);
     x0 = first;
+    const int n = x1 - x0;
+    thread_local std::vector<uint32_t> texels;  // one row's, one a device pixel
     for (int py = b.by0; py < b.by1; ++py) {
         const int64_t iv = fixed(b.v0 + b.dvy * py) >> 32;
         if (iv < 0 || iv >= h) continue;
         const uint32_t* srow = sp + static_cast<size_t>(iv) * w;
         uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw;
+        if constexpr (M == Blend::Normal) {
+            // Over an opaque row (the frame, most surfaces) a whole row at once.
+            if (rows::opaque(row + x0, n)) {
+                const uint32_t* from = srow + (Ufirst >> 32);
+                if (dU != (int64_t{1} << 32)) {
+                    texels.resize(static_cast<size_t>(n));
+                    int64_t U = Ufirst;
+                    for (int k = 0; k < n; ++k, U += dU) texels[static_cast<size_t>(k)] = srow[U >> 32];
+                    from = texels.data();
+                }
+                rows::over(row + x0, from, n, Tinted ? pack(0, b.tr, b.tg, b.tb) : 0xFFFFFFu,
+                           Faded ? b.alpha : 255u);
+                continue;
+            }
+        }
         if (dU == (int64_t{1} << 32)) {
             // One texel a device pixel (surfaces, text): a plain walk.
             const uint32_t* sp1 = srow + (Ufirst >> 32);
+            if constexpr (M == Blend::Subtract && !Tinted && !Faded) {
+                if (rows::opaque(sp1, n)) {  // the light map laid over the frame
+                    rows::subtract(row + x0, sp1, n);
+                    continue;
+                }
+            }
             for (int px = x0; px < x1; ++px) shade<M, Tinted, Faded>(row[px], *sp1++, b);
             continue;
         }
@@ -222,6 +249,130 @@ void run_blit(const Blit& b) {
     const bool faded = b.alpha != 255;
     if (b.tinted) faded ? run_blit<M, true, true>(b) : run_blit<M, true, false>(b);
     else faded ? run_blit<M, false, true>(b) : run_blit<M, false, false>(b);
+}
+
+// ---------------------------------------------------------------- gradient stamps
+
+// The colours of a gradient ellipse, device pixel by device pixel, for one
+// size, scale, pair of colours and place of its centre within a device pixel.
+// Lights are cut at the same places every step, so each is worked out once
+// and afterwards only blended.
+struct Stamp {
+    double rx, ry, scale, fx, fy;
+    uint32_t centre, rim;
+    struct Row {
+        int j, k0, k1;  // device row and columns, from the centre's pixel
+        size_t at;      // its first colour in `colours`
+    };
+    std::vector<Row> rows;
+    std::vector<uint32_t> colours;  // 0x00RRGGBB
+    uint64_t used = 0;
+
+    bool is(double rx_, double ry_, double scale_, double fx_, double fy_, uint32_t centre_,
+            uint32_t rim_) const {
+        return rx == rx_ && ry == ry_ && scale == scale_ && fx == fx_ && fy == fy_ &&
+               centre == centre_ && rim == rim_;
+    }
+};
+
+// Stamps larger than this are worked out row by row as they are drawn; the
+// cache as a whole holds at most kStampCache colours.
+constexpr size_t kStampLimit = size_t{1} << 20;
+constexpr size_t kStampCache = size_t{4} << 20;
+
+// One gradient row: the colours of columns [k0, k1) of a row at ny.
+struct Gradient {
+    double rx, inv, fx;
+    float fr, fg, fb, fer, feg, feb;
+
+    Gradient(double rx_, double scale, double fx_, uint32_t centre, uint32_t rim)
+        : rx(rx_), inv(1.0 / scale), fx(fx_) {
+        const double cr = ch(centre, 16), cg = ch(centre, 8), cb = ch(centre, 0);
+        fr = static_cast<float>(cr);
+        fg = static_cast<float>(cg);
+        fb = static_cast<float>(cb);
+        fer = static_cast<float>(double(ch(rim, 16)) - cr);
+        feg = static_cast<float>(double(ch(rim, 8)) - cg);
+        feb = static_cast<float>(double(ch(rim, 0)) - cb);
+    }
+
+    void row(double ny, int k0, int k1, uint32_t* out) const {
+        const float ny2 = static_cast<float>(ny * ny);
+        for (int k = k0; k < k1; ++k) {
+            // From the centre of the pixel, not summed along the row, so a
+            // pixel's colour does not depend on where its row was clipped.
+            const float nx = static_cast<float>(((k + 0.5 - fx) * inv) / rx);
+            const float t = std::min(1.0f, std::sqrt(nx * nx + ny2));
+            *out++ = pack(0, static_cast<uint32_t>(fr + fer * t + 0.5f),
+                          static_cast<uint32_t>(fg + feg * t + 0.5f),
+                          static_cast<uint32_t>(fb + feb * t + 0.5f));
+        }
+    }
+};
+
+// The rows of an ellipse of radii (rx, ry) whose centre lies fx, fy into its
+// device pixel: rows whose pixel centres lie in [-ry, ry), and in each the
+// columns whose centres lie within the ellipse's half-width there.
+// Only rows [lo, hi) are visited.
+template <class F>
+void ellipse_rows(double rx, double ry, double scale, double fx, double fy, int lo, int hi,
+                  F&& each) {
+    const double inv = 1.0 / scale;
+    const int j0 = std::max(lo, static_cast<int>(std::floor(fy - ry * scale - 0.5)) - 1);
+    const int j1 = std::min(hi - 1, static_cast<int>(std::ceil(fy + ry * scale - 0.5)) + 1);
+    for (int j = j0; j <= j1; ++j) {
+        const double dy = (j + 0.5 - fy) * inv;
+        if (!(dy >= -ry && dy < ry)) continue;
+        const double ny = dy / ry;
+        if (ny * ny > 1) continue;
+        const double dx = rx * std::sqrt(1 - ny * ny);
+        const int k0 = static_cast<int>(std::ceil(fx - dx * scale - 0.5));
+        const int k1 = static_cast<int>(std::ceil(fx + dx * scale - 0.5));
+        if (k0 < k1) each(j, ny, k0, k1);
+    }
+}
+
+struct Stamps {
+    std::vector<std::unique_ptr<Stamp>> kept;
+    size_t colours = 0;
+    uint64_t clock = 0;
+};
+
+Stamps& stamps() {
+    static Stamps s;
+    return s;
+}
+
+// The stamp of these settings, made when there is none; nullptr when it would
+// be too large to keep.
+const Stamp* stamp_for(double rx, double ry, double scale, double fx, double fy, uint32_t centre,
+                       uint32_t rim) {
+    Stamps& ss = stamps();
+    ++ss.clock;
+    for (auto& st : ss.kept)
+        if (st->is(rx, ry, scale, fx, fy, centre, rim)) {
+            st->used = ss.clock;
+            return st.get();
+        }
+    if (rx * scale * ry * scale * 4 > double(kStampLimit)) return nullptr;
+    auto st = std::make_unique<Stamp>();
+    *st = Stamp{rx, ry, scale, fx, fy, centre, rim, {}, {}, ss.clock};
+    const Gradient g(rx, scale, fx, centre, rim);
+    ellipse_rows(rx, ry, scale, fx, fy, INT_MIN, INT_MAX, [&](int j, double ny, int k0, int k1) {
+        st->rows.push_back({j, k0, k1, st->colours.size()});
+        st->colours.resize(st->colours.size() + static_cast<size_t>(k1 - k0));
+        g.row(ny, k0, k1, st->colours.data() + st->rows.back().at);
+    });
+    // The least used go first when the cache is full.
+    ss.colours += st->colours.size();
+    while (ss.colours > kStampCache && !ss.kept.empty()) {
+        auto oldest = std::min_element(ss.kept.begin(), ss.kept.end(),
+                                       [](const auto& a, const auto& b) { return a->used < b->used; });
+        ss.colours -= (*oldest)->colours.size();
+        ss.kept.erase(oldest);
+    }
+    ss.kept.push_back(std::move(st));
+    return ss.kept.back().get();
 }
 
 template <class F>
@@ -425,7 +576,7 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
 // ---------------------------------------------------------------- the drawing itself
 
 void Canvas::clear_now(uint32_t rgb, double alpha) const {
-    std::fill(img_.px.begin(), img_.px.end(), (alpha255(alpha) << 24) | (rgb & 0xFFFFFFu));
+    rows::fill(img_.px.data(), (alpha255(alpha) << 24) | (rgb & 0xFFFFFFu), img_.px.size());
 }
 
 void Canvas::fill_rect_now(const Shape& s) const {
@@ -441,8 +592,14 @@ void Canvas::fill_rect_now(const Shape& s) const {
     if (s.mode == Blend::Normal && a == 255) {  // an opaque fill replaces what was there
         for (int py = cy0; py < cy1; ++py) {
             uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
-            std::fill(row + cx0, row + cx1, pack(255, r, g, b));
+            rows::fill(row + cx0, pack(255, r, g, b), static_cast<size_t>(cx1 - cx0));
         }
+        return;
+    }
+    if (s.mode == Blend::Subtract && a == 255) {
+        for (int py = cy0; py < cy1; ++py)
+            rows::subtract_colour(img_.px.data() + static_cast<size_t>(py) * img_.w + cx0,
+                                  s.colour & 0xFFFFFFu, cx1 - cx0);
         return;
     }
     with_mode(s.mode, [&]<Blend M>() {
@@ -499,34 +656,44 @@ void Canvas::gradient_ellipse_now(const Shape& s) const {
     const double rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
     const uint32_t a = alpha255(s.alpha);
     if (!(rx > 0) || !(ry > 0) || a == 0) return;
-    const double cx = x1 + rx, cy = y1 + ry;
-    const uint32_t centre = s.colour, rim = s.rim;
-    const double cr = ch(centre, 16), cg = ch(centre, 8), cb = ch(centre, 0);
-    const double er = double(ch(rim, 16)) - cr, eg = double(ch(rim, 8)) - cg,
-                 eb = double(ch(rim, 0)) - cb;
-    const float fr = static_cast<float>(cr), fg = static_cast<float>(cg), fb = static_cast<float>(cb);
-    const float fer = static_cast<float>(er), feg = static_cast<float>(eg), feb = static_cast<float>(eb);
-    int ry0, ry1;
-    span(y1, y2, s.off_y, scale_, img_.h, ry0, ry1);
-    const double inv = 1.0 / scale_;
-    with_mode(s.mode, [&]<Blend M>() {
-        for (int py = ry0; py < ry1; ++py) {
-            const double ny = ((py + 0.5) * inv + s.off_y - cy) / ry;
-            if (ny * ny > 1) continue;
-            const double dx = rx * std::sqrt(1 - ny * ny);
-            int a0, a1;
-            span(cx - dx, cx + dx, s.off_x, scale_, img_.w, a0, a1);
-            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
-            const float ny2 = static_cast<float>(ny * ny);
-            const float dnx = static_cast<float>(inv / rx);
-            float nx = static_cast<float>(((a0 + 0.5) * inv + s.off_x - cx) / rx);
-            for (int px = a0; px < a1; ++px, nx += dnx) {
-                const float t = std::min(1.0f, std::sqrt(nx * nx + ny2));
-                put<M>(row[px], static_cast<uint32_t>(fr + fer * t + 0.5f),
-                       static_cast<uint32_t>(fg + feg * t + 0.5f),
-                       static_cast<uint32_t>(fb + feb * t + 0.5f), a);
-            }
+    // The centre in device pixels: a whole pixel and where in it.
+    const double ux = (x1 + rx - s.off_x) * scale_, uy = (y1 + ry - s.off_y) * scale_;
+    if (!(std::abs(ux) < 5e8 && std::abs(uy) < 5e8) || !(rx * scale_ < 5e8 && ry * scale_ < 5e8))
+        return;
+    const double ix = std::floor(ux), iy = std::floor(uy);
+    const double fx = ux - ix, fy = uy - iy;
+    const int px0 = static_cast<int>(ix), py0 = static_cast<int>(iy);
+    // Rows of one colour each, blended as the mode asks.
+    auto blend_row = [&](int j, int k0, int k1, const uint32_t* colours) {
+        const int py = py0 + j;
+        if (py < 0 || py >= img_.h) return;
+        const int c0 = std::max(px0 + k0, 0), c1 = std::min(px0 + k1, img_.w);
+        if (c0 >= c1) return;
+        uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
+        const uint32_t* from = colours + (c0 - px0 - k0);
+        if (s.mode == Blend::Subtract && a == 255) {
+            rows::subtract(row + c0, from, c1 - c0);
+            return;
         }
+        with_mode(s.mode, [&]<Blend M>() {
+            for (int px = c0; px < c1; ++px, ++from)
+                put<M>(row[px], ch(*from, 16), ch(*from, 8), ch(*from, 0), a);
+        });
+    };
+    if (const Stamp* st = stamp_for(rx, ry, scale_, fx, fy, s.colour, s.rim)) {
+        for (const Stamp::Row& r : st->rows) blend_row(r.j, r.k0, r.k1, st->colours.data() + r.at);
+        return;
+    }
+    // Too large to keep: worked out row by row, only where it shows.
+    const Gradient g(rx, scale_, fx, s.colour, s.rim);
+    std::vector<uint32_t> line;
+    ellipse_rows(rx, ry, scale_, fx, fy, -py0, img_.h - py0, [&](int j, double ny, int k0, int k1) {
+        k0 = std::max(k0, -px0);
+        k1 = std::min(k1, img_.w - px0);
+        if (k0 >= k1) return;
+        line.resize(static_cast<size_t>(k1 - k0));
+        g.row(ny, k0, k1, line.data());
+        blend_row(j, k0, k1, line.data());
     });
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+// The canvas's inner loops over one row of pixels, where most of a frame's
+// time goes. Each gives exactly the pixels of the canvas's per-pixel blend for
+// the same case; SSE2 does four pixels at a time where the machine has it.
+#include <cstddef>
+#include <cstdint>
+
+namespace eng::rows {
+
+// dst = dst * (1 - src) in each colour channel, the destination's alpha kept:
+// the subtract blend of opaque source pixels at full strength.
+void subtract(uint32_t* dst, const uint32_t* src, int n);
+// The same with one source colour (0xRRGGBB) for the whole row.
+void subtract_colour(uint32_t* dst, uint32_t rgb, int n);
+// The normal blend of source pixels over opaque destination pixels, each
+// source first tinted (0xRRGGBB; white leaves it) and its alpha faded
+// (0..255; 255 leaves it).
+void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade);
+// Every pixel of the row set to `px`, sixteen bytes a store.
+void fill(uint32_t* dst, uint32_t px, size_t n);
+// True when every pixel of the row is opaque.
+bool opaque(const uint32_t* px, int n);
+
+}  // namespace eng::rows

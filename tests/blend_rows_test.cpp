@@ -1,0 +1,134 @@
+// The canvas draws whole rows at once where it can (the light map, sprites
+// and text over the frame); those rows must hold exactly what the blend
+// modes' arithmetic gives pixel by pixel, and a light's gradient must not
+// depend on where it stands or on what of it is cut off.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/canvas.h"
+
+using eng::Blend;
+using eng::Canvas;
+using eng::Image;
+
+namespace {
+
+uint32_t ch(uint32_t c, int shift) { return (c >> shift) & 255u; }
+uint32_t round255(uint32_t v) { return (v + 127) / 255; }
+
+// Subtract at full strength: d * (1 - s), rounded, per channel; alpha kept.
+uint32_t subtracted(uint32_t d, uint32_t s) {
+    uint32_t out = d & 0xFF000000u;
+    for (int sh : {16, 8, 0})
+        out |= ((ch(d, sh) * (65025 - ch(s, sh) * 255) + 32512) / 65025) << sh;
+    return out;
+}
+
+// Over an opaque pixel: the source tinted and faded, then s*a + d*(1-a).
+uint32_t over(uint32_t d, uint32_t s, uint32_t tint, uint32_t fade) {
+    const uint32_t a = round255(ch(s, 24) * fade);
+    uint32_t out = 0xFF000000u;
+    for (int sh : {16, 8, 0})
+        out |= round255(round255(ch(s, sh) * ch(tint, sh)) * a + ch(d, sh) * (255 - a)) << sh;
+    return out;
+}
+
+Canvas opaque_canvas(int w, int h, std::mt19937& rng) {
+    Canvas c(w, h, 1);
+    for (uint32_t& p : c.image().px) p = 0xFF000000u | (rng() & 0xFFFFFFu);
+    return c;
+}
+
+// Every pair of channel values, through the light map's path: an opaque
+// surface laid over the frame one texel a pixel.
+TEST(BlendRows, SubtractGivesTheBlendOfEveryPairOfValues) {
+    Canvas frame(256, 256, 1);
+    Image light;
+    light.w = light.h = 256;
+    light.px.resize(256 * 256);
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x) {
+            frame.image().px[y * 256 + x] = 0xFF000000u | (x << 16) | (y << 8) | (255 - x);
+            light.px[y * 256 + x] = 0xFF000000u | (y << 16) | (x << 8) | (x ^ y);
+        }
+    const std::vector<uint32_t> before = frame.image().px;
+    frame.draw_image(light, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1, Blend::Subtract);
+    for (size_t i = 0; i < before.size(); ++i)
+        ASSERT_EQ(frame.image().px[i], subtracted(before[i], light.px[i])) << "pixel " << i;
+
+    // One colour over a rectangle, the destination's alpha kept.
+    std::mt19937 rng(3);
+    Canvas c = opaque_canvas(37, 5, rng);
+    c.image().px[3] &= 0x00FFFFFFu;
+    const std::vector<uint32_t> was = c.image().px;
+    c.fill_rect(0, 0, 37, 5, 0x80C0FF, 1, Blend::Subtract);
+    for (size_t i = 0; i < was.size(); ++i) ASSERT_EQ(c.image().px[i], subtracted(was[i], 0x80C0FF));
+}
+
+// Sprites and glyphs over the frame: any alpha, tint and drawing alpha, one
+// texel a pixel and scaled up, on rows of every length.
+TEST(BlendRows, OverAnOpaqueRowGivesTheBlendOfEachPixel) {
+    std::mt19937 rng(11);
+    for (int w = 1; w <= 13; ++w)
+        for (double scale : {1.0, 3.0}) {
+            Image src;
+            src.w = w;
+            src.h = 3;
+            src.px.resize(static_cast<size_t>(w) * 3);
+            for (uint32_t& p : src.px) {
+                p = rng();
+                if (rng() % 3 == 0) p |= 0xFF000000u;  // runs of opaque and clear texels too
+                if (rng() % 3 == 0) p &= 0x00FFFFFFu;
+            }
+            for (uint32_t tint : {0xFFFFFFu, 0x3080F0u})
+                for (double alpha : {1.0, 0.4}) {
+                    Canvas c = opaque_canvas(40, 10, rng);
+                    const std::vector<uint32_t> was = c.image().px;
+                    c.draw_image(src, 0, 0, 2, 1, scale, scale, 0, tint, alpha, Blend::Normal);
+                    const uint32_t fade = alpha == 1 ? 255 : 102;
+                    for (int y = 0; y < 10; ++y)
+                        for (int x = 0; x < 40; ++x) {
+                            const int u = static_cast<int>((x - 2) / scale), v = static_cast<int>((y - 1) / scale);
+                            const bool on = x >= 2 && y >= 1 && u < w && v < 3;
+                            const size_t i = static_cast<size_t>(y) * 40 + x;
+                            const uint32_t want =
+                                on ? over(was[i], src.px[static_cast<size_t>(v) * w + u], tint, fade) : was[i];
+                            ASSERT_EQ(c.image().px[i], want) << "w " << w << " scale " << scale << " at "
+                                                             << x << "," << y;
+                        }
+                }
+        }
+}
+
+// A light cut at another whole pixel is the same light moved; a light cut
+// partly off the canvas is the same light, cut off. Small lights are kept as
+// stamps, large ones worked out where they show: both alike.
+TEST(BlendRows, AGradientIsTheSameWhereverItStands) {
+    struct Case {
+        double scale, size;
+    };
+    for (const Case& k : {Case{2, 40}, Case{6, 40}, Case{2, 330}}) {
+        const double d = k.size, side = d * 1.5;
+        auto cut = [&](double x, double y) {
+            Canvas c(static_cast<int>(side), static_cast<int>(side), k.scale);
+            c.clear(0xC0C0C0, 1);
+            c.gradient_ellipse(x, y, x + d, y + d, 0xFFFFFF, 0x000000, 1, Blend::Subtract);
+            return c;
+        };
+        const int s = static_cast<int>(k.scale), o = static_cast<int>(d / 4);
+        const Canvas whole = cut(o, o), moved = cut(o + 5, o + 2), clipped = cut(-o, -o / 2);
+        for (int y = 0; y < d * s; ++y)
+            for (int x = 0; x < d * s; ++x) {
+                const uint32_t at = whole.pixel(o * s + x, o * s + y);
+                ASSERT_EQ(moved.pixel((o + 5) * s + x, (o + 2) * s + y), at) << d << ": " << x << "," << y;
+                if (x >= o * s && y >= o / 2 * s) {
+                    ASSERT_EQ(clipped.pixel(x - o * s, y - o / 2 * s), at) << d << ": " << x << "," << y;
+                }
+            }
+    }
+}
+
+}  // namespace
