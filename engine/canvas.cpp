@@ -416,18 +416,97 @@ bool Canvas::keep(const Shape& s) {
 
 void Canvas::draw_kept() const {
     if (kept_.empty()) return;
-    for (const Shape& s : kept_) run(s);
+    const Band all = whole();
+    for (const Shape& s : kept_) run(s, all);
     kept_.clear();
 }
 
-void Canvas::run(const Shape& s) const {
+void Canvas::run(const Shape& s, const Band& b) const {
     switch (s.op) {
-    case Shape::Op::Clear: clear_now(s.colour, s.alpha); break;
-    case Shape::Op::Rect: fill_rect_now(s); break;
+    case Shape::Op::Clear: clear_now(s, b); break;
+    case Shape::Op::Rect: fill_rect_now(s, b); break;
     case Shape::Op::Ellipse:
-    case Shape::Op::Outline: ellipse_now(s); break;
-    case Shape::Op::Gradient: gradient_ellipse_now(s); break;
+    case Shape::Op::Outline: ellipse_now(s, b); break;
+    case Shape::Op::Gradient: gradient_ellipse_now(s, b); break;
     }
+}
+
+void Canvas::Shape::reach(double scale, int& rx0, int& ry0, int& rx1, int& ry1) const {
+    if (op == Op::Clear) {
+        rx0 = ry0 = INT_MIN;
+        rx1 = ry1 = INT_MAX;
+        return;
+    }
+    // A pixel is touched when its centre falls inside; one more either side
+    // covers the rounding.
+    auto edge = [&](double v, double off) { return to_px(std::floor((v - off) * scale)); };
+    rx0 = edge(std::min(x1, x2), off_x) - 1;
+    rx1 = edge(std::max(x1, x2), off_x) + 2;
+    ry0 = edge(std::min(y1, y2), off_y) - 1;
+    ry1 = edge(std::max(y1, y2), off_y) + 2;
+}
+
+bool Canvas::subtract_kept(const Canvas& src, double x, double y) {
+    if (src.raster_ != Raster::Deferred || src.kept_.empty() || raster_ != Raster::Now ||
+        src.scale_ != scale_)
+        return false;
+    const Shape& base = src.kept_.front();
+    if (base.op != Shape::Op::Clear || alpha255(base.alpha) != 255) return false;
+    // Whole device pixels only, so each texel lands on one pixel.
+    const double fx = (x - off_x) * scale_, fy = (y - off_y) * scale_;
+    if (!(std::abs(fx) < 1e9 && std::abs(fy) < 1e9) || fx != std::floor(fx) || fy != std::floor(fy))
+        return false;
+    const int dx = static_cast<int>(fx), dy = static_cast<int>(fy);
+    const int c0 = std::max(0, dx), c1 = std::min(img_.w, dx + src.img_.w);
+    const int r0 = std::max(0, dy), r1 = std::min(img_.h, dy + src.img_.h);
+    if (c0 >= c1 || r0 >= r1) return true;
+    // Every pixel of the canvas is opaque (an opaque clear, then shapes, which
+    // keep that), so subtracting it is subtracting its colours.
+    const uint32_t dark = base.colour & 0xFFFFFFu;
+    struct Reach {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Reach> reach;
+    for (size_t k = 1; k < src.kept_.size(); ++k) {
+        Reach r;
+        src.kept_[k].reach(scale_, r.x0, r.y0, r.x1, r.y1);
+        reach.push_back(r);
+    }
+    constexpr int kBandRows = 16;  // a band stays in the cache between drawing and laying
+    thread_local std::vector<uint32_t> band;
+    band.resize(static_cast<size_t>(src.img_.w) * kBandRows);
+    std::vector<std::pair<int, int>> spans;  // source columns the shapes reach in a band
+    for (int ry = r0; ry < r1; ry += kBandRows) {
+        const int ry1 = std::min(r1, ry + kBandRows);
+        const int sy0 = ry - dy, sy1 = ry1 - dy;  // the band's source rows
+        spans.clear();
+        for (const Reach& r : reach)
+            if (r.y0 < sy1 && r.y1 > sy0)
+                spans.emplace_back(std::max(r.x0, c0 - dx), std::min(r.x1, c1 - dx));
+        std::sort(spans.begin(), spans.end());
+        // Where no shape reaches, the canvas is its clear colour.
+        int at = c0 - dx;
+        auto lay = [&](int to, bool shaped) {
+            if (to <= at) return;
+            for (int py = ry; py < ry1; ++py) {
+                uint32_t* d = img_.px.data() + static_cast<size_t>(py) * img_.w + (at + dx);
+                if (shaped) rows::subtract(d, band.data() + static_cast<size_t>(py - ry) * src.img_.w + at, to - at);
+                else rows::subtract_colour(d, dark, to - at);
+            }
+            at = to;
+        };
+        for (size_t k = 0; k < spans.size();) {
+            int s0 = spans[k].first, s1 = spans[k].second;
+            for (++k; k < spans.size() && spans[k].first <= s1; ++k) s1 = std::max(s1, spans[k].second);
+            if (s0 >= s1) continue;
+            lay(s0, false);
+            const Band b{band.data(), src.img_.w, s0, sy0, s1, sy1};
+            for (const Shape& s : src.kept_) src.run(s, b);
+            lay(s1, true);
+        }
+        lay(c1 - dx, false);
+    }
+    return true;
 }
 
 const Image& Canvas::pixels_for_reading() const {
@@ -467,8 +546,8 @@ void Canvas::clear(uint32_t rgb, double alpha) {
         return;
     }
     stale_ = stale_told_ = false;  // every pixel is known again
-    if (keep(Shape{Shape::Op::Clear, Blend::Normal, 0, 0, 0, 0, alpha, 0, 0, rgb, 0})) return;
-    clear_now(rgb, alpha);
+    const Shape s{Shape::Op::Clear, Blend::Normal, 0, 0, 0, 0, alpha, 0, 0, rgb, 0};
+    if (!keep(s)) clear_now(s, whole());
 }
 
 void Canvas::blend(int px, int py, uint32_t rgb, double alpha, Blend mode) {
@@ -484,7 +563,7 @@ void Canvas::fill_rect(double x1, double y1, double x2, double y2, uint32_t rgb,
                        Blend mode) {
     if (skip()) return;
     const Shape s{Shape::Op::Rect, mode, x1, y1, x2, y2, alpha, off_x, off_y, rgb, 0};
-    if (!keep(s)) fill_rect_now(s);
+    if (!keep(s)) fill_rect_now(s, whole());
 }
 
 void Canvas::ellipse(double x1, double y1, double x2, double y2, uint32_t rgb, double alpha,
@@ -492,14 +571,14 @@ void Canvas::ellipse(double x1, double y1, double x2, double y2, uint32_t rgb, d
     if (skip()) return;
     const Shape s{outline ? Shape::Op::Outline : Shape::Op::Ellipse, mode, x1, y1, x2, y2, alpha,
                   off_x, off_y, rgb, 0};
-    if (!keep(s)) ellipse_now(s);
+    if (!keep(s)) ellipse_now(s, whole());
 }
 
 void Canvas::gradient_ellipse(double x1, double y1, double x2, double y2, uint32_t centre,
                               uint32_t rim, double alpha, Blend mode) {
     if (skip()) return;
     const Shape s{Shape::Op::Gradient, mode, x1, y1, x2, y2, alpha, off_x, off_y, centre, rim};
-    if (!keep(s)) gradient_ellipse_now(s);
+    if (!keep(s)) gradient_ellipse_now(s, whole());
 }
 
 void Canvas::draw_canvas(const Canvas& src, double x, double y, double xs, double ys,
@@ -508,6 +587,9 @@ void Canvas::draw_canvas(const Canvas& src, double x, double y, double xs, doubl
     if (skip()) return;
     // What the source misses, this one misses too, without a word until read.
     if (src.stale_) stale_ = true;
+    if (mode == Blend::Subtract && xs == 1 && ys == 1 && (tint & 0xFFFFFFu) == 0xFFFFFFu &&
+        alpha255(alpha) == 255 && subtract_kept(src, x, y))
+        return;
     // The source's pixels are 1/scale logical units wide.
     draw_image(src.pixels_for_reading(), 0, 0, x, y, xs / src.scale(), ys / src.scale(), 0, tint,
                alpha, mode);
@@ -575,42 +657,52 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
 
 // ---------------------------------------------------------------- the drawing itself
 
-void Canvas::clear_now(uint32_t rgb, double alpha) const {
-    rows::fill(img_.px.data(), (alpha255(alpha) << 24) | (rgb & 0xFFFFFFu), img_.px.size());
+void Canvas::clear_now(const Shape& s, const Band& b) const {
+    const uint32_t px = (alpha255(s.alpha) << 24) | (s.colour & 0xFFFFFFu);
+    if (b.px == img_.px.data() && b.x0 == 0 && b.x1 == img_.w && b.y0 == 0 && b.y1 == img_.h) {
+        rows::fill(img_.px.data(), px, img_.px.size());
+        return;
+    }
+    for (int py = b.y0; py < b.y1; ++py)
+        rows::fill(b.row(py) + b.x0, px, static_cast<size_t>(b.x1 - b.x0));
 }
 
-void Canvas::fill_rect_now(const Shape& s) const {
+// Device rows or columns [first, last) of a span, within the band's [lo, hi).
+inline void span_in(double a, double b, double off, double scale, int lo, int hi, int& first,
+                    int& last) {
+    span(a, b, off, scale, hi, first, last);
+    first = std::max(first, lo);
+}
+
+void Canvas::fill_rect_now(const Shape& s, const Band& bd) const {
     double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     int cx0, cx1, cy0, cy1;
-    span(x1, x2, s.off_x, scale_, img_.w, cx0, cx1);
-    span(y1, y2, s.off_y, scale_, img_.h, cy0, cy1);
+    span_in(x1, x2, s.off_x, scale_, bd.x0, bd.x1, cx0, cx1);
+    span_in(y1, y2, s.off_y, scale_, bd.y0, bd.y1, cy0, cy1);
     const uint32_t a = alpha255(s.alpha);
     if (cx0 >= cx1 || cy0 >= cy1 || a == 0) return;
     const uint32_t r = ch(s.colour, 16), g = ch(s.colour, 8), b = ch(s.colour, 0);
     if (s.mode == Blend::Normal && a == 255) {  // an opaque fill replaces what was there
-        for (int py = cy0; py < cy1; ++py) {
-            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
-            rows::fill(row + cx0, pack(255, r, g, b), static_cast<size_t>(cx1 - cx0));
-        }
+        for (int py = cy0; py < cy1; ++py)
+            rows::fill(bd.row(py) + cx0, pack(255, r, g, b), static_cast<size_t>(cx1 - cx0));
         return;
     }
     if (s.mode == Blend::Subtract && a == 255) {
         for (int py = cy0; py < cy1; ++py)
-            rows::subtract_colour(img_.px.data() + static_cast<size_t>(py) * img_.w + cx0,
-                                  s.colour & 0xFFFFFFu, cx1 - cx0);
+            rows::subtract_colour(bd.row(py) + cx0, s.colour & 0xFFFFFFu, cx1 - cx0);
         return;
     }
     with_mode(s.mode, [&]<Blend M>() {
         for (int py = cy0; py < cy1; ++py) {
-            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
+            uint32_t* row = bd.row(py);
             for (int px = cx0; px < cx1; ++px) put<M>(row[px], r, g, b, a);
         }
     });
 }
 
-void Canvas::ellipse_now(const Shape& s) const {
+void Canvas::ellipse_now(const Shape& s, const Band& bd) const {
     double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
@@ -622,7 +714,7 @@ void Canvas::ellipse_now(const Shape& s) const {
     const double irx = rx - 1, iry = ry - 1;
     const bool hollow = s.op == Shape::Op::Outline && irx > 0 && iry > 0;
     int ry0, ry1;
-    span(y1, y2, s.off_y, scale_, img_.h, ry0, ry1);
+    span_in(y1, y2, s.off_y, scale_, bd.y0, bd.y1, ry0, ry1);
     const uint32_t r = ch(s.colour, 16), g = ch(s.colour, 8), b = ch(s.colour, 0);
     const double inv = 1.0 / scale_;
     with_mode(s.mode, [&]<Blend M>() {
@@ -631,25 +723,25 @@ void Canvas::ellipse_now(const Shape& s) const {
             if (ny * ny > 1) continue;
             const double dx = rx * std::sqrt(1 - ny * ny);
             int a0, a1;
-            span(cx - dx, cx + dx, s.off_x, scale_, img_.w, a0, a1);
+            span_in(cx - dx, cx + dx, s.off_x, scale_, bd.x0, bd.x1, a0, a1);
             int h0 = a1, h1 = a1;  // the hole of an outline, if this row has one
             if (hollow) {
                 const double iy = ((py + 0.5) * inv + s.off_y - cy) / iry;
                 if (iy * iy < 1) {
                     const double idx = irx * std::sqrt(1 - iy * iy);
-                    span(cx - idx, cx + idx, s.off_x, scale_, img_.w, h0, h1);
+                    span_in(cx - idx, cx + idx, s.off_x, scale_, bd.x0, bd.x1, h0, h1);
                     h0 = std::max(h0, a0);
                     h1 = std::max(h1, h0);
                 }
             }
-            uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
+            uint32_t* row = bd.row(py);
             for (int px = a0; px < std::min(h0, a1); ++px) put<M>(row[px], r, g, b, a);
             for (int px = std::max(h1, a0); px < a1; ++px) put<M>(row[px], r, g, b, a);
         }
     });
 }
 
-void Canvas::gradient_ellipse_now(const Shape& s) const {
+void Canvas::gradient_ellipse_now(const Shape& s, const Band& bd) const {
     double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
@@ -666,10 +758,10 @@ void Canvas::gradient_ellipse_now(const Shape& s) const {
     // Rows of one colour each, blended as the mode asks.
     auto blend_row = [&](int j, int k0, int k1, const uint32_t* colours) {
         const int py = py0 + j;
-        if (py < 0 || py >= img_.h) return;
-        const int c0 = std::max(px0 + k0, 0), c1 = std::min(px0 + k1, img_.w);
+        if (py < bd.y0 || py >= bd.y1) return;
+        const int c0 = std::max(px0 + k0, bd.x0), c1 = std::min(px0 + k1, bd.x1);
         if (c0 >= c1) return;
-        uint32_t* row = img_.px.data() + static_cast<size_t>(py) * img_.w;
+        uint32_t* row = bd.row(py);
         const uint32_t* from = colours + (c0 - px0 - k0);
         if (s.mode == Blend::Subtract && a == 255) {
             rows::subtract(row + c0, from, c1 - c0);
@@ -681,15 +773,19 @@ void Canvas::gradient_ellipse_now(const Shape& s) const {
         });
     };
     if (const Stamp* st = stamp_for(rx, ry, scale_, fx, fy, s.colour, s.rim)) {
-        for (const Stamp::Row& r : st->rows) blend_row(r.j, r.k0, r.k1, st->colours.data() + r.at);
+        // Only the stamp's rows that fall in the band.
+        auto first = std::lower_bound(st->rows.begin(), st->rows.end(), bd.y0 - py0,
+                                      [](const Stamp::Row& r, int j) { return r.j < j; });
+        for (auto r = first; r != st->rows.end() && py0 + r->j < bd.y1; ++r)
+            blend_row(r->j, r->k0, r->k1, st->colours.data() + r->at);
         return;
     }
     // Too large to keep: worked out row by row, only where it shows.
     const Gradient g(rx, scale_, fx, s.colour, s.rim);
     std::vector<uint32_t> line;
-    ellipse_rows(rx, ry, scale_, fx, fy, -py0, img_.h - py0, [&](int j, double ny, int k0, int k1) {
-        k0 = std::max(k0, -px0);
-        k1 = std::min(k1, img_.w - px0);
+    ellipse_rows(rx, ry, scale_, fx, fy, bd.y0 - py0, bd.y1 - py0, [&](int j, double ny, int k0, int k1) {
+        k0 = std::max(k0, bd.x0 - px0);
+        k1 = std::min(k1, bd.x1 - px0);
         if (k0 >= k1) return;
         line.resize(static_cast<size_t>(k1 - k0));
         g.row(ny, k0, k1, line.data());

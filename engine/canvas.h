@@ -89,6 +89,16 @@ private:
         Blend mode;
         double x1, y1, x2, y2, alpha, off_x, off_y;
         uint32_t colour, rim;
+        // Device columns [x0, x1) and rows [y0, y1) it may touch, at `scale`.
+        void reach(double scale, int& x0, int& y0, int& x1, int& y1) const;
+    };
+    // Where shapes are drawn: rows [y0, y1) and columns [x0, x1) of the
+    // canvas, row y at px + (y - y0) * stride. The whole canvas, or a band of
+    // it laid straight over another canvas.
+    struct Band {
+        uint32_t* px;
+        int stride, x0, y0, x1, y1;
+        uint32_t* row(int y) const { return px + static_cast<size_t>(y - y0) * stride; }
     };
     // Kept shapes are drawn once this many wait, so a canvas drawn every step
     // and never shown holds a bounded list.
@@ -99,15 +109,21 @@ private:
     // True when the shape was kept for later.
     bool keep(const Shape& s);
     void draw_kept() const;
-    void run(const Shape& s) const;
+    Band whole() const { return Band{img_.px.data(), img_.w, 0, 0, img_.w, img_.h}; }
+    void run(const Shape& s, const Band& b) const;
     const Image& pixels_for_reading() const;
+    // Lays a kept canvas that starts from an opaque clear over this one by
+    // subtraction, band by band, without drawing the canvas itself (it keeps
+    // its shapes): the light map over the frame. False when the canvas or
+    // the placing does not allow it.
+    bool subtract_kept(const Canvas& src, double x, double y);
 
     // The drawing itself; const because the pixels are what the kept calls
     // make them.
-    void clear_now(uint32_t rgb, double alpha) const;
-    void fill_rect_now(const Shape& s) const;
-    void ellipse_now(const Shape& s) const;
-    void gradient_ellipse_now(const Shape& s) const;
+    void clear_now(const Shape& s, const Band& b) const;
+    void fill_rect_now(const Shape& s, const Band& b) const;
+    void ellipse_now(const Shape& s, const Band& b) const;
+    void gradient_ellipse_now(const Shape& s, const Band& b) const;
 
     int lw_ = 0, lh_ = 0;
     double scale_ = 1;

@@ -131,4 +131,33 @@ TEST(BlendRows, AGradientIsTheSameWhereverItStands) {
     }
 }
 
+// The light map is laid over the frame band by band, straight from its kept
+// shapes: the frame must come out as if the map had been drawn and then laid,
+// and the map must still give its own pixels afterwards.
+TEST(BlendRows, AKeptLightMapLaidOverTheFrameIsTheDrawnOneLaid) {
+    std::mt19937 rng(5);
+    for (double scale : {2.0, 6.0})
+        for (double at : {0.0, -7.0}) {  // in place, and moved so its edges are cut off
+            auto map = [&] {
+                Canvas m(80, 50, scale);
+                m.set_raster(eng::Raster::Deferred);
+                m.clear(0xC0C0C0, 1);
+                m.gradient_ellipse(10, 5, 60, 45, 0xFFFFFF, 0x000000, 1, Blend::Subtract);
+                m.gradient_ellipse(40, 20, 90, 70, 0xFFFFFF, 0x000000, 1, Blend::Subtract);
+                m.fill_rect(70, 0, 75, 30, 0x404040, 0.5, Blend::Normal);
+                return m;
+            };
+            Canvas frame(100, 60, scale);
+            for (uint32_t& p : frame.image().px) p = 0xFF000000u | (rng() & 0xFFFFFFu);
+            Canvas drawn_frame = frame;
+            const Canvas kept = map();
+            Canvas drawn = map();
+            (void)drawn.image();  // drawn now, then laid as any surface
+            frame.draw_canvas(kept, at, at / 2, 1, 1, 0xFFFFFF, 1, Blend::Subtract);
+            drawn_frame.draw_canvas(drawn, at, at / 2, 1, 1, 0xFFFFFF, 1, Blend::Subtract);
+            EXPECT_TRUE(frame.image().px == drawn_frame.image().px) << scale << " " << at;
+            EXPECT_TRUE(kept.image().px == drawn.image().px) << scale << " " << at;
+        }
+}
+
 }  // namespace
