@@ -75,6 +75,7 @@ void World::restore_state(const Saved& s) {
     // they were never made.
     for (Instance* p : list_) delete p;
     list_.clear();
+    firsts_.clear();
     by_id_.clear();
     list_.reserve(s.instances.size());
     for (const auto& saved : s.instances) {

@@ -163,6 +163,7 @@ void World::leave_room(bool everything) {
     if (room_ >= 0) each_live([](Instance& i) { i.on_room_end(); });
     for (Instance* p : list_)
         if (everything || !p->persistent) p->destroyed_ = swept_away_ = true;
+    firsts_.clear();
     sweep();
 }
 
@@ -240,6 +241,7 @@ Instance* World::create(const Kind& k, double x, double y,
     p->y = p->ystart = p->yprevious = y;
     list_.push_back(p);
     by_id_[p->id] = p;
+    firsts_.clear();
     // Held in the list while its creation runs, so a kind that destroys itself
     // there is still there when the caller gets it back.
     ++iterating_;
@@ -255,6 +257,7 @@ Instance* World::create(const Kind& k, double x, double y,
 void World::destroy(Instance* i) {
     if (!i || i->destroyed_) return;
     i->destroyed_ = swept_away_ = true;  // no further event from here on
+    firsts_.clear();
     Acting as(*this, i);
     i->on_destroy();
     // Freed at the next safe point (a phase's end), never under a caller's feet.
@@ -301,13 +304,29 @@ void World::release_surfaces(const Instance& i) {
     surfaces_of_.erase(it);
 }
 
+Instance* World::first_of(const Kind* k) const {
+    for (const auto& [kind, inst] : firsts_)
+        if (kind == k) return inst;
+    Instance* found = nullptr;
+    for (Instance* p : list_)
+        if (p->active() && p->is(k)) {
+            found = p;
+            break;
+        }
+    firsts_.emplace_back(k, found);
+    return found;
+}
+
 void World::deactivate(Instance* i) {
+    firsts_.clear();
     if (i) i->active_ = false;
 }
 void World::activate(Instance* i) {
+    firsts_.clear();
     if (i) i->active_ = true;
 }
 void World::deactivate_all_except(std::initializer_list<const Kind*> keep) {
+    firsts_.clear();
     for (Instance* p : list_) {
         bool kept = false;
         for (const Kind* k : keep) kept = kept || p->is(k);
@@ -315,17 +334,21 @@ void World::deactivate_all_except(std::initializer_list<const Kind*> keep) {
     }
 }
 void World::activate_all() {
+    firsts_.clear();
     for (Instance* p : list_) p->active_ = true;
 }
 void World::deactivate_all(const Instance* except) {
+    firsts_.clear();
     for (Instance* p : list_)
         if (p != except) p->active_ = false;
 }
 void World::deactivate_kind(const Kind* k) {
+    firsts_.clear();
     for (Instance* p : list_)
         if (p->is(k)) p->active_ = false;
 }
 void World::activate_kind(const Kind* k) {
+    firsts_.clear();
     for (Instance* p : list_)
         if (p->is(k)) p->active_ = true;
 }
@@ -590,10 +613,22 @@ void World::draw_phase(bool pixels) {
     // Higher depth first; ties in creation order.
     std::vector<Instance*> order;
     order.reserve(list_.size());
+    bool odd_depth = false;
     for (Instance* p : list_)
-        if (p->active() && p->visible) order.push_back(p);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+        if (p->active() && p->visible) {
+            order.push_back(p);
+            odd_depth |= std::isnan(p->depth);
+        }
+    // The list is in creation order, so ties broken by it are the stable
+    // order, without the stable sort's scratch buffer; a depth that is no
+    // number keeps the stable sort's placing.
+    if (odd_depth)
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    else
+        std::sort(order.begin(), order.end(), [](const Instance* a, const Instance* b) {
+            return a->depth != b->depth ? a->depth > b->depth : a->order_ < b->order_;
+        });
     ++iterating_;
     for (Instance* p : order)
         if (p->active()) {
@@ -661,11 +696,7 @@ void World::draw_backgrounds(Canvas& frame, bool foreground) {
 
 // ---------------------------------------------------------------- queries
 
-Instance* first(const Kind* k) {
-    for (Instance* p : world().list())
-        if (p->active() && p->is(k)) return p;
-    return nullptr;
-}
+Instance* first(const Kind* k) { return world().first_of(k); }
 
 int count(const Kind* k) {
     int n = 0;

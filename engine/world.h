@@ -156,6 +156,10 @@ public:
     Instance* find_any(int id) const;  // deactivated ones too
     const std::vector<Instance*>& list() const { return list_; }
     size_t live_count() const;
+    // The first live instance of k or of a kind descending from it, in
+    // creation order; nullptr when none. The answers are kept until an
+    // instance is made, destroyed, activated or deactivated.
+    Instance* first_of(const Kind* k) const;
 
     void deactivate(Instance* i);
     void activate(Instance* i);
@@ -242,6 +246,7 @@ private:
     uint64_t next_order_ = 1;
     int iterating_ = 0;
     bool swept_away_ = false;  // an instance waits to be removed by `sweep`
+    mutable std::vector<std::pair<const Kind*, Instance*>> firsts_;  // see first_of
 
     int room_ = -1;
     std::string room_name_;
@@ -307,9 +312,7 @@ void for_each(F&& f) {
 }
 template <class T>
 T* first() {
-    for (Instance* p : world().list())
-        if (p->active() && p->is<T>()) return static_cast<T*>(p);
-    return nullptr;
+    return static_cast<T*>(world().first_of(&T::kind()));
 }
 template <class T>
 bool exists() { return first<T>() != nullptr; }

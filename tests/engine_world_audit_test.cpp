@@ -324,6 +324,32 @@ TEST_F(EngineAudit, PadsStillPluggedInAreAnnouncedAgainAfterAGameRestart) {
     EXPECT_TRUE(g_events.empty());
 }
 
+// The first instance of a kind is looked up once and kept: whatever changes
+// who is first (made, destroyed, deactivated, activated, a room left) is seen
+// at once.
+TEST_F(EngineAudit, TheFirstOfAKindFollowsEveryChange) {
+    eng::world().start("A");
+    EXPECT_EQ(eng::first<audit_probe>(), nullptr);
+    auto* a = eng::create<audit_child>(0, 0);
+    EXPECT_EQ(eng::first<audit_probe>(), a);  // a descendant counts
+    auto* b = eng::create<audit_probe>(0, 0);
+    EXPECT_EQ(eng::first<audit_probe>(), a);
+    eng::world().deactivate(a);
+    EXPECT_EQ(eng::first<audit_probe>(), b);
+    eng::world().activate(a);
+    EXPECT_EQ(eng::first<audit_probe>(), a);
+    eng::destroy(a);
+    EXPECT_EQ(eng::first<audit_probe>(), b);
+    eng::world().deactivate_kind(&audit_probe::kind());
+    EXPECT_EQ(eng::first<audit_probe>(), nullptr);
+    eng::world().activate_all();
+    EXPECT_EQ(eng::first<audit_probe>(), b);
+    const int old_id = b->id;
+    ASSERT_TRUE(eng::world().goto_room("B"));  // which holds a probe of its own
+    ASSERT_NE(eng::first<audit_probe>(), nullptr);
+    EXPECT_NE(eng::first<audit_probe>()->id, old_id);
+}
+
 TEST_F(EngineAudit, PlaceMeetingAgainstOneInstance) {
     eng::world().start("A");
     auto* a = eng::create<audit_probe>(0, 0);
