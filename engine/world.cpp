@@ -241,7 +241,10 @@ Instance* World::create(const Kind& k, double x, double y,
     p->y = p->ystart = p->yprevious = y;
     list_.push_back(p);
     by_id_[p->id] = p;
-    firsts_.clear();
+    // The newest instance comes last, so it is the first of its kinds only
+    // where there was none.
+    for (auto& [kind, inst] : firsts_)
+        if (!inst && p->is(kind)) inst = p;
     // Held in the list while its creation runs, so a kind that destroys itself
     // there is still there when the caller gets it back.
     ++iterating_;
@@ -257,7 +260,7 @@ Instance* World::create(const Kind& k, double x, double y,
 void World::destroy(Instance* i) {
     if (!i || i->destroyed_) return;
     i->destroyed_ = swept_away_ = true;  // no further event from here on
-    firsts_.clear();
+    forget_first(i);
     Acting as(*this, i);
     i->on_destroy();
     // Freed at the next safe point (a phase's end), never under a caller's feet.
@@ -317,13 +320,20 @@ Instance* World::first_of(const Kind* k) const {
     return found;
 }
 
+void World::forget_first(const Instance* i) {
+    std::erase_if(firsts_, [i](const auto& e) { return e.second == i; });
+}
+
 void World::deactivate(Instance* i) {
-    firsts_.clear();
-    if (i) i->active_ = false;
+    if (!i) return;
+    i->active_ = false;
+    forget_first(i);
 }
 void World::activate(Instance* i) {
-    firsts_.clear();
-    if (i) i->active_ = true;
+    if (!i) return;
+    i->active_ = true;
+    // It may stand before the first of any of its kinds.
+    std::erase_if(firsts_, [i](const auto& e) { return i->is(e.first); });
 }
 void World::deactivate_all_except(std::initializer_list<const Kind*> keep) {
     firsts_.clear();
@@ -611,24 +621,34 @@ void World::draw_phase(bool pixels) {
     room->clear(room_colour_, 1);
     draw_backgrounds(*room, false);
     // Higher depth first; ties in creation order.
-    std::vector<Instance*> order;
-    order.reserve(list_.size());
+    // Sorted as keys side by side rather than through the instances, which
+    // lie all over the memory.
+    struct Place {
+        double depth;
+        uint64_t order;
+        Instance* p;
+    };
+    std::vector<Place> places;
+    places.reserve(list_.size());
     bool odd_depth = false;
     for (Instance* p : list_)
         if (p->active() && p->visible) {
-            order.push_back(p);
+            places.push_back({p->depth, p->order_, p});
             odd_depth |= std::isnan(p->depth);
         }
     // The list is in creation order, so ties broken by it are the stable
     // order, without the stable sort's scratch buffer; a depth that is no
     // number keeps the stable sort's placing.
     if (odd_depth)
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+        std::stable_sort(places.begin(), places.end(),
+                         [](const Place& a, const Place& b) { return a.depth > b.depth; });
     else
-        std::sort(order.begin(), order.end(), [](const Instance* a, const Instance* b) {
-            return a->depth != b->depth ? a->depth > b->depth : a->order_ < b->order_;
+        std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+            return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
         });
+    std::vector<Instance*> order;
+    order.reserve(places.size());
+    for (const Place& pl : places) order.push_back(pl.p);
     ++iterating_;
     for (Instance* p : order)
         if (p->active()) {

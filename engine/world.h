@@ -157,8 +157,8 @@ public:
     const std::vector<Instance*>& list() const { return list_; }
     size_t live_count() const;
     // The first live instance of k or of a kind descending from it, in
-    // creation order; nullptr when none. The answers are kept until an
-    // instance is made, destroyed, activated or deactivated.
+    // creation order; nullptr when none. The answers are kept and put right
+    // whenever an instance is made, destroyed, activated or deactivated.
     Instance* first_of(const Kind* k) const;
 
     void deactivate(Instance* i);
@@ -247,6 +247,7 @@ private:
     int iterating_ = 0;
     bool swept_away_ = false;  // an instance waits to be removed by `sweep`
     mutable std::vector<std::pair<const Kind*, Instance*>> firsts_;  // see first_of
+    void forget_first(const Instance* i);  // i is no longer the first of anything
 
     int room_ = -1;
     std::string room_name_;

@@ -97,6 +97,7 @@ TEST(Snapshot, InstancesThatNameEachOtherStillDoAfterARestore) {
     eng::create<snapshot_test_target>(0, 0);
     ASSERT_TRUE(eng::world().goto_room("SnapB"));
     ASSERT_EQ(eng::count<snapshot_test_holder>(), 0);
+    ASSERT_EQ(eng::first<snapshot_test_target>(), nullptr);
 
     ASSERT_TRUE(s.restore());
     EXPECT_EQ(eng::world().room_name(), "SnapA");
@@ -108,6 +109,7 @@ TEST(Snapshot, InstancesThatNameEachOtherStillDoAfterARestore) {
     EXPECT_EQ(back->target->notes, std::vector<std::string>{"first"});
     EXPECT_EQ(back->target->x, 10);
     EXPECT_EQ(eng::count<snapshot_test_target>(), 1);
+    EXPECT_EQ(eng::first<snapshot_test_target>(), back->target.get());
     // Ids go on from where they stood: the next instance takes the id the
     // one made after the snapshot took the first time.
     EXPECT_EQ(eng::create<snapshot_test_target>(0, 0)->id, target_id + 2);
