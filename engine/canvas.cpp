@@ -123,6 +123,7 @@ struct Blit {
     uint32_t tr, tg, tb;     // tint
     bool tinted;
     uint32_t alpha;          // 0..255
+    bool dst_opaque;         // every destination pixel is known to be opaque
 };
 
 // One texel onto one device pixel, with the tint and the drawing alpha when
@@ -182,7 +183,7 @@ void blit_straight(const Blit& b) {
         uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw;
         if constexpr (M == Blend::Normal) {
             // Over an opaque row (the frame, most surfaces) a whole row at once.
-            if (rows::opaque(row + x0, n)) {
+            if (b.dst_opaque || rows::opaque(row + x0, n)) {
                 const uint32_t* from = srow + (Ufirst >> 32);
                 if (dU != (int64_t{1} << 32)) {
                     texels.resize(static_cast<size_t>(n));
@@ -525,6 +526,7 @@ const Image& Canvas::image() const {
 }
 
 Image& Canvas::image() {
+    opaque_ = false;  // whoever holds the pixels may write any alpha
     const Canvas& self = *this;
     return const_cast<Image&>(self.image());  // img_ is mutable: never a const object
 }
@@ -652,6 +654,7 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
     b.tg = ch(tint, 8);
     b.tb = ch(tint, 0);
     b.alpha = a;
+    b.dst_opaque = opaque_;
     with_mode(mode, [&]<Blend M>() { run_blit<M>(b); });
 }
 
@@ -661,8 +664,10 @@ void Canvas::clear_now(const Shape& s, const Band& b) const {
     const uint32_t px = (alpha255(s.alpha) << 24) | (s.colour & 0xFFFFFFu);
     if (b.px == img_.px.data() && b.x0 == 0 && b.x1 == img_.w && b.y0 == 0 && b.y1 == img_.h) {
         rows::fill(img_.px.data(), px, img_.px.size());
+        opaque_ = (px >> 24) == 255;
         return;
     }
+    if (b.px == img_.px.data() && (px >> 24) != 255) opaque_ = false;
     for (int py = b.y0; py < b.y1; ++py)
         rows::fill(b.row(py) + b.x0, px, static_cast<size_t>(b.x1 - b.x0));
 }

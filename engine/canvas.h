@@ -134,6 +134,10 @@ private:
     mutable Image img_;
     mutable std::vector<Shape> kept_;
     mutable bool stale_told_ = false;
+    // Every pixel is known to be opaque: set by an opaque clear of the whole
+    // canvas and kept by every blend mode (each leaves an opaque pixel
+    // opaque), so sprites over the frame skip looking at its alpha.
+    mutable bool opaque_ = false;
 };
 
 }  // namespace eng
