@@ -35,88 +35,83 @@ inline uint32_t over_one(uint32_t d, uint32_t s, uint32_t tint, uint32_t fade) {
 }
 
 #if defined(__SSE2__)
-// Eight 16-bit lanes at once, the same rounding.
-inline __m128i div255_x8(__m128i v) {
-    v = _mm_add_epi16(v, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-}
+namespace sse2 {
+namespace lanes {
 
-// Four pixels: the sixteen bytes widened to words, multiplied by 255 - s,
-// rounded to 255ths and narrowed again. The alpha bytes meet 255 - 0 = 255,
-// which keeps them.
-inline __m128i subtract_four(__m128i d, __m128i s) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i inv = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xFF)),
-                                     _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)));
-    const __m128i lo = div255_x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(inv, zero)));
-    const __m128i hi = div255_x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(inv, zero)));
-    return _mm_packus_epi16(lo, hi);
-}
+using V = __m128i;
+constexpr int kPixels = 4;
 
-// Two pixels widened to words (b g r a b g r a): tinted, faded, laid over the
-// destination's two.
-inline __m128i over_two(__m128i d, __m128i s, __m128i tint, __m128i fade) {
-    s = div255_x8(_mm_mullo_epi16(s, tint));  // the tint's alpha word is 255
-    // Each pixel's alpha in all four of its words, faded.
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    a = div255_x8(_mm_mullo_epi16(a, fade));
-    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
-    return div255_x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+inline V load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+inline void store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+inline V zero() { return _mm_setzero_si128(); }
+inline V all32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+inline V all16(uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
+inline V add16(V a, V b) { return _mm_add_epi16(a, b); }
+inline V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+inline V mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
+inline V shr16_8(V a) { return _mm_srli_epi16(a, 8); }
+inline V sub8(V a, V b) { return _mm_sub_epi8(a, b); }
+inline V bit_and(V a, V b) { return _mm_and_si128(a, b); }
+inline V bit_or(V a, V b) { return _mm_or_si128(a, b); }
+inline V lo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
+inline V hi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
+inline V pack16(V lo, V hi) { return _mm_packus_epi16(lo, hi); }
+inline bool all_equal32(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+// Each pixel's alpha word in all four of its words.
+inline V alpha_words(V s) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF); }
+
+}  // namespace lanes
+
+#include "engine/pixel_rows_lanes.h"
+
+}  // namespace sse2
+#endif
+
+// The widest loops the processor has: AVX2 where it is there (and not turned
+// off), SSE2 otherwise.
+bool g_wide = true;
+
+#if defined(CUBO_ROWS_AVX2)
+bool avx2_here() {
+    static const bool here = __builtin_cpu_supports("avx2");
+    return here;
 }
 #endif
 
 }  // namespace
 
-void subtract(uint32_t* dst, const uint32_t* src, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), subtract_four(d, s));
-    }
+#if defined(CUBO_ROWS_AVX2)
+namespace avx2 {  // pixel_rows_avx2.cpp
+int subtract(uint32_t* dst, const uint32_t* src, int n);
+int subtract_colour(uint32_t* dst, uint32_t rgb, int n);
+int over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade);
+}  // namespace avx2
+#define CUBO_ROWS_RUN(loop, ...) \
+    ((g_wide && avx2_here()) ? avx2::loop(__VA_ARGS__) : sse2::loop##_run(__VA_ARGS__))
+#elif defined(__SSE2__)
+#define CUBO_ROWS_RUN(loop, ...) sse2::loop##_run(__VA_ARGS__)
+#else
+#define CUBO_ROWS_RUN(loop, ...) 0
 #endif
-    for (; i < n; ++i) dst[i] = subtract_one(dst[i], src[i]);
+
+bool use_wide(bool on) {
+    const bool was = g_wide;
+    g_wide = on;
+    return was;
+}
+
+void subtract(uint32_t* dst, const uint32_t* src, int n) {
+    for (int i = CUBO_ROWS_RUN(subtract, dst, src, n); i < n; ++i) dst[i] = subtract_one(dst[i], src[i]);
 }
 
 void subtract_colour(uint32_t* dst, uint32_t rgb, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i s = _mm_set1_epi32(static_cast<int>(rgb));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), subtract_four(d, s));
-    }
-#endif
-    for (; i < n; ++i) dst[i] = subtract_one(dst[i], rgb);
+    for (int i = CUBO_ROWS_RUN(subtract_colour, dst, rgb, n); i < n; ++i)
+        dst[i] = subtract_one(dst[i], rgb);
 }
 
 void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i t = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint | 0xFF000000u)), zero);
-    const __m128i f = _mm_set1_epi16(static_cast<short>(fade));
-    const __m128i opaque_alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    // Most groups of a sprite or a glyph are wholly clear (left as they are)
-    // or, untinted and unfaded, wholly opaque (copied); only edges are blended.
-    const bool plain = (tint & 0xFFFFFFu) == 0xFFFFFFu && fade == 255;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i sa = _mm_and_si128(s, opaque_alpha);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
-        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, opaque_alpha)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-            continue;
-        }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i lo = over_two(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero), t, f);
-        const __m128i hi = over_two(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), t, f);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                         _mm_or_si128(_mm_packus_epi16(lo, hi), opaque_alpha));
-    }
-#endif
-    for (; i < n; ++i) dst[i] = over_one(dst[i], src[i], tint, fade);
+    for (int i = CUBO_ROWS_RUN(over, dst, src, n, tint, fade); i < n; ++i)
+        dst[i] = over_one(dst[i], src[i], tint, fade);
 }
 
 void fill(uint32_t* dst, uint32_t px, size_t n) {
@@ -130,6 +125,8 @@ void fill(uint32_t* dst, uint32_t px, size_t n) {
 #endif
     for (; i < n; ++i) dst[i] = px;
 }
+
+#undef CUBO_ROWS_RUN
 
 bool opaque(const uint32_t* px, int n) {
     int i = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The canvas's inner loops over one row of pixels, where most of a frame's
 // time goes. Each gives exactly the pixels of the canvas's per-pixel blend for
-// the same case; SSE2 does four pixels at a time where the machine has it.
+// the same case, in vector loops where the machine has them.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,5 +20,11 @@ void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fad
 void fill(uint32_t* dst, uint32_t px, size_t n);
 // True when every pixel of the row is opaque.
 bool opaque(const uint32_t* px, int n);
+
+// Where the processor has AVX2, the blends above do eight pixels at a time
+// (four with SSE2 otherwise), with the same results. Off, the narrower loops
+// run everywhere, so a test can hold both to the same pixels. Returns the
+// setting it replaces.
+bool use_wide(bool on);
 
 }  // namespace eng::rows

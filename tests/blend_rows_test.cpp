@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/pixel_rows.h"
 
 using eng::Blend;
 using eng::Canvas;
@@ -42,9 +43,20 @@ Canvas opaque_canvas(int w, int h, std::mt19937& rng) {
     return c;
 }
 
+// The row loops come in two widths (eight pixels a step where the processor
+// has AVX2, four otherwise); the tests of their pixels run both.
+class BlendRowWidths : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { was_ = eng::rows::use_wide(GetParam()); }
+    void TearDown() override { eng::rows::use_wide(was_); }
+    bool was_ = true;
+};
+INSTANTIATE_TEST_SUITE_P(Rows, BlendRowWidths, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Widest" : "Narrow"; });
+
 // Every pair of channel values, through the light map's path: an opaque
 // surface laid over the frame one texel a pixel.
-TEST(BlendRows, SubtractGivesTheBlendOfEveryPairOfValues) {
+TEST_P(BlendRowWidths, SubtractGivesTheBlendOfEveryPairOfValues) {
     Canvas frame(256, 256, 1);
     Image light;
     light.w = light.h = 256;
@@ -70,7 +82,7 @@ TEST(BlendRows, SubtractGivesTheBlendOfEveryPairOfValues) {
 
 // Sprites and glyphs over the frame: any alpha, tint and drawing alpha, one
 // texel a pixel and scaled up, on rows of every length.
-TEST(BlendRows, OverAnOpaqueRowGivesTheBlendOfEachPixel) {
+TEST_P(BlendRowWidths, OverAnOpaqueRowGivesTheBlendOfEachPixel) {
     std::mt19937 rng(11);
     for (int w = 1; w <= 13; ++w)
         for (double scale : {1.0, 3.0}) {
@@ -101,6 +113,28 @@ TEST(BlendRows, OverAnOpaqueRowGivesTheBlendOfEachPixel) {
                         }
                 }
         }
+}
+
+// A frame cleared opaque is known to be opaque until someone takes its
+// pixels and may write any alpha, or clears it translucent: a sprite over it
+// then still meets the pixels that are not opaque as they are.
+TEST(BlendRows, AFrameKnownOpaqueIsNoLongerSoOnceItsPixelsAreTaken) {
+    Image sprite;
+    sprite.w = 8;
+    sprite.h = 1;
+    sprite.px.assign(8, 0x80FF4020u);
+    auto drawn = [&](bool cleared, bool translucent_clear) {
+        Canvas c(8, 1, 1);
+        if (cleared) c.clear(0x102030, 1);
+        if (translucent_clear) c.clear(0x102030, 0.5);
+        else for (uint32_t& p : c.image().px) p = 0x40102030u;
+        c.draw_image(sprite, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1, Blend::Normal);
+        return c.image().px;
+    };
+    const std::vector<uint32_t> never_opaque = drawn(false, false);
+    EXPECT_NE(never_opaque[0] >> 24, 255u);  // over a translucent pixel the alpha grows, short of full
+    EXPECT_EQ(drawn(true, false), never_opaque);
+    EXPECT_EQ(drawn(true, true), drawn(false, true));
 }
 
 // A light cut at another whole pixel is the same light moved; a light cut

@@ -1,0 +1,51 @@
+// The row blends eight pixels at a time, for machines with AVX2; the build
+// gives this file alone that instruction set, and pixel_rows.cpp uses it only
+// where the processor has it.
+#if defined(CUBO_ROWS_AVX2)
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace eng::rows::avx2 {
+
+namespace {
+namespace lanes {
+
+using V = __m256i;
+constexpr int kPixels = 8;
+
+inline V load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+inline void store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+inline V zero() { return _mm256_setzero_si256(); }
+inline V all32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+inline V all16(uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+inline V add16(V a, V b) { return _mm256_add_epi16(a, b); }
+inline V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+inline V mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+inline V shr16_8(V a) { return _mm256_srli_epi16(a, 8); }
+inline V sub8(V a, V b) { return _mm256_sub_epi8(a, b); }
+inline V bit_and(V a, V b) { return _mm256_and_si256(a, b); }
+inline V bit_or(V a, V b) { return _mm256_or_si256(a, b); }
+// Widening and narrowing work within each 128-bit half, and pack16 puts the
+// halves back in the order lo8 and hi8 took them.
+inline V lo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
+inline V hi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
+inline V pack16(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
+inline bool all_equal32(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+// Each pixel's alpha word in all four of its words.
+inline V alpha_words(V s) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF); }
+
+}  // namespace lanes
+
+#include "engine/pixel_rows_lanes.h"
+
+}  // namespace
+
+int subtract(uint32_t* dst, const uint32_t* src, int n) { return subtract_run(dst, src, n); }
+int subtract_colour(uint32_t* dst, uint32_t rgb, int n) { return subtract_colour_run(dst, rgb, n); }
+int over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
+    return over_run(dst, src, n, tint, fade);
+}
+
+}  // namespace eng::rows::avx2
+#endif

@@ -1,0 +1,77 @@
+// The vector loops of the canvas's row blends, written once for any width of
+// vector. A file includes this inside a namespace of its own after defining,
+// in a namespace `lanes` there, the vector type V, kPixels (the pixels one V
+// holds) and the operations below on 8-bit, 16-bit and 32-bit lanes. Each
+// loop does the whole vectors of a row and returns how many pixels that was;
+// the caller does the rest one pixel at a time, with the same arithmetic.
+// No header is included here: the file that includes this one may be built
+// for another instruction set, and must not lend that to shared code.
+
+using lanes::V;
+
+// v / 255 rounded to the nearest, for v up to 255 * 255, in 16-bit lanes:
+// (v + 128 + ((v + 128) >> 8)) >> 8.
+inline V div255_lanes(V v) {
+    v = lanes::add16(v, lanes::all16(128));
+    return lanes::shr16_8(lanes::add16(v, lanes::shr16_8(v)));
+}
+
+// The subtract blend at full strength: the bytes widened to words,
+// multiplied by 255 - s, rounded to 255ths and narrowed again. The alpha
+// bytes meet 255 - 0 = 255, which keeps them.
+inline V subtract_lanes(V d, V s) {
+    const V zero = lanes::zero();
+    const V inv = lanes::sub8(lanes::all32(0xFFFFFFFFu), lanes::bit_and(s, lanes::all32(0x00FFFFFFu)));
+    const V lo = div255_lanes(lanes::mul16(lanes::lo8(d, zero), lanes::lo8(inv, zero)));
+    const V hi = div255_lanes(lanes::mul16(lanes::hi8(d, zero), lanes::hi8(inv, zero)));
+    return lanes::pack16(lo, hi);
+}
+
+// Pixels widened to words (b g r a each): tinted, faded, laid over the
+// destination's.
+inline V over_words(V d, V s, V tint, V fade) {
+    s = div255_lanes(lanes::mul16(s, tint));  // the tint's alpha word is 255
+    const V a = div255_lanes(lanes::mul16(lanes::alpha_words(s), fade));
+    const V ia = lanes::sub16(lanes::all16(255), a);
+    return div255_lanes(lanes::add16(lanes::mul16(s, a), lanes::mul16(d, ia)));
+}
+
+inline int subtract_run(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i + lanes::kPixels <= n; i += lanes::kPixels)
+        lanes::store(dst + i, subtract_lanes(lanes::load(dst + i), lanes::load(src + i)));
+    return i;
+}
+
+inline int subtract_colour_run(uint32_t* dst, uint32_t rgb, int n) {
+    const V s = lanes::all32(rgb);
+    int i = 0;
+    for (; i + lanes::kPixels <= n; i += lanes::kPixels)
+        lanes::store(dst + i, subtract_lanes(lanes::load(dst + i), s));
+    return i;
+}
+
+inline int over_run(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
+    const V zero = lanes::zero();
+    const V t = lanes::lo8(lanes::all32(tint | 0xFF000000u), zero);
+    const V f = lanes::all16(static_cast<uint16_t>(fade));
+    const V opaque_alpha = lanes::all32(0xFF000000u);
+    // Most groups of a sprite or a glyph are wholly clear (left as they are)
+    // or, untinted and unfaded, wholly opaque (copied); only edges are blended.
+    const bool plain = (tint & 0xFFFFFFu) == 0xFFFFFFu && fade == 255;
+    int i = 0;
+    for (; i + lanes::kPixels <= n; i += lanes::kPixels) {
+        const V s = lanes::load(src + i);
+        const V sa = lanes::bit_and(s, opaque_alpha);
+        if (lanes::all_equal32(sa, zero)) continue;
+        if (plain && lanes::all_equal32(sa, opaque_alpha)) {
+            lanes::store(dst + i, s);
+            continue;
+        }
+        const V d = lanes::load(dst + i);
+        const V lo = over_words(lanes::lo8(d, zero), lanes::lo8(s, zero), t, f);
+        const V hi = over_words(lanes::hi8(d, zero), lanes::hi8(s, zero), t, f);
+        lanes::store(dst + i, lanes::bit_or(lanes::pack16(lo, hi), opaque_alpha));
+    }
+    return i;
+}
