@@ -622,33 +622,33 @@ void World::draw_phase(bool pixels) {
     draw_backgrounds(*room, false);
     // Higher depth first; ties in creation order.
     // Sorted as keys side by side rather than through the instances, which
-    // lie all over the memory.
-    struct Place {
-        double depth;
-        uint64_t order;
-        Instance* p;
-    };
-    std::vector<Place> places;
-    places.reserve(list_.size());
+    // lie all over the memory; and not sorted again while the same instances
+    // stand at the same depths as in the last frame.
+    std::vector<DrawPlace>& places = draw_places_;
+    places.clear();
     bool odd_depth = false;
     for (Instance* p : list_)
         if (p->active() && p->visible) {
             places.push_back({p->depth, p->order_, p});
             odd_depth |= std::isnan(p->depth);
         }
-    // The list is in creation order, so ties broken by it are the stable
-    // order, without the stable sort's scratch buffer; a depth that is no
-    // number keeps the stable sort's placing.
-    if (odd_depth)
-        std::stable_sort(places.begin(), places.end(),
-                         [](const Place& a, const Place& b) { return a.depth > b.depth; });
-    else
-        std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-            return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-        });
-    std::vector<Instance*> order;
-    order.reserve(places.size());
-    for (const Place& pl : places) order.push_back(pl.p);
+    if (odd_depth || places != drawn_places_) {
+        drawn_places_ = places;
+        // The list is in creation order, so ties broken by it are the stable
+        // order, without the stable sort's scratch buffer; a depth that is no
+        // number keeps the stable sort's placing.
+        if (odd_depth)
+            std::stable_sort(places.begin(), places.end(),
+                             [](const DrawPlace& a, const DrawPlace& b) { return a.depth > b.depth; });
+        else
+            std::sort(places.begin(), places.end(), [](const DrawPlace& a, const DrawPlace& b) {
+                return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+            });
+        draw_order_.clear();
+        for (const DrawPlace& pl : places) draw_order_.push_back(pl.p);
+    }
+    // Handlers may make and destroy instances while the frame is drawn.
+    const std::vector<Instance*> order = draw_order_;
     ++iterating_;
     for (Instance* p : order)
         if (p->active()) {

@@ -275,6 +275,16 @@ private:
     // Kept for their capacity: the instances with collision handlers, and
     // the pairs of one of them.
     std::vector<uint32_t> movers_, near_;
+    // The last frame's instances in list order with their depths, and the
+    // order they were drawn in (see draw_phase).
+    struct DrawPlace {
+        double depth;
+        uint64_t order;
+        Instance* p;
+        bool operator==(const DrawPlace&) const = default;
+    };
+    std::vector<DrawPlace> draw_places_, drawn_places_;
+    std::vector<Instance*> draw_order_;
     double render_scale_ = 2;
     Canvas frame_;
     Pixels pixels_ = Pixels::OnRequest;
