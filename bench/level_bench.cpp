@@ -52,6 +52,7 @@ void BM_LightMap(benchmark::State& st) {
         st.SkipWithError("Level_9 did not start");
         return;
     }
+    eng::world().set_pixels(eng::Pixels::EveryStep);  // a frame of real pixels to lay the map on
     bench_game::steps(kWarmSteps);
     bg_lighting* dark = eng::first<bg_lighting>();
     if (!dark) {
