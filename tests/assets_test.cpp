@@ -60,9 +60,8 @@ std::vector<Entry> manifest_entries() {
     return out;
 }
 
-// Disabled while the other subsystems are still adding manifest entries:
-// until their art is generated, their names have no files yet.
-TEST(AssetFiles, DISABLED_EveryEntryHasItsFileAndEveryFileAnEntry) {
+// A new manifest entry needs its file: scripts/make_assets.sh makes it.
+TEST(AssetFiles, EveryEntryHasItsFileAndEveryFileAnEntry) {
     std::set<std::string> named;
     for (const Entry& e : manifest_entries()) {
         if (e.type == "sprite") {
