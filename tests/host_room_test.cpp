@@ -1,7 +1,8 @@
 // The pad hosts in their test room, driven by the runner's pad events: a
 // push on a host's pad plays the copycats' race to the score board and A
 // confirms the board; the aim cursor under a host and a pad's handler, and
-// under two hosts; the pause's lead-in, whose confirm ends the host's step.
+// under two hosts; the pause's lead-in, whose confirm ends the host's step;
+// a send that ends the game.
 #include "core_test_game.h"
 #include "input/aim_cursor.h"
 #include "input/gamepad_handler.h"
@@ -11,6 +12,8 @@
 #include "level/level_records.h"
 #include "pause/pause.h"
 #include "scoreboard/score_board_stage_complete.h"
+#include "title/title_choice.h"
+#include "title/title_menu_list.h"
 
 using namespace cubo_test;
 
@@ -125,6 +128,23 @@ TEST_F(HostRoom, ThePausesLeadIn) {
     EXPECT_EQ(host_c->L2_pressed, 0);
     steps(1);
     EXPECT_EQ(host_c->L2_pressed, 1);
+}
+
+// A host's A on the title list's last entry ends the game from inside the
+// host's step: the step runs out and the run stops after it.
+TEST_F(HostRoom, AHostsSendEndsTheGameAfterItsStep) {
+    boot({{"--platform", "0"}});
+    ASSERT_TRUE(eng::world().goto_room("Title_Screen"));
+    run_script("1 pad_connect 2\n", 1);
+    eng::destroy_all<gamepad_handler>();
+    eng::create(*kind("gamepad_hostB"), 0, 0)->persistent = true;
+    for (int n = 0; n < 100 && !eng::exists(kind("PressSpace")); ++n) steps(1);
+    run_script("1 pad_down 2 a\n2 pad_up 2 a\n", 20);
+    options_vertical_handler* list = eng::first<options_vertical_handler>();
+    ASSERT_TRUE(list);
+    list->option = static_cast<double>(title::TitleChoice::quit);
+    run_script("1 pad_down 2 a\n", 1);
+    EXPECT_TRUE(eng::world().ended());
 }
 
 }  // namespace
