@@ -165,6 +165,7 @@ private:
 };
 
 // The hosts keep the reticle while a player cube stands and shots are open.
+// Only whether a player cube stands is asked, so the kind is enough.
 void host_cursor_life_cycle() {
     const bool player = eng::exists(&cubo_player::kind());
     if (eng::exists<gamepad_host_level_cursor>() && !player) eng::destroy_all<gamepad_host_level_cursor>();

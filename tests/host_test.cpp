@@ -10,6 +10,7 @@
 
 #include "input/aim_cursor.h"
 #include "input/gamepad_host.h"
+#include "input/gamepad_support.h"
 #include "level/cubo_player.h"
 #include "level_map.h"
 #include "pad_fixture.h"
@@ -52,11 +53,14 @@ const eng::Kind& spy_kind(const std::string& receiver) {
 
 class Hosts : public PadGame {
 protected:
-    // A bare room on the given input: no gamepad handler, so only hosts drive.
+    // A bare room on the given input: no gamepad handler, and none made for a
+    // pad plugged in later, so only hosts drive. (A handler would also take a
+    // spy for the receiver it stands in for, which it is not.)
     void bare_room(const std::string& name, double platform, const std::vector<std::string>& rows = {"...."}) {
         core().Game_Platform = platform;
         core().number_levels_unlocked = 5;
         enter_map(name, rows);
+        eng::destroy_all<gamepad_support>();
         eng::destroy_all<gamepad_handler>();
         g_sent.clear();
     }
@@ -191,6 +195,35 @@ TEST_F(Hosts, TheTriggerLatchIsTheKinds) {
     press(PadButton::A);
     EXPECT_EQ(eng::count<gamepad_host_bullet>(), 2);
     EXPECT_EQ(eng::first<gamepad_host_level_cursor>()->jump, 2) << "a press shows the reticle";
+}
+
+// gamepad_hostC reads pad 3 alone: on the keyboard build, pad 0's D-pad, A
+// and stick reach the options menu from no block of it, with pad 3 away or
+// plugged in; pad 3's do.
+TEST_F(Hosts, HostCNeverReadsPadZero) {
+    bare_room("PadThree", 0);
+    host("gamepad_hostC");
+    add_spy("options_menu_handler");
+    auto pad_zero = [] {
+        press(PadButton::DpadDown);
+        press(PadButton::A);
+        lean(PadAxis::LeftY, 0.9);
+        steps(2);
+        lean(PadAxis::LeftY, 0);
+        steps(1);
+    };
+    EXPECT_TRUE(keys_sent(pad_zero).empty()) << "pad 3 away";
+    eng::input::inject_pad_connect(3);
+    steps(1);
+    eng::destroy_all<gamepad_handler>();
+    EXPECT_TRUE(keys_sent(pad_zero).empty()) << "pad 3 plugged in";
+    const std::vector<sent> own = {{"options_menu_handler", eng::Key::S, false},
+                                   {"options_menu_handler", eng::Key::Space, false}};
+    EXPECT_EQ(keys_sent([] {
+                  press(PadButton::DpadDown, 3);
+                  press(PadButton::A, 3);
+              }),
+              own);
 }
 
 // Each screen's keys, on the keyboard build's half.
