@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -62,12 +63,45 @@ struct SpriteSpec {
     bool has_colour = false;
     uint32_t colour = 0;
     double alpha = 1;
+    bool operator==(const SpriteSpec&) const = default;
 };
 
 struct SoundSpec {
     bool music = false;
     double tone = 0;  // 0: the default for its kind
     double ms = 0;
+    bool operator==(const SoundSpec&) const = default;
+};
+
+// A file as it stands on disk: whether it is there, its size and its time.
+struct FileStamp {
+    bool there = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stamp_of(const std::string& path) {
+    std::error_code ec;
+    FileStamp f;
+    f.size = std::filesystem::file_size(path, ec);
+    if (ec) return FileStamp{};
+    f.time = std::filesystem::last_write_time(path, ec);
+    if (ec) return FileStamp{};
+    f.there = true;
+    return f;
+}
+
+// What an asset was built from: its manifest line, its folder and the files it
+// may be read from. Loading the manifest again (every boot does, and the tests
+// boot many times a run) builds again only the assets whose source changed,
+// so a music track is not decoded anew each time.
+template <class Spec>
+struct Source {
+    Spec spec;
+    std::string dir;
+    std::vector<FileStamp> files;
+    bool operator==(const Source&) const = default;
 };
 
 struct Store {
@@ -78,6 +112,8 @@ struct Store {
     NameMap<std::unique_ptr<Sprite>> sprites;  // built, by name
     NameMap<bool> added;                       // made by code, not from the manifest
     NameMap<std::unique_ptr<Sound>> sounds;
+    NameMap<Source<SpriteSpec>> sprite_sources;
+    NameMap<Source<SoundSpec>> sound_sources;
     std::array<FontSlot, kFontSlots> fonts;
     std::unordered_set<std::string> warned;
 };
@@ -312,6 +348,35 @@ void fill_sound(Sound& s, std::string_view name, const SoundSpec& sp, const std:
     tone(s, hz, ms, sp.music ? 0.15f : 0.25f);
 }
 
+std::vector<std::string> sound_files(std::string_view name, const SoundSpec& sp, const std::string& dir) {
+    std::vector<std::string> out;
+    for (const char* d : {"/sounds/", "/music/"}) {
+        if (!sp.music && std::string_view(d) == "/music/") continue;
+        for (const char* ext : {".wav", ".ogg"}) out.push_back(dir + d + std::string(name) + ext);
+    }
+    return out;
+}
+
+template <class Spec, class Asset, class Fill>
+void build(NameMap<Source<Spec>>& sources, Asset& a, std::string_view name, const Spec& sp,
+           const std::string& dir, const std::vector<std::string>& files, Fill fill) {
+    Source<Spec> src{sp, dir, {}};
+    for (const std::string& f : files) src.files.push_back(stamp_of(f));
+    auto it = sources.find(name);
+    if (it != sources.end() && it->second == src) return;
+    fill(a, name, sp, dir);
+    sources.insert_or_assign(std::string(name), std::move(src));
+}
+
+void build_sprite(Sprite& s, std::string_view name, const SpriteSpec& sp, const std::string& dir) {
+    build(store().sprite_sources, s, name, sp, dir, {dir + "/sprites/" + std::string(name) + ".png"},
+          fill_sprite);
+}
+
+void build_sound(Sound& s, std::string_view name, const SoundSpec& sp, const std::string& dir) {
+    build(store().sound_sources, s, name, sp, dir, sound_files(name, sp, dir), fill_sound);
+}
+
 // ---------------------------------------------------------------- the manifest
 
 std::vector<std::string> words_of(const std::string& line) {
@@ -499,11 +564,11 @@ bool load_manifest(const std::string& dir_in) {
     for (auto& [name, sp] : st.sprites) {
         if (st.added.count(name)) continue;
         auto it = st.sprite_specs.find(name);
-        if (it != st.sprite_specs.end()) fill_sprite(*sp, name, it->second, dir);
+        if (it != st.sprite_specs.end()) build_sprite(*sp, name, it->second, dir);
     }
     for (auto& [name, s] : st.sounds) {
         auto it = st.sound_specs.find(name);
-        if (it != st.sound_specs.end()) fill_sound(*s, name, it->second, dir);
+        if (it != st.sound_specs.end()) build_sound(*s, name, it->second, dir);
     }
     return ok;
 }
@@ -520,7 +585,7 @@ const Sprite* sprite(std::string_view name) {
     if (auto it = st.sprites.find(name); it != st.sprites.end()) return it->second.get();
     auto sp = std::make_unique<Sprite>();
     if (auto it = st.sprite_specs.find(name); it != st.sprite_specs.end()) {
-        fill_sprite(*sp, name, it->second, st.dir);
+        build_sprite(*sp, name, it->second, st.dir);
     } else {
         warn_once("sprite " + std::string(name),
                   "sprite " + std::string(name) + " is not in the manifest; drawn as a magenta square");
@@ -570,7 +635,7 @@ const Sound* sound(std::string_view name) {
     if (auto it = st.sounds.find(name); it != st.sounds.end()) return it->second.get();
     auto s = std::make_unique<Sound>();
     if (auto it = st.sound_specs.find(name); it != st.sound_specs.end()) {
-        fill_sound(*s, name, it->second, st.dir);
+        build_sound(*s, name, it->second, st.dir);
     } else {
         warn_once("sound " + std::string(name),
                   "sound " + std::string(name) + " is not in the manifest; it plays silence");

@@ -154,6 +154,11 @@ double gain(const Sound* s) {
     return it == g_mix.gains.end() ? 1.0 : it->second.value;
 }
 
+double gain_target(const Sound* s) {
+    auto it = g_mix.gains.find(s);
+    return it == g_mix.gains.end() ? 1.0 : it->second.target;
+}
+
 double applied_gain(const Sound* s) { return clamp01(gain(s)) * clamp01(g_mix.master); }
 
 void pause_all() {
@@ -233,7 +238,8 @@ std::vector<VoiceState> voices() {
     std::vector<VoiceState> out;
     out.reserve(g_mix.voices.size());
     for (const Voice& v : g_mix.voices)
-        out.push_back({v.sound->name, v.loop, v.paused, v.frame / rate_of(v.sound)});
+        out.push_back({v.sound->name, v.loop, v.paused, v.frame / rate_of(v.sound), gain(v.sound),
+                       gain_target(v.sound)});
     return out;
 }
 

@@ -23,6 +23,8 @@ int voices_of(const Sound* s);
 // Per-asset gain: at once (ms 0) or faded linearly over `ms` milliseconds.
 void set_gain(const Sound* s, double gain, double ms = 0);
 double gain(const Sound* s);  // current (mid-fade) value; 1 for an untouched sound
+// Where the gain is heading: the end of its fade, or the gain itself when none runs.
+double gain_target(const Sound* s);
 // The factor the mixer applies: clamp(gain, 0, 1) * clamp(master, 0, 1).
 double applied_gain(const Sound* s);
 
@@ -51,6 +53,7 @@ struct VoiceState {
     bool loop;
     bool paused;
     double position;  // seconds
+    double gain, target;  // the sound's gain now and at the end of its fade
 };
 std::vector<VoiceState> voices();
 

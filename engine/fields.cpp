@@ -9,6 +9,43 @@
 
 namespace eng {
 
+// JSON as the dumps write it: strings escaped, whole numbers without a
+// fraction, others with every digit, and no NaN or infinity.
+void json_string(std::ostringstream& o, std::string_view s) {
+    o << '"';
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': o << "\\\""; break;
+        case '\\': o << "\\\\"; break;
+        case '\n': o << "\\n"; break;
+        case '\r': o << "\\r"; break;
+        case '\t': o << "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char b[8];
+                std::snprintf(b, sizeof b, "\\u%04x", c);
+                o << b;
+            } else {
+                o << c;
+            }
+        }
+    }
+    o << '"';
+}
+
+void json_number(std::ostringstream& o, double v) {
+    if (!std::isfinite(v)) { o << "null"; return; }
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.0f", v);
+        o << b;
+        return;
+    }
+    char b[32];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    o << b;
+}
+
 namespace {
 
 // Sets the one field whose name matches; the rest are passed over.
@@ -58,41 +95,6 @@ private:
     }
     std::string name_, value_;
 };
-
-void json_string(std::ostringstream& o, std::string_view s) {
-    o << '"';
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': o << "\\\""; break;
-        case '\\': o << "\\\\"; break;
-        case '\n': o << "\\n"; break;
-        case '\r': o << "\\r"; break;
-        case '\t': o << "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\u%04x", c);
-                o << b;
-            } else {
-                o << c;
-            }
-        }
-    }
-    o << '"';
-}
-
-void json_number(std::ostringstream& o, double v) {
-    if (!std::isfinite(v)) { o << "null"; return; }
-    if (v == std::floor(v) && std::fabs(v) < 1e15) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%.0f", v);
-        o << b;
-        return;
-    }
-    char b[32];
-    std::snprintf(b, sizeof b, "%.17g", v);
-    o << b;
-}
 
 class Json : public FieldVisitor {
 public:

@@ -1,7 +1,9 @@
 #pragma once
 // Pieces of the room-file reader shared with the tools and tests. The format
 // is described in rooms/FORMAT.md.
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,5 +47,8 @@ bool check_instance(const std::string& kind, const RoomSettings& settings, std::
 bool set_field(Instance& inst, const std::string& name, const std::string& value, std::string& err);
 // Every built-in and declared field of an instance as a JSON object body.
 std::string instance_json(Instance& inst);
+// A string and a number as the dumps write them.
+void json_string(std::ostringstream& o, std::string_view s);
+void json_number(std::ostringstream& o, double v);
 
 }  // namespace eng

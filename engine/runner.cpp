@@ -292,6 +292,29 @@ void apply_script_step(const std::vector<ScriptEvent>& script, long step) {
 
 // ---------------------------------------------------------------- output
 
+// The mixer as tests and people read it: the master gain and every voice
+// that plays or waits paused, with its sound's gain now and where it fades to.
+std::string mixer_json() {
+    std::ostringstream o;
+    o << "{\"master\": ";
+    json_number(o, audio::master());
+    o << ", \"sounds\": [";
+    bool first = true;
+    for (const audio::VoiceState& v : audio::voices()) {
+        o << (first ? "\n" : ",\n") << "    {\"name\": ";
+        json_string(o, v.sound);
+        o << ", \"gain\": ";
+        json_number(o, v.gain);
+        o << ", \"target\": ";
+        json_number(o, v.target);
+        o << ", \"loop\": " << (v.loop ? "true" : "false")
+          << ", \"paused\": " << (v.paused ? "true" : "false") << "}";
+        first = false;
+    }
+    o << (first ? "]}" : "\n  ]}");
+    return o.str();
+}
+
 std::string dump_json() {
     World& w = world();
     std::ostringstream o;
@@ -304,7 +327,7 @@ std::string dump_json() {
         o << (first ? "" : ",\n") << "    {" << instance_json(*p) << "}";
         first = false;
     }
-    o << "\n  ]\n}\n";
+    o << "\n  ],\n  \"audio\": " << mixer_json() << "\n}\n";
     return o.str();
 }
 

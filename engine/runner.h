@@ -57,8 +57,10 @@ std::vector<ScriptEvent> parse_script(const std::string& text, const std::string
 // Applies the events of one step to the input layer (before that step runs).
 void apply_script_step(const std::vector<ScriptEvent>& script, long step);
 
-// Writes the JSON dump of the world: room, step, every instance in creation order.
+// Writes the JSON dump of the world: room, step, every instance in creation
+// order, and under "audio" the mixer (mixer_json).
 std::string dump_json();
+std::string mixer_json();
 bool write_dump(const std::string& path);
 // Writes the last finished frame as a PNG, making the folders on its path.
 bool write_screenshot(const std::string& path);

@@ -245,6 +245,7 @@ Instance* World::create(const Kind& k, double x, double y,
     // where there was none.
     for (auto& [kind, inst] : firsts_)
         if (!inst && p->is(kind)) inst = p;
+    count_held(*p, 1);
     // Held in the list while its creation runs, so a kind that destroys itself
     // there is still there when the caller gets it back.
     ++iterating_;
@@ -289,10 +290,20 @@ void World::sweep() {
                                       [](Instance* p) { return !p->destroyed_; });
     for (auto it = keep; it != list_.end(); ++it) {
         by_id_.erase((*it)->id);
+        count_held(**it, -1);
         release_surfaces(**it);
         delete *it;
     }
     list_.erase(keep, list_.end());
+}
+
+void World::count_held(const Instance& i, int by) {
+    for (const Kind* k = &i.kind_of(); k; k = k->parent) held_[k] += by;
+}
+
+bool World::may_hold(const Kind* k) const {
+    const auto it = held_.find(k);
+    return it != held_.end() && it->second > 0;
 }
 
 void World::own_surface(int surface_id, const Instance* owner) {
@@ -719,6 +730,7 @@ void World::draw_backgrounds(Canvas& frame, bool foreground) {
 Instance* first(const Kind* k) { return world().first_of(k); }
 
 int count(const Kind* k) {
+    if (!world().may_hold(k)) return 0;
     int n = 0;
     for (Instance* p : world().list())
         if (p->active() && p->is(k)) ++n;
@@ -726,6 +738,7 @@ int count(const Kind* k) {
 }
 
 bool another_exists(const Kind* k, const Instance* self) {
+    if (!world().may_hold(k)) return false;
     for (Instance* p : world().list())
         if (p != self && p->active() && p->is(k)) return true;
     return false;

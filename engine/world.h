@@ -198,6 +198,9 @@ public:
     }
 
     void sweep();  // removes destroyed instances when no loop walks the list
+    // False when the list holds no instance of k or of a kind descending from
+    // it, in any state: a query for such a kind answers without walking it.
+    bool may_hold(const Kind* k) const;
 
     // The instance whose event handler runs now (nullptr between events).
     Instance* acting() const { return acting_; }
@@ -272,6 +275,10 @@ private:
     uint64_t rng_ = 0;
 
     BroadPhase broad_;
+    // How many instances of each kind the list holds, each also counted for
+    // every parent of its kind (see may_hold).
+    std::unordered_map<const Kind*, int> held_;
+    void count_held(const Instance& i, int by);
     // Kept for their capacity: the instances with collision handlers, and
     // the pairs of one of them.
     std::vector<uint32_t> movers_, near_;
@@ -329,6 +336,7 @@ template <class T>
 bool exists() { return first<T>() != nullptr; }
 template <class T>
 int count() {
+    if (!world().may_hold(&T::kind())) return 0;
     int n = 0;
     for (Instance* p : world().list())
         if (p->active() && p->is<T>()) ++n;
@@ -337,6 +345,7 @@ int count() {
 // True when an instance of T other than `self` exists.
 template <class T>
 bool another_exists(const Instance* self) {
+    if (!world().may_hold(&T::kind())) return false;
     for (Instance* p : world().list())
         if (p != self && p->active() && p->is<T>()) return true;
     return false;
