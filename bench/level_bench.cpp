@@ -1,6 +1,7 @@
 // The real game's costs, on real rooms: a level's step with its frame drawn at
 // the default scale and at full HD, the light map alone, the stored solution
-// replayed headless, text boxes typing and a room full of breaking walls.
+// replayed headless, text boxes typing, a room full of breaking walls and a big
+// explosion's frames.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
@@ -68,6 +69,25 @@ void BM_LightMap(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_LightMap)->ArgName("scale")->Arg(2)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// The costliest effect drawn: a big explosion's sixteen frames over Level_9,
+// its body blown up to 41.5 times with its flash, streaks, debris and light,
+// over the level with its star field, grid and backdrop. The time is a frame's.
+void BM_BigExplosionFrames(benchmark::State& st) {
+    if (!bench_game::boot_level(9, static_cast<double>(st.range(0)))) {
+        st.SkipWithError("Level_9 did not start");
+        return;
+    }
+    bench_game::steps(kWarmSteps);
+    eng::world().set_pixels(eng::Pixels::EveryStep);
+    const eng::Kind* big = eng::find_kind("Explosion_Big");
+    for (auto _ : st) {
+        eng::world().create(*big, 118, 42);
+        bench_game::steps(16);
+    }
+    st.counters["frames_per_s"] = benchmark::Counter(steps_rate(st, 16), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BigExplosionFrames)->ArgName("scale")->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // The stored solution of Level_9 played from the level's entry to the score
 // board and beyond, as the tests and the replays run it headless, with every

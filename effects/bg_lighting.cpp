@@ -3,23 +3,63 @@
 #include "core/checked.h"
 #include "core/core_data.h"
 #include "engine/draw.h"
+#include "engine/names.h"
 #include "engine/world.h"
 
 ENGINE_KIND(bg_lighting, eng::Instance)
 
-uint32_t darkness_colour() {
+namespace {
+
+const eng::KindName intro_dialog_narration{"intro_dialog_narration"};
+const eng::KindName PlimskScreenObject{"PlimskScreenObject"};
+const eng::KindName level_select{"level_select"};
+
+// A rule holds in a room that holds its marker, for one level, or for the
+// levels strictly between its bounds: `current_level` of CoreData, which
+// keeps the main game's level played last. Each rule that holds sets the
+// colour, so a later one wins: the levels win over the rooms, and level 1,
+// with nothing left where no light falls, over its world.
+struct darkness_rule {
+    const eng::KindName* marker;  // nullptr: a rule of levels
+    double above, below;          // the band; equal for one level
+    int grey;
+};
+const darkness_rule kRules[] = {
+    {&intro_dialog_narration, 0, 0, 192},
+    {&PlimskScreenObject, 0, 0, 192},
+    {&level_select, 0, 0, 0},
+    {nullptr, 0, 11, 192},
+    {nullptr, 1, 1, 255},
+    {nullptr, 10, 21, 192},
+    {nullptr, 20, 31, 192},
+    {nullptr, 30, 41, 192},
+    {nullptr, 40, 51, 128},
+    {nullptr, 50, 61, 128},
+    {nullptr, 60, 71, 128},
+};
+
+bool holds(const darkness_rule& r, double level) {
+    if (r.marker) return eng::exists(*r.marker);
+    if (r.above == r.below) return level == r.above;
+    return level > r.above && level < r.below;
+}
+
+// Over every drawing of the room but the score board's.
+constexpr double kDepth = -1000000;
+
+}  // namespace
+
+uint32_t choose_darkness() {
     const CoreData* core = eng::first<CoreData>();
     const double level = core ? core->current_level : 0;
-    uint32_t c = eng::rgb(0, 0, 0);
-    if (level > 0 && level < 11) c = eng::rgb(192, 192, 192);
-    if (level == 1) c = eng::rgb(255, 255, 255);
-    if (level > 10) c = eng::rgb(192, 192, 192);
-    return c;
+    for (const darkness_rule& r : kRules)
+        if (holds(r, level)) eng::draw::set_colour(eng::rgb(r.grey, r.grey, r.grey));
+    return eng::draw::colour();
 }
 
 void bg_lighting::on_create() {
     visible = true;
-    depth = -1000000;  // over everything of the room
+    depth = kDepth;
     light_surface();
 }
 
@@ -40,18 +80,20 @@ void bg_lighting::on_destroy() {
     light = -1;
 }
 
+// The whole map in the darkness colour, opaque: what the last step cut is gone.
 void bg_lighting::on_step() {
+    const uint32_t colour = choose_darkness();
     eng::draw::surface_set_target(light_surface());
-    eng::draw::clear(darkness_colour(), 1);
+    eng::draw::set_blend(eng::Blend::Normal);
+    eng::draw::clear(colour, 1);
     eng::draw::surface_reset_target();
 }
 
 void bg_lighting::on_draw() {
     const eng::View& v = eng::world().view();
-    const eng::Blend before = eng::draw::blend();
     eng::draw::set_blend(eng::Blend::Subtract);
-    eng::draw::surface_draw(light_surface(), v.x, v.y);
-    eng::draw::set_blend(before);
+    eng::draw::surface_draw_ext(light_surface(), v.x, v.y, 1, 1, eng::c_white, 1);
+    eng::draw::set_blend(eng::Blend::Normal);
 }
 
 void bg_lighting::describe(eng::FieldVisitor& f) { f("light", light); }

@@ -1,8 +1,10 @@
 #pragma once
-// The darkness of a room: `bg_lighting` owns the light map `light`, refills it
-// with the darkness colour every step and lays it over the view with a
-// subtract blend. Light sources cut soft holes into it with `add_light`
-// (level/light_cut.h).
+// The darkness of a room: `bg_lighting` owns the light map `light`, a surface
+// the size of the view lying on the view. Every step it refills the map with
+// the darkness colour of the room or of the world being played; the light
+// sources cut soft holes into it (add_light, level/light_cut.h), most in their
+// end step; the draw lays it over the view with a subtract blend, so what lies
+// under a map colour c keeps 1 - c of its brightness.
 #include <cstdint>
 
 #include "engine/instance.h"
@@ -18,9 +20,11 @@ public:
     void on_draw() override;
     void describe(eng::FieldVisitor& f) override;
 
-    // Makes the map again when the surface was lost.
+    // The map, made again at the view's size when it was lost.
     int light_surface();
 };
 
-// The darkness colour of the room in play.
-uint32_t darkness_colour();
+// Sets the shared drawing colour to the darkness of the room in play, rule by
+// rule, the last rule that holds winning; where none holds the colour is left
+// as the last drawing set it. Returns that colour.
+uint32_t choose_darkness();

@@ -11,6 +11,12 @@ ENGINE_KIND(blocks_destroyed_dialog, dialog_box)
 
 void counter_popup::on_create() {
     const CoreData* core = eng::first<CoreData>();
+    // No attempt is counted in a room without records (a wall broken on the
+    // title screen), so there is no count to show.
+    if (!eng::exists<level_records>()) {
+        eng::destroy(this);
+        return;
+    }
     if (core && core->MODE == 2) {
         eng::destroy(this);
         return;

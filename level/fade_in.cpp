@@ -1,8 +1,5 @@
 #include "level/fade_in.h"
 
-#include <cmath>
-#include <string>
-
 #include "core/checked.h"
 #include "core/core_data.h"
 #include "core/rules.h"
@@ -14,31 +11,13 @@
 #include "level/level_in_play.h"
 #include "level/level_records.h"
 #include "level/star_rules.h"
+#include "level/world_track.h"
 
 ENGINE_KIND(fade_in, eng::Instance)
 
 namespace {
 
-// One music track per world of the main game.
-constexpr int kWorldTracks = rules::worlds(rules::main_game_levels);
 constexpr double kOverlayDepth = -1000000;  // over everything of the level
-
-std::string world_track_name(int world) {
-    return "music_world_0" + std::to_string(world);
-}
-
-// The world band of the level in play: world 1 holds the first ten levels, and so on.
-int world_band(const CoreData& c) {
-    const double level = level_in_play(c);
-    const int last_band = second_game(c) ? rules::worlds(rules::second_game_levels) : kWorldTracks;
-    const int band = core::whole_or<int>(std::ceil(level / rules::levels_per_world), 0);
-    return (band >= 1 && band <= last_band) ? band : 0;
-}
-
-const eng::Sound* track(int world) {
-    const std::string name = world_track_name(world);
-    return eng::assets::sound_exists(name) ? eng::assets::sound(name) : nullptr;
-}
 
 bool star_held(const CoreData& c, int star) {
     return core::at_or(stars_of_game(c), level_in_play(c), star, 0) == 1;
@@ -98,8 +77,7 @@ void cover_room(eng::Instance& overlay) {
 
 void fade_in::on_create() {
     if (const CoreData* c = eng::first<CoreData>())
-        if (int band = world_band(*c))
-            if (const eng::Sound* s = track(band)) eng::audio::set_gain(s, 0, 1000);
+        if (const eng::Sound* s = world_track_sound(world_track(*c))) eng::audio::set_gain(s, 0, 1000);
     alarm[0] = 30;
 
     // Several losses in one step restart the room once.
@@ -114,8 +92,7 @@ void fade_in::on_create() {
 
 void fade_in::on_alarm(int n) {
     if (n != 0) return;
-    for (int w = 1; w <= kWorldTracks; ++w)
-        if (const eng::Sound* s = track(w)) eng::audio::stop(s);
+    for (const world_track_row& t : world_tracks()) eng::audio::stop(world_track_sound(&t));
 }
 
 void fade_in::on_step() {

@@ -13,19 +13,23 @@ const eng::FieldName<double> light_map{darkness, "light"};
 
 }  // namespace
 
+bool darkness_here() { return eng::exists(darkness); }
+
 void add_light(double cx, double cy, double S, double W) {
     eng::Instance* b = eng::first(darkness);
     if (!b) return;
     const int map = core::whole_or<int>(*light_map.in(*b), -1);
     if (map < 0 || !eng::draw::surface_exists(map)) return;
+    // The map lies on the view: its pixel (0, 0) is the view's corner.
     const eng::View& v = eng::world().view();
-    const eng::Blend before = eng::draw::blend();
     eng::draw::surface_set_target(map);
     eng::draw::set_blend(eng::Blend::Subtract);
-    eng::draw::gradient_ellipse(cx - W / 2 - v.x, cy - S / 2 - v.y, cx + W / 2 - v.x,
-                                cy + S / 2 - v.y, eng::c_white, eng::c_black);
+    // At full strength whatever alpha the last drawing left: the cut is its colour alone.
+    eng::draw::target().gradient_ellipse(cx - W / 2 - v.x, cy - S / 2 - v.y, cx + W / 2 - v.x,
+                                         cy + S / 2 - v.y, eng::c_white, eng::c_black, 1,
+                                         eng::Blend::Subtract);
     eng::draw::surface_reset_target();
-    eng::draw::set_blend(before);
+    eng::draw::set_blend(eng::Blend::Normal);
 }
 
 void cut_light(const eng::Instance& source, double size) {

@@ -8,9 +8,10 @@
 #include "core/requests.h"
 #include "core/texts.h"
 #include "effects/camera_shake.h"
-#include "effects/scenery.h"
+#include "effects/backdrop_slots.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "options/erase_question.h"
 #include "options/option_label.h"
@@ -20,6 +21,8 @@
 ENGINE_KIND(options_menu_handler, eng::Instance)
 
 namespace {
+
+const eng::KindName options_bg_and_stars{"options_bg_and_stars", &backdrop_setter::kind};
 
 constexpr double kEntryBlockSteps = 100;  // refuses every press for 101 steps
 constexpr double kShortBlockSteps = 3;    // and for 4 after each move or change
@@ -48,7 +51,7 @@ bool both_arrows() { return eng::exists<btn_next_arrow>() && eng::exists<btn_pre
 // ------------------------------------------------------------------ the screen
 
 void options_menu_handler::on_create() {
-    eng::create<options_bg_and_stars>(0, 0);
+    eng::create(options_bg_and_stars, 0, 0);
     max_number_options = kOptionCount;
     current_option = 1;
     block_selection = 1;

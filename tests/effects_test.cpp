@@ -39,6 +39,7 @@ TEST_F(Shakes, CyclesSumToZeroAndAddUp) {
         {"hard", 0, 1, 1},
         {"soft and hard at once", 1, 1, 1},
         {"two soft, option off", 2, 0, 0},
+        {"hard, option off", 0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +63,7 @@ TEST_F(Shakes, CyclesSumToZeroAndAddUp) {
         EXPECT_EQ(view().y, y0);
         EXPECT_EQ(moved > 0, c.shake_on == 1);
         // A lone shake's first cycle moves +d, -2d, +d; the last cycle is still.
-        if (c.soft + c.hard == 1) {
+        if (c.soft + c.hard == 1 && c.shake_on == 1) {
             EXPECT_NE(dx[0], 0);
             EXPECT_EQ(dx[1], -2 * dx[0]);
             EXPECT_EQ(dx[2], dx[0]);

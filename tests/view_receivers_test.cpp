@@ -50,6 +50,7 @@ TEST(ViewReceivers, RegisteredInTheSwitchsOrder) {
         {"controlable_wall", false},
         {"cubo_goal", false},
         {"cubo_goal_shadow", false},
+        {"BG_grid", true},
     };
     std::vector<Row> got;
     for (const view_receiver_kind* r : view_receivers()) got.push_back({r->kind.name(), r->clamped_by_switch});
@@ -119,6 +120,7 @@ end
         def.name = "ViewPush";
         eng::world().add_room(def);
         ASSERT_TRUE(eng::world().goto_room("ViewPush"));
+        eng::create(*kind("BG_grid"), 0, 0);
         eng::world().step();
     }
     // Every receiver the switch reaches, told of one step of the view.
@@ -170,6 +172,7 @@ TEST_F(ViewPush, EveryReceiverServesThePushInItsNextStep) {
         {"controlable_wall", "spr_controlable_wall_25D_HD"},
         {"cubo_goal", "spr_cubo_goal_HD"},
         {"cubo_goal_shadow", "spr_cubo_goal_shadow_HD"},
+        {"BG_grid", "spr_bg_grid"},
     };
     push_all(1);
     EXPECT_EQ(eng::first<cubo_wall_master>()->check_my_sprite, 1);  // walls re-tile on a switch

@@ -3,8 +3,10 @@
 #include "core/core_data.h"
 #include "core/platform_gate.h"
 #include "core/texts.h"
-#include "effects/scenery.h"
+#include "effects/backdrop_slots.h"
+#include "effects/star_field.h"
 #include "engine/audio.h"
+#include "engine/names.h"
 #include "engine/world.h"
 #include "title/blink_cycle.h"
 #include "title/rotating_wheel.h"
@@ -17,6 +19,8 @@ ENGINE_KIND(version_number, eng::Instance)
 ENGINE_KIND(PressSpace, eng::Instance)
 
 namespace {
+
+const eng::KindName bg_title_screen{"bg_title_screen", &backdrop_setter::kind};
 
 constexpr int kMenuMusicAlarm = 0;
 constexpr int kMenuMusicSteps = 30;   // the level select's music is let go after its fade
@@ -39,7 +43,7 @@ void PlimskScreenObject::on_create() {
     i = 45;
 
     eng::create<background_star_creator>(0, 0);
-    eng::create<bg_title_screen>(0, 0);
+    eng::create(bg_title_screen, 0, 0);
 
     // One title track, started over from silence on every visit; the level
     // select's track fades out under it.

@@ -11,6 +11,7 @@
 
 #include "core/core_data.h"
 #include "core/rules.h"
+#include "effects/star_field.h"
 #include "engine/input.h"
 #include "engine/runner.h"
 #include "engine/snapshot.h"
@@ -458,6 +459,9 @@ bool enter(const std::string& room, int level, const CheckOptions& o, const Scra
     // A player who reaches level N has opened N levels, and shots are open
     // from the fourth on.
     open_levels_up_to(o.open_levels > 0 ? o.open_levels : level);
+    // The star field changes nothing in play, and its hundreds of stars would
+    // be stepped and copied with every state: the search goes without it.
+    eng::destroy_all<field_star>();
     // The cubes take no move while the level's opening text stands: the
     // search, and the steps of its scripts, begin once it has been read.
     if (!read_opening_text(kOpeningTextSteps, &opening)) {

@@ -28,6 +28,10 @@ constexpr const char* kSceneryKinds[] = {
     "camera_shake_soft", "camera_shake_hard",
     "impact_soft", "implosion_small", "Explosion_01", "Explosion_02", "Explosion_Big",
     "Implosion_Big",
+    // the rest of the effects and the scenery: the light, the grid, the stars,
+    // the backdrops and the music, the flash, debris and streaks
+    "lamp", "BG_grid", "field_star", "backdrop_setter", "background_star_creator_music", "Flash",
+    "debris_particle", "Explosion_Big_Extra_Particles", "Implosion_Big_Extra_Particles",
 };
 
 struct KindField {

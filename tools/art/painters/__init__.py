@@ -1,2 +1,2 @@
 """Every painter module registers itself when imported."""
-from painters import cubes, walls, pickups, goal, effects, mechanisms, ui, board, titles, scenery, special, level_select  # noqa: F401
+from painters import cubes, walls, pickups, goal, effects, mechanisms, ui, board, titles, scenery, special, level_select, backdrops  # noqa: F401

@@ -32,60 +32,8 @@ def fireball(W, H, fam="fire", rays=0, seed=""):
     return layer.to_rgba8()
 
 
-def ring(W, H, fam, width=0.16, inward=0, seed=""):
-    layer = R.Layer(W, H)
-    r = min(W, H) / 2
-    c = R.sdf_cover(W, H, R.sd_ring(W / 2, H / 2, r * 0.72, r * width * 2))
-    layer.paint(R.blur(c, max(1, int(r * 0.1))), palette.tone(fam, 3.0), 0.8)
-    layer.paint(c, palette.tone(fam, 3.8))
-    if inward:
-        layer.add(_rays(W, H, inward, r * 0.15, r * 0.5, max(1.0, r * 0.1), seed, 22.5), palette.tone(fam, 4), 0.8)
-    return layer.to_rgba8()
-
-
-def puff(W, H, seed):
-    """Dust knocked off a wall: a few soft pale blobs."""
-    layer = R.Layer(W, H)
-    rs = R.rng("puff", seed)
-    r = min(W, H) / 2
-    for i in range(6):
-        a = 2 * np.pi * i / 6 + rs.uniform(-0.3, 0.3)
-        d = r * rs.uniform(0.25, 0.5)
-        c = R.blur(R.circle(W, H, W / 2 + d * np.cos(a), H / 2 + d * np.sin(a), r * rs.uniform(0.22, 0.32)),
-                   max(1, int(r * 0.12)))
-        layer.paint(c, palette.tone("white", 2.6 + i % 2), 0.8)
-    return layer.to_rgba8()
-
-
-paints("spr_impact_soft")(lambda e: [puff(e.w, e.h, e.name)])
-paints("spr_implosion_small")(lambda e: [ring(e.w, e.h, "white", 0.12)])
-paints("spr_explosion_01")(lambda e: [fireball(e.w, e.h)])
-paints("spr_explosion_02")(lambda e: [fireball(e.w, e.h, "gold", rays=8, seed=e.name)])
-paints("spr_implosion_big")(lambda e: [ring(e.w, e.h, "ice", 0.14, inward=8, seed=e.name)])
-
-
-@paints("spr_explosion_big")
-def big(e):
-    W, H = e.w, e.h
-    layer = R.Layer(W, H)
-    r = min(W, H) / 2
-    shock = R.sdf_cover(W, H, R.sd_ring(W / 2, H / 2, r * 0.82, r * 0.12))
-    layer.paint(R.blur(shock, max(1, int(r * 0.08))), palette.tone("white", 3.5), 0.8)
-    core = fireball(W, H, "fire", rays=12, seed=e.name)
-    top = R.Layer(W, H)
-    top.px[...] = core.astype(np.float64) / 255.0
-    top.px[..., :3] *= top.px[..., 3:4]
-    shrink = R.Layer(W, H)
-    small = fireball(int(W * 0.7), int(H * 0.7), "fire", rays=10, seed=e.name)
-    s = R.Layer(small.shape[1], small.shape[0])
-    s.px[...] = small.astype(np.float64) / 255.0
-    s.px[..., :3] *= s.px[..., 3:4]
-    shrink.over(s, (W - s.w) // 2, (H - s.h) // 2)
-    layer.over(shrink)
-    return [layer.to_rgba8()]
-
-
-# Names that will come: the flash, debris and the shot.
+# The flash, the debris and the shot (also the big explosion's and the
+# implosions' streaks).
 @paints("spr_flash", "spr_white_pixel")
 def white(e):
     layer = R.Layer(e.w, e.h)

@@ -132,10 +132,11 @@ def store_button(e):
 
 @paints(pattern=r"spr_(bg_grid|grid)")
 def grid(e):
+    """Lines one room pixel wide (six art pixels at 1/6), so they show at every render scale."""
     layer = R.Layer(e.w, e.h)
     cell = 72 if e.w >= 144 else 12
-    g = ((np.arange(e.w)[None, :] % cell < max(1, cell // 36)) |
-         (np.arange(e.h)[:, None] % cell < max(1, cell // 36))).astype(np.float64)
+    g = ((np.arange(e.w)[None, :] % cell < max(1, cell // 12)) |
+         (np.arange(e.h)[:, None] % cell < max(1, cell // 12))).astype(np.float64)
     layer.paint(g, palette.tone("white", 3))
     return [layer.to_rgba8()] * e.frames
 
