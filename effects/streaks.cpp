@@ -6,7 +6,8 @@
 
 ENGINE_KIND(Explosion_Big_Extra_Particles, eng::Instance)
 ENGINE_KIND(Implosion_Big_Extra_Particles, eng::Instance,
-            eng::contact<&Implosion_Big_Extra_Particles::meet_goal>())
+            eng::contact<&Implosion_Big_Extra_Particles::meet_goal>(),
+            eng::contact<&Implosion_Big_Extra_Particles::meet_vortex>("cutscene_vortex"))
 
 namespace {
 
@@ -87,6 +88,7 @@ void Implosion_Big_Extra_Particles::on_step() {
 }
 
 void Implosion_Big_Extra_Particles::meet_goal(cubo_goal&) { touched(); }
+void Implosion_Big_Extra_Particles::meet_vortex(eng::Instance&) { touched(); }
 
 void Implosion_Big_Extra_Particles::touched() {
     y_size /= 2;

@@ -3,8 +3,7 @@
 // art stretched along a line through the effect's point. The big explosion's
 // fly out, thickening as they fade; an implosion's start five step lengths out
 // and fly back in, darkening to full until they vanish, or vanish at once on
-// touching the goal (or the cutscene's vortex, which meets them from its
-// side by calling `touched`).
+// touching the goal or the cutscene's vortex.
 #include "engine/instance.h"
 
 class cubo_goal;
@@ -31,6 +30,9 @@ public:
     void on_create() override;
     void on_step() override;
     void meet_goal(cubo_goal& goal);
+    void meet_vortex(eng::Instance& vortex);
+
+private:
     // A touch of what it flies into: halved, and gone unless it was just made.
     void touched();
 };

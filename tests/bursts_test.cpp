@@ -302,14 +302,16 @@ TEST_F(Bursts, ImplosionBodiesShrinkAndGo) {
 }
 
 // Streaks start five step lengths out and fly in: with nothing at the point
-// they cross it and go 8 to 11 steps after their creation; into the goal
-// they vanish as they reach it.
+// they cross it and go 8 to 11 steps after their creation; into the goal or
+// the cutscene's vortex they vanish as they reach it.
 TEST_F(Bursts, ImplosionStreaksFlyInAndVanishIntoTheGoal) {
-    for (const bool goal : {false, true}) {
-        SCOPED_TRACE(goal ? "into the goal" : "nothing there");
+    // What stands at the point they fly to: nothing, the goal or the cutscene's vortex.
+    for (const char* target : {"", "cubo_goal", "cutscene_vortex"}) {
+        SCOPED_TRACE(*target ? target : "nothing there");
+        const bool goal = *target != 0;
         fresh_room();
         // The goal stands at its cell's middle; its implosion at the cell's corner, as it makes them.
-        if (goal) make("cubo_goal", 106, 66);
+        if (goal) make(target, 106, 66);
         make("Implosion_Big", 100, 60);
         std::vector<Implosion_Big_Extra_Particles*> streaks;
         eng::for_each<Implosion_Big_Extra_Particles>([&](auto& s) { streaks.push_back(&s); });
