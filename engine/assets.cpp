@@ -54,7 +54,7 @@ using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
 
 enum class Shape { Rect, Ellipse, Frame, None };
 
-struct SpriteSpec {
+struct SpriteEntry {
     int w = 12, h = 12, frames = 1;
     double xorigin = 0, yorigin = 0;
     bool has_mask = false;
@@ -63,14 +63,14 @@ struct SpriteSpec {
     bool has_colour = false;
     uint32_t colour = 0;
     double alpha = 1;
-    bool operator==(const SpriteSpec&) const = default;
+    bool operator==(const SpriteEntry&) const = default;
 };
 
-struct SoundSpec {
+struct SoundEntry {
     bool music = false;
     double tone = 0;  // 0: the default for its kind
     double ms = 0;
-    bool operator==(const SoundSpec&) const = default;
+    bool operator==(const SoundEntry&) const = default;
 };
 
 // A file as it stands on disk: whether it is there, its size and its time.
@@ -96,9 +96,9 @@ FileStamp stamp_of(const std::string& path) {
 // may be read from. Loading the manifest again (every boot does, and the tests
 // boot many times a run) builds again only the assets whose source changed,
 // so a music track is not decoded anew each time.
-template <class Spec>
+template <class Entry>
 struct Source {
-    Spec spec;
+    Entry line;  // the manifest line as read
     std::string dir;
     std::vector<FileStamp> files;
     bool operator==(const Source&) const = default;
@@ -107,13 +107,13 @@ struct Source {
 struct Store {
     bool loaded = false;
     std::string dir;
-    NameMap<SpriteSpec> sprite_specs;
-    NameMap<SoundSpec> sound_specs;
+    NameMap<SpriteEntry> sprite_entries;
+    NameMap<SoundEntry> sound_entries;
     NameMap<std::unique_ptr<Sprite>> sprites;  // built, by name
     NameMap<bool> added;                       // made by code, not from the manifest
     NameMap<std::unique_ptr<Sound>> sounds;
-    NameMap<Source<SpriteSpec>> sprite_sources;
-    NameMap<Source<SoundSpec>> sound_sources;
+    NameMap<Source<SpriteEntry>> sprite_sources;
+    NameMap<Source<SoundEntry>> sound_sources;
     std::array<FontSlot, kFontSlots> fonts;
     std::unordered_set<std::string> warned;
 };
@@ -163,7 +163,7 @@ uint32_t colour_from_name(std::string_view name) {
 
 // ---------------------------------------------------------------- placeholders
 
-Image placeholder_image(const SpriteSpec& sp, uint32_t rgb) {
+Image placeholder_image(const SpriteEntry& sp, uint32_t rgb) {
     Image im;
     im.w = sp.w;
     im.h = sp.h;
@@ -197,7 +197,7 @@ Image placeholder_image(const SpriteSpec& sp, uint32_t rgb) {
     return im;
 }
 
-void fill_sprite(Sprite& s, std::string_view name, const SpriteSpec& sp, const std::string& dir) {
+void fill_sprite(Sprite& s, std::string_view name, const SpriteEntry& sp, const std::string& dir) {
     s.name = std::string(name);
     s.w = sp.w;
     s.h = sp.h;
@@ -328,7 +328,7 @@ void tone(Sound& s, double hz, double ms, float amp) {
     }
 }
 
-void fill_sound(Sound& s, std::string_view name, const SoundSpec& sp, const std::string& dir) {
+void fill_sound(Sound& s, std::string_view name, const SoundEntry& sp, const std::string& dir) {
     s.name = std::string(name);
     s.music = sp.music;
     s.rate = kSoundRate;
@@ -348,7 +348,7 @@ void fill_sound(Sound& s, std::string_view name, const SoundSpec& sp, const std:
     tone(s, hz, ms, sp.music ? 0.15f : 0.25f);
 }
 
-std::vector<std::string> sound_files(std::string_view name, const SoundSpec& sp, const std::string& dir) {
+std::vector<std::string> sound_files(std::string_view name, const SoundEntry& sp, const std::string& dir) {
     std::vector<std::string> out;
     for (const char* d : {"/sounds/", "/music/"}) {
         if (!sp.music && std::string_view(d) == "/music/") continue;
@@ -357,10 +357,10 @@ std::vector<std::string> sound_files(std::string_view name, const SoundSpec& sp,
     return out;
 }
 
-template <class Spec, class Asset, class Fill>
-void build(NameMap<Source<Spec>>& sources, Asset& a, std::string_view name, const Spec& sp,
+template <class Entry, class Asset, class Fill>
+void build(NameMap<Source<Entry>>& sources, Asset& a, std::string_view name, const Entry& sp,
            const std::string& dir, const std::vector<std::string>& files, Fill fill) {
-    Source<Spec> src{sp, dir, {}};
+    Source<Entry> src{sp, dir, {}};
     for (const std::string& f : files) src.files.push_back(stamp_of(f));
     auto it = sources.find(name);
     if (it != sources.end() && it->second == src) return;
@@ -368,12 +368,12 @@ void build(NameMap<Source<Spec>>& sources, Asset& a, std::string_view name, cons
     sources.insert_or_assign(std::string(name), std::move(src));
 }
 
-void build_sprite(Sprite& s, std::string_view name, const SpriteSpec& sp, const std::string& dir) {
+void build_sprite(Sprite& s, std::string_view name, const SpriteEntry& sp, const std::string& dir) {
     build(store().sprite_sources, s, name, sp, dir, {dir + "/sprites/" + std::string(name) + ".png"},
           fill_sprite);
 }
 
-void build_sound(Sound& s, std::string_view name, const SoundSpec& sp, const std::string& dir) {
+void build_sound(Sound& s, std::string_view name, const SoundEntry& sp, const std::string& dir) {
     build(store().sound_sources, s, name, sp, dir, sound_files(name, sp, dir), fill_sound);
 }
 
@@ -434,7 +434,7 @@ struct Parser {
 
     bool sprite(const std::vector<std::string>& w, Store& st) {
         if (w.size() < 4) return fail("a sprite line is: sprite NAME W H [key=value ...]");
-        SpriteSpec sp;
+        SpriteEntry sp;
         if (!to_int(w[2], sp.w) || !to_int(w[3], sp.h) || sp.w < 1 || sp.h < 1 ||
             sp.w > kMaxImageSide || sp.h > kMaxImageSide)
             return fail("sprite " + w[1] + ": the size must be two whole numbers from 1 to 16384");
@@ -482,13 +482,13 @@ struct Parser {
             }
         }
         if (!fresh("sprite", w[1])) return false;
-        st.sprite_specs[w[1]] = sp;
+        st.sprite_entries[w[1]] = sp;
         return true;
     }
 
     bool sound(const std::vector<std::string>& w, Store& st) {
         if (w.size() < 2) return fail("a " + w[0] + " line is: " + w[0] + " NAME [tone=HZ] [ms=N]");
-        SoundSpec sp;
+        SoundEntry sp;
         sp.music = w[0] == "music";
         for (size_t i = 2; i < w.size(); ++i) {
             const size_t eq = w[i].find('=');
@@ -501,7 +501,7 @@ struct Parser {
             (key == "tone" ? sp.tone : sp.ms) = v;
         }
         if (!fresh("sound", w[1])) return false;
-        st.sound_specs[w[1]] = sp;
+        st.sound_entries[w[1]] = sp;
         return true;
     }
 
@@ -555,20 +555,20 @@ bool load_manifest(const std::string& dir_in) {
     }
     st.loaded = true;
     st.dir = dir;
-    st.sprite_specs.clear();
-    st.sound_specs.clear();
+    st.sprite_entries.clear();
+    st.sound_entries.clear();
     default_fonts(st.fonts);
     st.warned.clear();
     const bool ok = parse_manifest(dir + "/manifest.txt", st);
     // Rebuild what was handed out, in place.
     for (auto& [name, sp] : st.sprites) {
         if (st.added.count(name)) continue;
-        auto it = st.sprite_specs.find(name);
-        if (it != st.sprite_specs.end()) build_sprite(*sp, name, it->second, dir);
+        auto it = st.sprite_entries.find(name);
+        if (it != st.sprite_entries.end()) build_sprite(*sp, name, it->second, dir);
     }
     for (auto& [name, s] : st.sounds) {
-        auto it = st.sound_specs.find(name);
-        if (it != st.sound_specs.end()) build_sound(*s, name, it->second, dir);
+        auto it = st.sound_entries.find(name);
+        if (it != st.sound_entries.end()) build_sound(*s, name, it->second, dir);
     }
     return ok;
 }
@@ -584,12 +584,12 @@ const Sprite* sprite(std::string_view name) {
     Store& st = store();
     if (auto it = st.sprites.find(name); it != st.sprites.end()) return it->second.get();
     auto sp = std::make_unique<Sprite>();
-    if (auto it = st.sprite_specs.find(name); it != st.sprite_specs.end()) {
+    if (auto it = st.sprite_entries.find(name); it != st.sprite_entries.end()) {
         build_sprite(*sp, name, it->second, st.dir);
     } else {
         warn_once("sprite " + std::string(name),
                   "sprite " + std::string(name) + " is not in the manifest; drawn as a magenta square");
-        SpriteSpec magenta;
+        SpriteEntry magenta;
         magenta.has_colour = true;
         magenta.colour = 0xFF00FF;
         fill_sprite(*sp, name, magenta, "");
@@ -602,7 +602,7 @@ const Sprite* sprite(std::string_view name) {
 bool sprite_exists(std::string_view name) {
     ensure_loaded();
     const Store& st = store();
-    return st.sprite_specs.count(name) || st.added.count(name);
+    return st.sprite_entries.count(name) || st.added.count(name);
 }
 
 const Sprite* add_sprite(Sprite s) {
@@ -634,7 +634,7 @@ const Sound* sound(std::string_view name) {
     Store& st = store();
     if (auto it = st.sounds.find(name); it != st.sounds.end()) return it->second.get();
     auto s = std::make_unique<Sound>();
-    if (auto it = st.sound_specs.find(name); it != st.sound_specs.end()) {
+    if (auto it = st.sound_entries.find(name); it != st.sound_entries.end()) {
         build_sound(*s, name, it->second, st.dir);
     } else {
         warn_once("sound " + std::string(name),
@@ -649,7 +649,7 @@ const Sound* sound(std::string_view name) {
 
 bool sound_exists(std::string_view name) {
     ensure_loaded();
-    return store().sound_specs.count(name) > 0;
+    return store().sound_entries.count(name) > 0;
 }
 
 const FontSlot& font(int slot) {

@@ -17,6 +17,7 @@
 #include "engine/room_parse.h"
 #include "engine/assets.h"
 #include "engine/fields.h"
+#include "engine/names.h"
 #include "level/collectible.h"
 #include "level/copycat.h"
 #include "level/cubo_goal.h"
@@ -183,31 +184,11 @@ double seen_luminance(uint32_t argb, const Matrix& m) {
     return 0.2126 * s[0] + 0.7152 * s[1] + 0.0722 * s[2];
 }
 
-// Sets one field, when the instance has it.
-class SetField : public eng::FieldVisitor {
-public:
-    SetField(std::string_view n, double v) : name_(n), value_(v) {}
-    void field(std::string_view n, double& v) override { if (n == name_) v = value_; }
-    void field(std::string_view, int&) override {}
-    void field(std::string_view, bool&) override {}
-    void field(std::string_view, std::string&) override {}
-    void field(std::string_view, std::vector<double>&) override {}
-    void field(std::string_view, std::vector<int>&) override {}
-    void field(std::string_view, std::vector<std::string>&) override {}
-    void field(std::string_view, std::vector<std::vector<double>>&) override {}
-
-private:
-    std::string_view name_;
-    double value_;
-};
-
 // Puts every piece of the room into one view, as the view switch will.
 void show_view(int view) {
     for (eng::Instance* i : eng::world().list()) {
-        SetField hd("HD", view), resize("Resize", 1), tile("check_my_sprite", 1);
-        i->describe(hd);
-        i->describe(resize);
-        i->describe(tile);
+        for (auto [name, value] : {std::pair{"HD", double(view)}, {"Resize", 1.0}, {"check_my_sprite", 1.0}})
+            if (double* f = eng::field_of<double>(*i, name)) *f = value;
     }
     steps(2);
     eng::world().draw_frame();

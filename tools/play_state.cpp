@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/names.h"
 #include "engine/world.h"
 #include "level/fade_in.h"
 #include "level/level_finisher.h"
@@ -294,27 +295,6 @@ private:
     std::ostringstream* out_;
 };
 
-// Reads one double field by name.
-class FindField : public eng::FieldVisitor {
-public:
-    FindField(const std::string& name, double fallback) : name_(name), value(fallback) {}
-    void field(std::string_view n, double& v) override {
-        if (n == name_) value = v;
-    }
-    void field(std::string_view, int&) override {}
-    void field(std::string_view, bool&) override {}
-    void field(std::string_view, std::string&) override {}
-    void field(std::string_view, std::vector<double>&) override {}
-    void field(std::string_view, std::vector<int>&) override {}
-    void field(std::string_view, std::vector<std::string>&) override {}
-    void field(std::string_view, std::vector<std::vector<double>>&) override {}
-
-private:
-    const std::string& name_;
-
-public:
-    double value;
-};
 
 
 bool stands_still(const eng::Instance& i) {
@@ -324,9 +304,8 @@ bool stands_still(const eng::Instance& i) {
 }  // namespace
 
 double field_of(eng::Instance& i, const std::string& name, double fallback) {
-    FindField f(name, fallback);
-    i.describe(f);
-    return f.value;
+    const double* v = eng::field_of<double>(i, name);
+    return v ? *v : fallback;
 }
 
 const std::vector<const eng::Kind*>& cube_kinds() { return rules().cubes; }
