@@ -64,13 +64,24 @@ bool wear_wall(eng::Instance& wall, bool asks_new_art) {
     return true;
 }
 
-bool wall_stands_at(const eng::Instance& self, double x, double y) {
+namespace {
+// True when a wall that still has hit points passes `test`.
+template <class F>
+bool standing_wall(F&& test) {
     bool stands = false;
     eng::for_each(wall_kind, [&](eng::Instance& wall) {
-        if (!stands && *wall_hp.in(wall) > 0 && eng::place_meeting_instance(self, x, y, wall))
-            stands = true;
+        if (!stands && *wall_hp.in(wall) > 0 && test(wall)) stands = true;
     });
     return stands;
+}
+}  // namespace
+
+bool wall_stands_at(const eng::Instance& self, double x, double y) {
+    return standing_wall([&](const eng::Instance& wall) { return eng::place_meeting_instance(self, x, y, wall); });
+}
+
+bool wall_stands_on(double px, double py) {
+    return standing_wall([&](const eng::Instance& wall) { return wall.covers(px, py); });
 }
 
 void hit_wall(eng::Instance& wall) {

@@ -28,6 +28,8 @@ bool wear_wall(eng::Instance& wall, bool asks_new_art = true);
 // that still has hit points. A wall worn to 0 breaks in its own step of this
 // same step, before anything moves, so it stands in no cube's way.
 bool wall_stands_at(const eng::Instance& self, double x, double y);
+// The same for a point: true when a wall that still has hit points covers it.
+bool wall_stands_on(double px, double py);
 
 // Every wall kind belongs to this one.
 extern const eng::KindName wall_kind;

@@ -200,17 +200,18 @@ void special_level_cubo::on_end_step() {
 bool special_level_cubo::may_move() const { return level_finished == 0 && movement_timer == 0; }
 
 // Counted only when the cube's next cell holds neither a wall nor a loose
-// block, and no live slot but the one behind the cube has a wall ahead.
+// block, and no live slot but the one behind the cube has a wall ahead. A
+// wall worn to 0 counts as gone, as for the player: it breaks in its own step
+// of this same step, before the formation moves.
 bool special_level_cubo::move_counts(double dir) {
     const double ax = eng::lengthdir_x(rules::cell, dir), ay = eng::lengthdir_y(rules::cell, dir);
     dont_count_move = 0;
-    if (eng::instance_at(x + ax, y + ay, wall_kind)) dont_count_move = 1;
+    if (wall_stands_on(x + ax, y + ay)) dont_count_move = 1;
     for (int k : formation::kSlots) {
         const special_level_attacherB* s = slot(k);
-        if (s && s->activated == 1 && eng::instance_at(s->x + ax, s->y + ay, wall_kind))
-            dont_count_move = 1;
+        if (s && s->activated == 1 && wall_stands_on(s->x + ax, s->y + ay)) dont_count_move = 1;
     }
-    return eng::place_empty(*this, x + ax, y + ay, wall_kind) &&
+    return !wall_stands_at(*this, x + ax, y + ay) &&
            eng::place_empty(*this, x + ax, y + ay, loose_block) && dont_count_move == 0;
 }
 

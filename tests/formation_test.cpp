@@ -90,6 +90,39 @@ TEST_F(FormationGame, CountsAMoveOnlyWhenNoPieceHasAWallAhead) {
     }
 }
 
+// A wall a shot wears to 0 stands until its own step breaks it, in the step
+// after the hit. A press toward it in that step sends the formation through
+// the gap, so it is a counted move, whether the wall stood ahead of the cube
+// or ahead of a live slot.
+TEST_F(FormationGame, APressIntoAShotDownWallIsCounted) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        const char* live;
+        int wall_col, wall_row;
+    };
+    const Case cases[] = {
+        {"ahead of the cube", {"#######", "#.....#", "#..1..#", "#..F..#", "#.....#", "#######"}, "", 3, 2},
+        {"ahead of live slot 1", {"#######", "#.1...#", "#.....#", "#..F..#", "#.....#", "#######"}, "1", 2, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core().number_levels_unlocked = 10;
+        enter_formation("F_ShotDown" + std::to_string(n++), c.rows);
+        make_live(cube(), c.live);
+        eng::input::inject_mouse_move(cx(c.wall_col) + 6, cy(c.wall_row) + 6);
+        tap(eng::Key::Space);
+        for (int i = 0; i < 10 && wall_at(cx(c.wall_col), cy(c.wall_row))->hp > 0; ++i) steps(1);
+        ASSERT_EQ(wall_at(cx(c.wall_col), cy(c.wall_row))->hp, 0);
+        press_and_settle(eng::Key::Up);
+        EXPECT_EQ(wall_at(cx(c.wall_col), cy(c.wall_row)), nullptr);
+        EXPECT_EQ(cube().y, cy(c.live[0] ? 2 : 1)) << "the formation slid through the gap";
+        EXPECT_EQ(records().player_number_moves, 1);
+        EXPECT_EQ(count_of("counter_moves_dialog"), 1);
+    }
+}
+
 // A stop in step n locks the moves in steps n+1 and n+2; a press in n+3 is
 // taken. A press while the formation slides does nothing.
 TEST_F(FormationGame, MovesWaitTwoStepsAfterAStop) {
