@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/rules.h"
+#include "effects/streaks.h"
 #include "engine/assets.h"
 #include "engine/names.h"
 #include "engine/world.h"
@@ -173,15 +174,7 @@ void cutscene_implosion_big::on_create() {
     size = 10;
     spin = coin() ? 1 : -1;
     look(*this, "spr_Explosion_02_LD");
-    // Sixteen streaks, one a sector of 22.5 degrees; the one from 225 degrees
-    // always at the top speed.
-    if (const eng::Kind* streak = eng::find_kind("Implosion_Big_Extra_Particles")) {
-        for (int k = 0; k < 16; ++k) {
-            const double dir = 22.5 * k + random(22.5);
-            const double spd = k == 10 ? 36 : 18 + random(18);
-            eng::world().create(*streak, x, y, [&](eng::Instance& s) { s.set_motion(dir, spd); });
-        }
-    }
+    throw_streaks(Implosion_Big_Extra_Particles::kind(), x, y);
     depth = -y - 24;
 }
 
