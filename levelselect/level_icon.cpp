@@ -145,6 +145,9 @@ void level_icon::on_mouse(eng::MouseEvent e) {
         if (s->btn_type != btn_type) {
             s->btn_type = btn_type;
             play_menu_sound(menu_sound::select);
+            // Back from an arrow or the back button onto the highlighted
+            // level: the panel takes its targets again.
+            if (record_dialog* panel = eng::first<record_dialog>()) panel->recheck = 1;
         }
         if (status == 0 && s->level_selected != world_level_number && open) {
             s->level_selected = world_level_number;

@@ -11,6 +11,7 @@
 #include "levelselect/level_icon.h"
 #include "levelselect/level_select.h"
 #include "levelselect/menu_sound.h"
+#include "levelselect/record_dialog.h"
 #include "levelselect/saved_progress.h"
 #include "levelselect/world_arrows.h"
 #include "levelselect/world_picture.h"
@@ -70,4 +71,8 @@ void level_select::page(int d) {
     level_selected = first_level();
     if (d < 0 && current_world == 1) btn_type = on_grid;
     if (d > 0 && number_levels_unlocked <= last_level()) btn_type = on_grid;
+    // The page moved the cursor, whatever turned it (a direction key asks
+    // for this itself; a confirm or a click does not): the records panel
+    // looks again, or it would show the arrow's empty targets on a level.
+    eng::for_each<record_dialog>([](record_dialog& panel) { panel.recheck = 1; });
 }

@@ -2,6 +2,7 @@
 // highlighted level in both languages and in the debug mode, its refresh, and
 // what it draws.
 #include "levelselect_fixture.h"
+#include "level/slide.h"
 
 using namespace cubo_test;
 
@@ -59,6 +60,48 @@ TEST_F(MenuGame, PanelFollowsTheCursorKeysWithinTheirStep) {
     ASSERT_EQ(menu().btn_type, level_select::on_back_button);
     EXPECT_EQ(panel().number_moves, 0);
     EXPECT_EQ(panel().number_blocks_destroyed, 0);
+}
+
+// However the cursor comes back onto the grid, the panel shows the targets of
+// the level it lands on, not the zeros it took while the cursor stood on an
+// arrow: a page turned by Enter or by a click, and the pointer brought back
+// from an arrow onto the highlighted icon.
+TEST_F(MenuGame, PanelTakesTheTargetsOfTheLevelTheCursorLandsOn) {
+    const auto point_at = [](const eng::Instance& i) {
+        eng::input::inject_mouse_move(middle_x(i), middle_y(i));
+        steps(1);
+    };
+    struct landing_case {
+        const char* how;
+        double world, highlighted;
+        eng::Key onto_arrow;
+        std::function<void()> back_on_grid;
+        double level, moves_target, blocks_target;
+    };
+    const landing_case cases[] = {
+        {"Enter on the previous arrow", 2, 11, eng::Key::Left, [] { tap(eng::Key::Enter); }, 1, 1, 0},
+        {"a click on the next arrow", 1, 10, eng::Key::Right,
+         [] {
+             const eng::Instance& a = *arrow("next_world_arrow");
+             click(middle_x(a), middle_y(a));
+         },
+         11, 6, 2},
+        {"the pointer from an arrow back onto the icon", 1, 3, eng::Key::None,
+         [&] { point_at(*icon(3)); }, 3, 7, 0},
+    };
+    for (const landing_case& c : cases) {
+        SCOPED_TRACE(c.how);
+        open(c.world, c.highlighted, 12);
+        if (c.onto_arrow != eng::Key::None) tap(c.onto_arrow);
+        else point_at(*arrow("next_world_arrow"));
+        ASSERT_NE(menu().btn_type, level_select::on_grid);
+        ASSERT_EQ(panel().number_moves, 0);
+        c.back_on_grid();
+        ASSERT_EQ(menu().btn_type, level_select::on_grid);
+        EXPECT_EQ(menu().level_selected, c.level);
+        EXPECT_EQ(panel().number_moves, c.moves_target);
+        EXPECT_EQ(panel().number_blocks_destroyed, c.blocks_target);
+    }
 }
 
 TEST_F(MenuGame, DebugTextGivesTheRecordsTimesAndPlayTime) {
