@@ -51,6 +51,12 @@ void expect_replays(const LevelReport& r, const Finish& f, const char* which,
     EXPECT_EQ(got.moves, f.moves);
     EXPECT_EQ(got.blocks, f.blocks);
     EXPECT_EQ(got.key == 1, f.key);
+    // In the very step the search took the last cube in: a press that the
+    // search lands a step away from its script line shows here.
+    EXPECT_FALSE(level_check::replay_script(r.level, r.room, f.script, f.finish_step - 1, o).finished)
+        << "finished before step " << f.finish_step;
+    EXPECT_TRUE(level_check::replay_script(r.level, r.room, f.script, f.finish_step, o).finished)
+        << "not finished in step " << f.finish_step;
 }
 
 class ShippedLevel : public ::testing::TestWithParam<int> {};
@@ -137,6 +143,42 @@ TEST(LevelChecker, FindsFinishesThatTakePressesWhileACubeSlides) {
     EXPECT_TRUE(r.fewest.mid_slide);
     expect_replays(r, r.fewest, "fewest");
 }
+
+// The full search, presses while a cube slides included: every finish it
+// reports, played by the game's own runner from its script, ends with the
+// counted moves, the walls broken and the key the search said. A level is
+// given by number, a test room by name.
+struct FullSearchCase {
+    int level;
+    const char* room;
+};
+
+class FullSearchReplay : public ::testing::TestWithParam<FullSearchCase> {};
+
+TEST_P(FullSearchReplay, EveryFinishPlaysAsReported) {
+    if (kSanitized) GTEST_SKIP() << "the search over every timing is for the normal build";
+    const FullSearchCase c = GetParam();
+    CheckOptions o;
+    o.max_shots = 0;
+    const LevelReport r =
+        c.level > 0 ? level_check::check_level(c.level, o) : level_check::check_room(c.room, o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.complete) << r.limits;
+    ASSERT_TRUE(r.fewest.found);
+    const std::pair<const char*, const Finish*> finishes[] = {
+        {"fewest", &r.fewest}, {"with the key", &r.with_key},
+        {"blocks kept", &r.blocks_kept}, {"all stars", &r.all_stars}};
+    for (const auto& [name, f] : finishes)
+        if (f->found) expect_replays(r, *f, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelChecker, FullSearchReplay,
+                         ::testing::Values(FullSearchCase{0, "Test_Mid_Slide"}, FullSearchCase{4, ""},
+                                           FullSearchCase{6, ""}),
+                         [](const auto& info) {
+                             return info.param.level > 0 ? "Level_" + std::to_string(info.param.level)
+                                                         : std::string(info.param.room);
+                         });
 
 // The player is in first, too early, and the copycat behind it comes in
 // before the fade is dark.

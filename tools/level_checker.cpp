@@ -5,17 +5,20 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "core/core_data.h"
 #include "core/rules.h"
+#include "core/save_file.h"
 #include "effects/star_field.h"
 #include "engine/input.h"
 #include "engine/runner.h"
 #include "engine/snapshot.h"
 #include "engine/world.h"
+#include "level/level_finisher.h"
 #include "level/level_par_table.h"
 #include "level/level_records.h"
 #include "level/player_bullet.h"
@@ -327,6 +330,7 @@ private:
     // The board judges the stars on the attempt's records; the finish state
     // is played on to it once, and what it comes to is kept by its key.
     void finish(const Trail& t, const PlayState& s) {
+        const long finish_step = static_cast<long>(eng::world().steps());
         auto it = outcomes_.find(s.key);
         if (it == outcomes_.end()) it = outcomes_.emplace(s.key, play_to_board()).first;
         const Outcome& out = it->second;
@@ -337,6 +341,7 @@ private:
         f.blocks = out.blocks;
         f.key = out.key;
         f.in_fade = s.finished_in_fade;
+        f.finish_step = finish_step;
         f.mid_slide = t.mid_slide;
         f.free_press = t.free_press;
         f.shots = t.shot;
@@ -515,24 +520,39 @@ Replay replay_script(int level, const std::string& room, const std::vector<std::
                      long steps, const CheckOptions& options) {
     Replay out;
     ScratchDir dir;
-    if (dir.path().empty() || !boot(options, dir.path())) return out;
-    eng::World& w = eng::world();
-    // Entered as `cubo --level N` enters it, with the levels up to N open as
-    // the search had them; then the script from the run's first step, as
-    // `cubo --input` applies it.
-    const bool entered = level > 0 ? enter_level_from_command_line(std::to_string(level), "1")
-                                   : w.goto_room(room);
-    if (!entered) return out;
-    open_levels_up_to(options.open_levels > 0 ? options.open_levels : level);
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    const auto events = eng::parse_script(text, "replay");
-    for (long s = 1; s <= steps && !w.ended(); ++s) {
-        eng::apply_script_step(events, s);
-        w.step();
+    if (dir.path().empty()) return out;
+    // The levels the search had open are in a save of the player's, as for
+    // one who got there: boot once to write it, then the run reads it.
+    const int open = options.open_levels > 0 ? options.open_levels : level;
+    if (open > 1) {
+        if (!boot(options, dir.path())) return out;
+        open_levels_up_to(open);
+        if (!save_game(kSaveFileName)) return out;
     }
+    const std::string input = (std::filesystem::path(dir.path()) / "replay.txt").string();
+    {
+        std::ofstream f(input, std::ios::binary);
+        for (const std::string& line : script) f << line << "\n";
+        if (!f) return out;
+    }
+    // Then the game itself, as `cubo --headless --platform 0 --level N
+    // --input FILE` (or `--room ROOM`) plays it.
+    eng::RunOptions run;
+    run.headless = true;
+    run.save_dir = dir.path();
+    run.rooms_dir = options.rooms_dir;
+    run.asset_dir = options.asset_dir;
+    run.input_file = input;
+    run.steps = steps;
+    run.game_flags = {{"--platform", "0"}};
+    if (level > 0) run.game_flags["--level"] = std::to_string(level);
+    else run.room = room;
+    if (eng::run(run) != 0) return out;
+    eng::World& w = eng::world();
     out.room = w.room_name();
     out.board = eng::exists<score_board_stage_complete>();
+    const level_finisher* fin = eng::first<level_finisher>();
+    out.finished = fin && fin->show_level_score == 1;
     if (const level_records* r = eng::first<level_records>()) {
         out.moves = r->player_number_moves;
         out.blocks = r->player_number_blocks_destroyed;

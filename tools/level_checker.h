@@ -42,6 +42,7 @@ struct Finish {
     // fade (an early arrival rescued, or a finish after a crash).
     bool mid_slide = false, free_press = false, in_fade = false;
     bool shots = false;  // a shot was fired on the way
+    long finish_step = 0;  // the step, counted from the run's first, that took the last cube in
     // The whole input of the run as script lines, "STEP key K" with steps
     // counted from the run's first, the opening text's presses included:
     // `cubo --headless --platform 0 --level N --input FILE` plays it.
@@ -70,12 +71,14 @@ struct LevelReport {
 // when given, as a script line.
 bool read_opening_text(int limit, std::vector<std::string>* presses = nullptr);
 
-// What a script did, played from the start of a run as `cubo --headless
-// --platform 0 --level N --input FILE` plays it (or `--room ROOM` when
-// `level` is 0), for `steps` steps, with the levels up to N open as the
-// search has them (so shots are open from level 4 on).
+// What a script did, played by the game's own runner from the start of a
+// run, as `cubo --headless --platform 0 --level N --input FILE` plays it (or
+// `--room ROOM` when `level` is 0), for `steps` steps. The run reads a save
+// with the levels up to N open, as the search had them (so shots are open
+// from level 4 on); a fresh save opens one level, and allows no shot.
 struct Replay {
-    bool board = false;  // the score board stands at the end
+    bool board = false;     // the score board stands at the end
+    bool finished = false;  // the last cube is in
     std::string room;    // the room the run ended in
     double moves = -1, blocks = -1, key = -1;  // the attempt's records at the end, if any
 };
