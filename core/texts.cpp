@@ -6,6 +6,7 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
+#include "core/sound_gains.h"
 #include "core/text_table.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
@@ -13,12 +14,7 @@
 namespace core {
 
 void compute_gains(CoreData& c) {
-    c.vol_snd_select = 0.0175 * c.sfx_volume;
-    c.vol_snd_no_select = 0.025 * c.sfx_volume;
-    c.vol_snd_other_select = 0.025 * c.sfx_volume;
-    c.vol_snd_slide = 0.1 * c.sfx_volume;
-    c.vol_snd_laser_shot = 0.00675 * c.sfx_volume;
-    c.vol_snd_explosion = 0.00275 * c.sfx_volume;
+    for (const effect_gain& e : kEffectGains) c.*e.field = e.per_level * c.sfx_volume;
     const double music = 0.1 * c.music_volume;
     c.vol_music_title_screen = music;
     c.vol_music_main_menu = music;
@@ -36,13 +32,8 @@ void compute_gains(CoreData& c) {
 double applied_gain(double g) { return std::isnan(g) ? 0.0 : std::clamp(g, 0.0, 1.0); }
 
 void apply_effect_gains(const CoreData& c) {
-    const std::pair<const char*, double> effects[] = {
-        {"snd_select", c.vol_snd_select},         {"snd_no_select", c.vol_snd_no_select},
-        {"snd_other_select", c.vol_snd_other_select}, {"snd_slide", c.vol_snd_slide},
-        {"snd_laser_shot", c.vol_snd_laser_shot}, {"snd_explosion", c.vol_snd_explosion},
-    };
-    for (const auto& [name, gain] : effects)
-        eng::audio::set_gain(eng::assets::sound(name), applied_gain(gain));
+    for (const effect_gain& e : kEffectGains)
+        eng::audio::set_gain(eng::assets::sound(e.sound), applied_gain(c.*e.field));
 }
 
 void set_text_placeholders(CoreData& c) {

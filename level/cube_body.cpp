@@ -67,8 +67,7 @@ void cube_body::start_move(eng::Key k) {
 // The pad's handler runs only while no opening lines stand. Its counted
 // moves slide at the one gain of every pad move.
 void cube_body::pad_move(double dir) {
-    constexpr double kPadSlideGain = 0.5;
-    if (may_move()) start_toward(heading(dir), true, kPadSlideGain);
+    if (may_move()) start_toward(heading(dir), true, core::slide_gain);
 }
 
 void cube_body::start_toward(double dir, bool snap, double gain) {

@@ -5,6 +5,7 @@
 // the wear of a wall, the ride on a transporter, the crash, the light and the
 // step of a sliding cube. Each kind states what it changes in a `cube_rules`
 // row (where it says nothing, it is the player cube) and in the few hooks.
+#include "core/sound_gains.h"
 #include "engine/instance.h"
 #include "level/view_receiver.h"
 
@@ -17,7 +18,7 @@ struct cube_rules {
     bool snaps = true;                // snapped to the grid at creation and at every move start
     bool counted_in_goal = true;      // its creation adds one to every goal's cubo_count
     bool depth_from_y = true;         // depth -y - 1 at creation, -y in every step
-    double counted_move_gain = 0.5;   // snd_slide's gain on a counted move; 0: never counted
+    double counted_move_gain = core::slide_gain;  // snd_slide's gain on a counted move; 0: never counted
     bool stop_needs_move = true;      // a stop happens only while Move is 1
     bool stops_on_open_walls = false;  // also stops on (and wears) a wall that is not solid
     bool wear_redraws_wall = true;    // a worn wall is asked for its art again

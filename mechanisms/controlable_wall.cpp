@@ -3,6 +3,7 @@
 #include "core/checked.h"
 #include "core/platform_gate.h"
 #include "core/rules.h"
+#include "core/sound_gains.h"
 #include "engine/audio.h"
 #include "engine/world.h"
 #include "level/cubo_player.h"
@@ -15,7 +16,6 @@ namespace {
 
 const eng::KindName Implosion_Big{"Implosion_Big"};
 const eng::KindName steered_wall{"controlable_wall"};
-constexpr double kSlideGain = 0.5;
 
 constexpr view_looks kLooks{{
     {"spr_movable_wallC", "spr_24x24_colision_mask", 1},
@@ -68,7 +68,7 @@ void controlable_wall::push(double direction) {
     if (!wall_at(*this, ax, ay)) {
         const eng::Sound* s = eng::assets::sound("snd_slide");
         eng::audio::play(s, false);
-        eng::audio::set_gain(s, kSlideGain);
+        eng::audio::set_gain(s, core::slide_gain);
     }
     if (eng::exists<cubo_player>()) every_player_may_switch(0);
 }

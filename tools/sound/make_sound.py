@@ -11,15 +11,16 @@ they load without the Vorbis decoder); music to assets/music/NAME.ogg, encoded
 by oggenc from a WAV with a fixed stream serial, so re-running gives the same
 bytes. Every track is one seamless loop.
 
-Levels: the game plays each sound at its own gain (core/texts.cpp at full
-effects volume; the cube's slide at 0.5, level/cubo_player.cpp). Each file is
-made as loud as that gain asks for, so what the player hears sits at one
-level: effects at EFFECT_TARGET, music a little under them. A sound whose
-gain is too low for that is made as loud as a file can hold, and the report
-says so.
+Levels: the game plays each sound at its own gain, read here from the game's
+own table (core/sound_gains.h, at the highest effects volume of core/rules.h;
+the slide at the gain the cubes play it at). Each file is made as loud as
+that gain asks for, so what the player hears sits at one level: effects at
+EFFECT_TARGET, music a little under them. A sound whose gain is too low for
+that is made as loud as a file can hold, and the report says so.
 """
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -42,10 +43,32 @@ EFFECT_TARGET = -30.0   # dB, K-weighted, as heard in the game at full volume
 MUSIC_TARGET = -33.0
 PEAK_CEILING = -1.0     # dBFS in the file
 
-GAME_GAIN = {
-    "snd_select": 0.175, "snd_no_select": 0.25, "snd_other_select": 0.25,
-    "snd_slide": 0.5, "snd_laser_shot": 0.0675, "snd_explosion": 0.0275,
-}
+
+
+def game_gains():
+    """The gain of each effect as the game plays it at full effects volume."""
+    def source(name):
+        with open(os.path.join(ROOT, "core", name)) as f:
+            return f.read()
+    gains_h = source("sound_gains.h")
+
+    def constant(text, name):
+        m = re.search(r"\b" + name + r"\s*=\s*([0-9.eE+-]+)\s*;", text)
+        if not m:
+            sys.exit(f"make_sound.py: no {name} in core/")
+        return float(m.group(1))
+    highest = constant(source("rules.h"), "highest_volume")
+    rows = re.findall(r'\{"(snd_\w+)",\s*&CoreData::\w+,\s*([0-9.eE+-]+)\}', gains_h)
+    if not rows:
+        sys.exit("make_sound.py: no effect gains in core/sound_gains.h")
+    # Rounded as the decimal the product stands for, so the files do not
+    # change with the last bit of a binary product.
+    gains = {name: round(float(per_level) * highest, 12) for name, per_level in rows}
+    gains["snd_slide"] = constant(gains_h, "slide_gain")
+    return gains
+
+
+GAME_GAIN = game_gains()
 # Typing repeats every letter: it sits under the other sounds.
 QUIETER = {"snd_dialog_typing": 8.0}
 
