@@ -17,9 +17,6 @@ ENGINE_KIND(gamepad_host_bullet, Player_Bullet_LD,
 
 namespace {
 
-const eng::KindName camera_shake_soft{"camera_shake_soft"};
-const eng::KindName impact_soft{"impact_soft"};
-
 constexpr double kPlaceAcross = 48, kPlaceDown = 24;  // px beside the player
 constexpr double kShrink = 2, kTurn = 10, kFade = 0.1;
 
@@ -96,12 +93,8 @@ void gamepad_host_bullet::on_create() {
     angle = direction();
 }
 
-void gamepad_host_bullet::meet_wall(eng::Instance& wall) {
-    hit_wall(wall);
-    eng::create(camera_shake_soft, wall.x, wall.y);
-    eng::create(impact_soft, wall.x, wall.y);
-    eng::destroy(this);
-}
+// Any wall it touches, solid or not.
+void gamepad_host_bullet::meet_wall(eng::Instance& wall) { strike(wall, false); }
 
 void fire_pad_shot(const eng::Instance& piece) {
     eng::create<gamepad_host_bullet>(middle_x(piece), middle_y(piece));

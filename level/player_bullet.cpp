@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "level/level_records.h"
 #include "level/light_cut.h"
+#include "level/shot_target.h"
 #include "level/slide.h"
 #include "level/trail_particles.h"
 
@@ -58,7 +59,11 @@ void Player_Bullet_LD::on_step() {
 void Player_Bullet_LD::on_end_step() { add_light(x, y, rules::shot_light, rules::shot_light); }
 
 void Player_Bullet_LD::meet_wall(eng::Instance& wall) {
-    if (!wall.solid) return;
+    if (wall.solid) strike(wall, true);
+}
+
+void Player_Bullet_LD::strike(eng::Instance& touched, bool solid_only) {
+    eng::Instance& wall = wall_struck(*this, touched, solid_only);
     hit_wall(wall);
     eng::create(camera_shake_soft, wall.x, wall.y);
     eng::create(impact_soft, wall.x, wall.y);

@@ -22,6 +22,11 @@ public:
     // Any wall, of a subsystem above, met by name.
     void meet_wall(eng::Instance& wall);
     void describe(eng::FieldVisitor& f) override;
+
+protected:
+    // The hit of the wall it meets first (shot_target.h), with its shake and
+    // impact; the shot goes.
+    void strike(eng::Instance& touched, bool solid_only);
 };
 
 // The conditions every cube's shot shares: no opening dialog stands, the cube

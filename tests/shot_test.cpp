@@ -200,6 +200,32 @@ TEST_F(Shot, WearsAWallOfEveryHitPointCountAndDiesOnIt) {
     }
 }
 
+// A slanted shot's box is wider than the shot and often reaches two walls in
+// one step: it strikes the wall its flight runs into, not the older of the
+// two. The cube stands in a ring of walls; each aim is at a wall whose
+// neighbour was made first and used to take the hit.
+TEST_F(Shot, StrikesTheWallItsFlightRunsInto) {
+    std::vector<std::string> ring(15, "..#..............#..");
+    ring[0] = ring[14] = "..################..";
+    ring[7] = "..#......P.......#..";
+    const struct {
+        int col, row;
+    } aims[] = {{12, 0}, {16, 0}, {2, 11}, {17, 12}, {13, 14}, {9, 0}, {17, 7}};
+    int n = 0;
+    for (const auto& a : aims) {
+        SCOPED_TRACE(testing::Message() << "aimed at " << a.col << "," << a.row);
+        enter_map("Ring" + std::to_string(n++), ring);
+        aim(a.col * 12 + 6, a.row * 12 + 6);
+        tap(eng::Key::Space);
+        fly();
+        std::vector<std::pair<int, int>> worn;
+        eng::for_each<cubo_wall_master>([&](cubo_wall_master& w) {
+            if (w.hp < 4) worn.emplace_back(static_cast<int>(w.x / 12), static_cast<int>(w.y / 12));
+        });
+        EXPECT_EQ(worn, (std::vector<std::pair<int, int>>{{a.col, a.row}}));
+    }
+}
+
 // In the 2.5D view raised and sunk walls are not solid: the shot flies through
 // them and wears the first solid wall behind.
 TEST_F(Shot, PassesThroughRaisedAndSunkWallsInTheTwoAndAHalfDView) {
