@@ -153,15 +153,21 @@ struct FullSearchCase {
     const char* room;
 };
 
+std::string case_name(const ::testing::TestParamInfo<FullSearchCase>& info) {
+    return info.param.level > 0 ? "Level_" + std::to_string(info.param.level) : std::string(info.param.room);
+}
+
+LevelReport full_search(const FullSearchCase& c, const CheckOptions& o) {
+    return c.level > 0 ? level_check::check_level(c.level, o) : level_check::check_room(c.room, o);
+}
+
 class FullSearchReplay : public ::testing::TestWithParam<FullSearchCase> {};
 
 TEST_P(FullSearchReplay, EveryFinishPlaysAsReported) {
     if (kSanitized) GTEST_SKIP() << "the search over every timing is for the normal build";
-    const FullSearchCase c = GetParam();
     CheckOptions o;
     o.max_shots = 0;
-    const LevelReport r =
-        c.level > 0 ? level_check::check_level(c.level, o) : level_check::check_room(c.room, o);
+    const LevelReport r = full_search(GetParam(), o);
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_TRUE(r.complete) << r.limits;
     ASSERT_TRUE(r.fewest.found);
@@ -175,10 +181,47 @@ TEST_P(FullSearchReplay, EveryFinishPlaysAsReported) {
 INSTANTIATE_TEST_SUITE_P(LevelChecker, FullSearchReplay,
                          ::testing::Values(FullSearchCase{0, "Test_Mid_Slide"}, FullSearchCase{4, ""},
                                            FullSearchCase{6, ""}),
-                         [](const auto& info) {
-                             return info.param.level > 0 ? "Level_" + std::to_string(info.param.level)
-                                                         : std::string(info.param.room);
-                         });
+                         case_name);
+
+// The window of each press made while a cube slides: the finish plays the
+// same with the press anywhere in it, edges included, and otherwise just
+// outside an edge that no neighbouring press or the scan cut.
+class PressWindows : public ::testing::TestWithParam<FullSearchCase> {};
+
+TEST_P(PressWindows, HoldTheFinishInsideAndLoseItJustOutside) {
+    if (kSanitized) GTEST_SKIP() << "the search over every timing is for the normal build";
+    CheckOptions o;
+    o.max_shots = 0;
+    o.stop_at_fewest = true;
+    const LevelReport r = full_search(GetParam(), o);
+    ASSERT_TRUE(r.fewest.found) << r.error;
+    const Finish& f = r.fewest;
+    const long horizon = std::stol(f.script.back()) + 400;
+    auto same = [&](size_t line, long step) {
+        const level_check::Replay got = level_check::replay_script(
+            r.level, r.room, level_check::moved(f.script, line, step), horizon, o);
+        return got.board && got.moves == f.moves && (got.key == 1) == f.key;
+    };
+    const std::vector<level_check::PressWindow> windows = level_check::press_windows(r, f, o);
+    ASSERT_EQ(windows.size(), f.mid_slide_lines.size());
+    for (const level_check::PressWindow& w : windows) {
+        SCOPED_TRACE(f.script[w.line]);
+        EXPECT_LE(w.first, w.step);
+        EXPECT_GE(w.last, w.step);
+        EXPECT_TRUE(same(w.line, w.first));
+        EXPECT_TRUE(same(w.line, w.last));
+        if (!w.open_before) {
+            EXPECT_FALSE(same(w.line, w.first - 1));
+        }
+        if (!w.open_after) {
+            EXPECT_FALSE(same(w.line, w.last + 1));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelChecker, PressWindows,
+                         ::testing::Values(FullSearchCase{0, "Test_Mid_Slide"}, FullSearchCase{6, ""}),
+                         case_name);
 
 // The player is in first, too early, and the copycat behind it comes in
 // before the fade is dark.

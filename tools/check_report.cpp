@@ -76,6 +76,16 @@ std::string solution_file(const LevelReport& r) {
     return o.str();
 }
 
+std::string report_windows(const Finish& f, const std::vector<PressWindow>& windows) {
+    std::ostringstream o;
+    for (const PressWindow& w : windows) {
+        const std::string& line = f.script[w.line];
+        o << "      " << line << ": steps " << w.first << " to " << w.last << " (" << w.width()
+          << " wide" << (w.open_before || w.open_after ? " or more" : "") << ")\n";
+    }
+    return o.str();
+}
+
 bool holds_targets(const LevelReport& r) {
     return r.error.empty() && r.all_stars.found && r.all_stars.moves <= r.target_moves &&
            r.fewest.found && r.fewest.moves >= r.target_moves;

@@ -18,6 +18,11 @@ std::string report_json(const std::vector<LevelReport>& reports);
 // the level has no such finish.
 std::string solution_file(const LevelReport& r);
 
+// The windows of a finish's presses made while a cube slid, a line each:
+// "  6 key Left: steps 3 to 9 (7 wide)", with "or more" where the window may
+// be wider.
+std::string report_windows(const Finish& f, const std::vector<PressWindow>& windows);
+
 // True when the level holds its targets: a finish with every star within
 // them, and no finish of any kind in fewer counted moves than the target.
 bool holds_targets(const LevelReport& r);

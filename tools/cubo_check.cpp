@@ -38,6 +38,11 @@ void usage(FILE* to) {
                  "                   shots are open from level 4 on; a room by name: 1)\n"
                  "  --fewest-only    stop once the fewest moves of any finish are known\n"
                  "  --rest-presses-only  press only while every cube rests (no timing)\n"
+                 "  --progress N     a line on stderr every N states of how far a search is\n"
+                 "  --windows        for the fewest and the all-stars finish, how many steps\n"
+                 "                   wide each press made while a cube slides may be, every\n"
+                 "                   other press as the search made it (each step tried is\n"
+                 "                   played again in the game)\n"
                  "  --explain STEPS  print what tells states apart, after STEPS steps with no\n"
                  "                   input, for the first level or room named, and stop\n"
                  "  --help           this text\n"
@@ -64,7 +69,7 @@ int main(int argc, char** argv) {
     level_check::CheckOptions opt;
     std::vector<int> levels;
     std::vector<std::string> rooms;
-    bool all = false, scripts = false;
+    bool all = false, scripts = false, windows = false;
     long explain = -1;
     std::string json, solutions;
     for (int i = 1; i < argc; ++i) {
@@ -119,6 +124,10 @@ int main(int argc, char** argv) {
             opt.stop_at_fewest = true;
         } else if (a == "--rest-presses-only") {
             opt.rest_presses_only = true;
+        } else if (a == "--progress") {
+            opt.progress_every = static_cast<size_t>(count());
+        } else if (a == "--windows") {
+            windows = true;
         } else if (a == "--explain") {
             explain = count();
         } else {
@@ -167,6 +176,16 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "cubo_check: cannot write %s\n", json.c_str());
                 return 2;
             }
+        }
+    }
+    for (const level_check::LevelReport& r : windows && json != "-" ? reports
+                                                                    : std::vector<level_check::LevelReport>{}) {
+        const std::pair<const char*, const level_check::Finish*> finishes[] = {
+            {"fewest", &r.fewest}, {"all stars", &r.all_stars}};
+        for (const auto& [name, f] : finishes) {
+            if (!f->found || f->mid_slide_lines.empty()) continue;
+            std::cout << r.room << ", " << name << " (" << f->moves << " moves), presses while a cube slides:\n"
+                      << level_check::report_windows(*f, level_check::press_windows(r, *f, opt));
         }
     }
     for (const level_check::LevelReport& r : reports) {

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "core/core_data.h"
 #include "core/rules.h"
 #include "core/save_file.h"
+#include "effects/bg_lighting.h"
 #include "effects/star_field.h"
 #include "engine/input.h"
 #include "engine/runner.h"
@@ -88,21 +90,56 @@ struct Trail {
     std::vector<long> volley;  // the steps of a volley's shots after its first
 };
 
-// A state still to be expanded. Only some keep a snapshot of their own: the
-// others are played again from the nearest one on their way, which they
-// share, so the memory goes to the states where every cube rests.
+// A state still to be expanded. Only the states where every cube rests keep
+// a snapshot for as long as a state after them waits: the others are played
+// again from the nearest snapshot on their way, which is their rest state's
+// or one kept for a while of a state mid-slide.
 struct Open {
-    std::shared_ptr<const eng::Snapshot> base;
-    int base_trail;  // the trail `base` stands at (-1: the room's entry)
-    int hops;        // trail steps from `base` to here
+    std::shared_ptr<const eng::Snapshot> rest;
+    int rest_trail;  // the trail `rest` stands at (-1: the room's entry)
     int trail;
     PlayState state;
 };
 
-// A state that is not at rest keeps its own snapshot once this many trail
-// steps lie between it and the last one kept: a bound on the steps played
-// again to reach it.
-constexpr int kMaxHopsFromSnapshot = 6;
+// Snapshots of states mid-slide kept at once, the oldest dropped first: the
+// search goes on from the newest states, so those are the ones played from.
+constexpr size_t kKeptMidSlide = 1024;
+
+// Effects that come and go as the cubes slide, bump, break walls and arrive,
+// and only show (the play-state table counts them as scenery): the search
+// removes them in the step they appear, so they are neither stepped nor
+// copied with every state. The shakes stay, as they move the view that a
+// shot is aimed through.
+constexpr const char* kFleetingEffects[] = {
+    "cubo_player_particle", "player_bullet_particle", "debris_particle", "cubo_goal_particle",
+    "cubo_goal_shadow_particle", "counter_moves_dialog", "blocks_destroyed_dialog", "impact_soft",
+    "implosion_small", "Implosion_Big", "Explosion_01", "Explosion_02", "Explosion_Big",
+    "Explosion_Big_Extra_Particles", "Implosion_Big_Extra_Particles"};
+
+const std::vector<const eng::Kind*>& fleeting_effects() {
+    static const std::vector<const eng::Kind*> kinds = [] {
+        std::vector<const eng::Kind*> out;
+        for (const char* n : kFleetingEffects) {
+            const eng::Kind* k = eng::find_kind(n);
+            if (!k) {
+                // Named by hand: a renamed kind must be renamed here.
+                std::fprintf(stderr, "cubo_check: '%s' is no kind\n", n);
+                std::abort();
+            }
+            out.push_back(k);
+        }
+        return out;
+    }();
+    return kinds;
+}
+
+// One step of the search's world, without the fleeting effects.
+void search_step() {
+    eng::World& w = eng::world();
+    w.step();
+    for (const eng::Kind* k : fleeting_effects())
+        if (w.may_hold(k)) eng::for_each(k, [](eng::Instance& i) { eng::destroy(&i); });
+}
 
 // A shot lands within this many steps: its flight is part of its action.
 constexpr int kLongestShot = 120;
@@ -135,8 +172,8 @@ public:
     void run() {
         attempt_ = attempt_id();
         Open root{std::make_shared<const eng::Snapshot>(eng::Snapshot::take_without_pixels()), -1,
-                  0, -1, read_play_state(attempt_)};
-        if (root.base->empty() || root.state.lost) {
+                  -1, read_play_state(attempt_)};
+        if (root.rest->empty() || root.state.lost) {
             report_.error = "the room holds no level_records: it is not a level";
             return;
         }
@@ -153,6 +190,12 @@ public:
             if (opt_.stop_at_fewest && report_.fewest.found &&
                 open_.front().state.moves >= report_.fewest.moves)
                 break;
+            if (opt_.progress_every && seen_.size() >= next_progress_) {
+                std::fprintf(stderr, "cubo_check: %s: %zu states, %zu at rest, %zu waiting, moves %g\n",
+                             report_.room.c_str(), seen_.size(), rest_.size(), open_.size(),
+                             open_.front().state.moves);
+                next_progress_ = seen_.size() + opt_.progress_every;
+            }
             Open o = std::move(open_.front());
             open_.pop_front();
             if (!still_best(o)) continue;
@@ -186,14 +229,20 @@ private:
         return false;
     }
 
-    // Puts the world in the state `o` stands for: restored from its
-    // snapshot, and the trail steps after it played again.
+    // Puts the world in the state `o` stands for: restored from the nearest
+    // snapshot on its way, and the trail steps after it played again.
     void bring_world_to(const Open& o) {
         if (live_trail_ == o.trail) return;
-        o.base->restore();
         std::vector<int> path;
-        for (int t = o.trail; t != o.base_trail; t = trails_[static_cast<size_t>(t)].parent)
+        const eng::Snapshot* from = o.rest.get();
+        for (int t = o.trail; t != o.rest_trail; t = trails_[static_cast<size_t>(t)].parent) {
+            if (auto k = kept_.find(t); k != kept_.end()) {
+                from = k->second.get();
+                break;
+            }
             path.push_back(t);
+        }
+        from->restore();
         std::vector<long> volley;
         for (auto it = path.rbegin(); it != path.rend(); ++it) {
             const Trail& t = trails_[static_cast<size_t>(*it)];
@@ -210,15 +259,15 @@ private:
         eng::World& w = eng::world();
         for (int shot = 0;; ++shot) {
             if (a) apply_before_step(*a, step);
-            w.step();
+            search_step();
             if (a) apply_after_step(*a, step);
             if (!a || shot + 1 >= a->shots) break;
-            for (int n = 0; n < kLongestShot && eng::exists<Player_Bullet_LD>(); ++n) w.step();
+            for (int n = 0; n < kLongestShot && eng::exists<Player_Bullet_LD>(); ++n) search_step();
             step = static_cast<long>(w.steps()) + 1;
             volley.push_back(step);
         }
         if (a && a->shots > 0)
-            for (int n = 0; n < kLongestShot && eng::exists<Player_Bullet_LD>(); ++n) w.step();
+            for (int n = 0; n < kLongestShot && eng::exists<Player_Bullet_LD>(); ++n) search_step();
         return run_to_choice();
     }
 
@@ -237,26 +286,51 @@ private:
             if (a.shots > left) a.shots = static_cast<int>(left);
     }
 
+    // Keeps a snapshot of the world as it stands for the state of `trail`,
+    // mid-slide, for a while.
+    const eng::Snapshot& keep_here(int trail) {
+        auto k = kept_.find(trail);
+        if (k != kept_.end()) return *k->second;
+        if (kept_order_.size() >= kKeptMidSlide) {
+            kept_.erase(kept_order_.front());
+            kept_order_.pop_front();
+        }
+        kept_order_.push_back(trail);
+        return *kept_.emplace(trail, std::make_shared<const eng::Snapshot>(
+                                         eng::Snapshot::take_without_pixels()))
+                    .first->second;
+    }
+
+    // The snapshot of the state the world stands in, `o`: its own where it
+    // rests, else one kept for a while.
+    const eng::Snapshot& snapshot_here(const Open& o) {
+        return o.trail == o.rest_trail ? *o.rest : keep_here(o.trail);
+    }
+
     void expand(const Open& o) {
         bring_world_to(o);
         std::vector<Action> acts;
         if (!opt_.rest_presses_only || o.state.cubes_rest) acts = actions_now(o.state, shots_open(o));
         keep_within_shots(acts);
-        // Waiting comes last, so the world is left standing in the state
-        // most likely taken next (waits cost no move and go to the front).
+        const eng::Snapshot* here = acts.empty() ? nullptr : &snapshot_here(o);
+        // Waiting comes first, from the world as it stands, so that a press
+        // that changes nothing is known as the wait it equals; the actions
+        // follow, each from the snapshot of here. The state waited into goes
+        // to the very front, as time goes on there before anything else.
+        std::optional<Open> waited;
         for (size_t a = 0; a <= acts.size(); ++a) {
-            const bool wait = a == acts.size();
-            bring_world_to(o);
+            const bool wait = a == 0;
+            const Action* act = wait ? nullptr : &acts[a - 1];
+            if (!wait) here->restore();
             live_trail_ = -2;
             // Steps are counted as a run counts them, from its first.
             const long step = static_cast<long>(eng::world().steps()) + 1;
-            const Action* act = wait ? nullptr : &acts[a];
             if (act && act->shots > 0) shots_seen_ = true;
             std::vector<long> volley;
             const Progress p = play(act, step, volley);
             if (p.lost) continue;
             PlayState s = read_play_state(attempt_);
-            Trail t{o.trail, step, wait ? -1 : action_index(acts[a]), false, false, false, volley};
+            Trail t{o.trail, step, wait ? -1 : action_index(*act), false, false, false, volley};
             if (act) {
                 t.mid_slide = !o.state.resting;
                 t.shot = act->shots > 0;
@@ -273,16 +347,23 @@ private:
             if (!remember(s)) continue;
             trails_.push_back(t);
             const int id = static_cast<int>(trails_.size()) - 1;
-            Open next{o.base, o.base_trail, o.hops + 1, id, s};
-            if (s.resting || next.hops >= kMaxHopsFromSnapshot) {
-                next.base = std::make_shared<const eng::Snapshot>(eng::Snapshot::take_without_pixels());
-                next.base_trail = id;
-                next.hops = 0;
+            Open next{o.rest, o.rest_trail, id, s};
+            if (s.resting) {
+                next.rest = std::make_shared<const eng::Snapshot>(eng::Snapshot::take_without_pixels());
+                next.rest_trail = id;
             }
-            if (s.moves > o.state.moves) open_.push_back(std::move(next));
-            else open_.push_front(std::move(next));
             live_trail_ = id;
+            if (wait) {
+                // The actions after it take the world away from it.
+                if (!acts.empty() && !s.resting) keep_here(id);
+                waited = std::move(next);
+            } else if (s.moves > o.state.moves) {
+                open_.push_back(std::move(next));
+            } else {
+                open_.push_front(std::move(next));
+            }
         }
+        if (waited) open_.push_front(std::move(*waited));
     }
 
     // Steps on while every cube slides, as no key can change anything then
@@ -299,7 +380,7 @@ private:
                 stuck.lost = true;
                 return stuck;
             }
-            eng::world().step();
+            search_step();
         }
     }
 
@@ -374,19 +455,28 @@ private:
     void keep_if_better(Finish& best, Finish f, const Trail& last) {
         if (best.found && best.moves <= f.moves) return;
         std::vector<std::string> lines;
+        std::vector<bool> mid_slide;  // of each line
         for (int p = -3; p != -1;) {
             const Trail& q = p == -3 ? last : trails_[static_cast<size_t>(p)];
             if (q.action >= 0) {
                 const Action& a = actions_[static_cast<size_t>(q.action)];
-                for (auto v = q.volley.rbegin(); v != q.volley.rend(); ++v)
+                for (auto v = q.volley.rbegin(); v != q.volley.rend(); ++v) {
                     lines.push_back(script_line(a, *v));
+                    mid_slide.push_back(false);
+                }
                 lines.push_back(script_line(a, q.step));
+                mid_slide.push_back(q.mid_slide);
             }
             p = q.parent;
         }
         lines.insert(lines.end(), opening_.rbegin(), opening_.rend());
+        mid_slide.resize(lines.size(), false);
         std::reverse(lines.begin(), lines.end());
+        std::reverse(mid_slide.begin(), mid_slide.end());
         f.script = std::move(lines);
+        f.mid_slide_lines.clear();
+        for (size_t i = 0; i < mid_slide.size(); ++i)
+            if (mid_slide[i]) f.mid_slide_lines.push_back(i);
         best = std::move(f);
     }
 
@@ -416,6 +506,9 @@ private:
     int live_trail_ = -2;  // the trail the world stands at, -2 when not known
     bool shots_seen_ = false;  // some state could shoot
     std::deque<Open> open_;
+    size_t next_progress_ = 0;
+    std::unordered_map<int, std::shared_ptr<const eng::Snapshot>> kept_;  // by trail, mid-slide
+    std::deque<int> kept_order_;
     std::vector<Trail> trails_;
     std::vector<Action> actions_;
     std::unordered_map<uint64_t, std::vector<Reached>> seen_;
@@ -464,9 +557,12 @@ bool enter(const std::string& room, int level, const CheckOptions& o, const Scra
     // A player who reaches level N has opened N levels, and shots are open
     // from the fourth on.
     open_levels_up_to(o.open_levels > 0 ? o.open_levels : level);
-    // The star field changes nothing in play, and its hundreds of stars would
-    // be stepped and copied with every state: the search goes without it.
+    // The star field and the darkness change nothing in play, and the
+    // field's hundreds of stars would be stepped and copied with every state,
+    // the darkness's light map cut by every light at every step: the search
+    // goes without them. (Nothing but the effects asks for the darkness.)
     eng::destroy_all<field_star>();
+    eng::destroy_all<bg_lighting>();
     // The cubes take no move while the level's opening text stands: the
     // search, and the steps of its scripts, begin once it has been read.
     if (!read_opening_text(kOpeningTextSteps, &opening)) {
@@ -557,6 +653,56 @@ Replay replay_script(int level, const std::string& room, const std::vector<std::
         out.moves = r->player_number_moves;
         out.blocks = r->player_number_blocks_destroyed;
         out.key = r->collectible_collected;
+    }
+    return out;
+}
+
+namespace {
+
+// A press can be made this many steps before or after the search's step at most.
+constexpr long kWindowScan = 30;
+
+// What a line does, without its step: "key Left".
+std::string event_of(const std::string& line) { return line.substr(line.find(' ') + 1); }
+
+}  // namespace
+
+std::vector<std::string> moved(const std::vector<std::string>& script, size_t i, long step) {
+    std::vector<std::string> out = script;
+    const std::string& line = script[i];
+    out[i] = std::to_string(step) + line.substr(line.find(' '));
+    std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        return std::stol(a) < std::stol(b);
+    });
+    return out;
+}
+
+std::vector<PressWindow> press_windows(const LevelReport& r, const Finish& f,
+                                       const CheckOptions& options) {
+    std::vector<PressWindow> out;
+    if (!f.found || f.script.empty()) return out;
+    auto step_of = [&](size_t i) { return std::stol(f.script[i]); };
+    const long horizon = step_of(f.script.size() - 1) + kWindowScan + kStepsToBoard + 60;
+    auto same_finish = [&](const std::vector<std::string>& script) {
+        const Replay got = replay_script(r.level, r.room, script, horizon, options);
+        return got.board && got.moves == f.moves && (got.key == 1) == f.key;
+    };
+    for (size_t i : f.mid_slide_lines) {
+        PressWindow w;
+        w.line = i;
+        w.step = w.first = w.last = step_of(i);
+        // It may pass the other presses, but not another of the same key.
+        long low = std::max(1L, w.step - kWindowScan), high = w.step + kWindowScan;
+        for (size_t j = 0; j < f.script.size(); ++j) {
+            if (j == i || event_of(f.script[j]) != event_of(f.script[i])) continue;
+            if (j < i) low = std::max(low, step_of(j) + 1);
+            else high = std::min(high, step_of(j) - 1);
+        }
+        while (w.first > low && same_finish(moved(f.script, i, w.first - 1))) --w.first;
+        while (w.last < high && same_finish(moved(f.script, i, w.last + 1))) ++w.last;
+        w.open_before = w.first == low;
+        w.open_after = w.last == high;
+        out.push_back(w);
     }
     return out;
 }

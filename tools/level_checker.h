@@ -29,6 +29,8 @@ struct CheckOptions {
     // Levels open in the save the check plays with (0: as many as the level's
     // number, as for a player who got there). Shots open with the fourth.
     int open_levels = 0;
+    // Every this many states, a line on stderr of how far the search is (0: none).
+    size_t progress_every = 0;
 };
 
 // What the best finish of one kind took, with the script that plays it.
@@ -47,6 +49,7 @@ struct Finish {
     // counted from the run's first, the opening text's presses included:
     // `cubo --headless --platform 0 --level N --input FILE` plays it.
     std::vector<std::string> script;
+    std::vector<size_t> mid_slide_lines;  // the lines of the script pressed while a cube slid
 };
 
 struct LevelReport {
@@ -84,6 +87,25 @@ struct Replay {
 };
 Replay replay_script(int level, const std::string& room, const std::vector<std::string>& script,
                      long steps, const CheckOptions& options);
+
+// How precisely a press made while a cube slides must be timed: the steps at
+// which it can be made, every other line of the script as it stands, and the
+// finish is still the same (the board reached with the same counted moves and
+// key). The press may pass the others, but not another press of its key: a
+// window that reaches one, or the bound of the scan, may be wider.
+struct PressWindow {
+    size_t line = 0;  // in the finish's script
+    long step = 0;    // as the search made it
+    long first = 0, last = 0;
+    bool open_before = false, open_after = false;  // cut by a neighbour or the scan
+    long width() const { return last - first + 1; }
+};
+// The script with line `i` made at `step` instead, the lines kept in the
+// order of their steps.
+std::vector<std::string> moved(const std::vector<std::string>& script, size_t i, long step);
+
+std::vector<PressWindow> press_windows(const LevelReport& r, const Finish& f,
+                                       const CheckOptions& options);
 
 // Checks level `level` of the main game (room Level_N, its targets from the
 // game's table), or the room `room` by name when `level` is 0.
