@@ -3,7 +3,10 @@
 // The manifest's format is described at the top of assets/manifest.txt.
 //
 // Sprites and sounds are built on first use and never freed: instances and
-// static locals keep plain pointers to them. A second load_manifest rebuilds
+// static locals keep plain pointers to them. Building one reads only what it
+// needs to be named and measured (a PNG's header); the pixels of a PNG and the
+// samples of an Ogg track are decoded when first read, so a start pays only
+// for what its first frame shows and plays. A second load_manifest rebuilds
 // the ones already handed out in place, so those pointers stay good.
 #include "engine/assets.h"
 
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -197,6 +201,45 @@ Image placeholder_image(const SpriteEntry& sp, uint32_t rgb) {
     return im;
 }
 
+Image placeholder_of(std::string_view name, const SpriteEntry& sp) {
+    return placeholder_image(sp, sp.has_colour ? sp.colour : colour_from_name(name));
+}
+
+// A sheet cut into `frames` frames side by side.
+std::vector<Image> split_sheet(Image sheet, int frames) {
+    std::vector<Image> out;
+    if (frames == 1) {  // the sheet is the frame
+        out.push_back(std::move(sheet));
+        return out;
+    }
+    const int fw = sheet.w / frames;
+    for (int f = 0; f < frames; ++f) {
+        Image im;
+        im.w = fw;
+        im.h = sheet.h;
+        im.px.resize(static_cast<size_t>(fw) * sheet.h);
+        for (int y = 0; y < sheet.h; ++y)
+            std::memcpy(&im.px[static_cast<size_t>(y) * fw],
+                        &sheet.px[static_cast<size_t>(y) * sheet.w + static_cast<size_t>(f) * fw],
+                        sizeof(uint32_t) * fw);
+        out.push_back(std::move(im));
+    }
+    return out;
+}
+
+// The frames of a sprite's file, read when first looked at. The sprite's size
+// came from the file's header; a body found damaged then, or a file changed
+// since, gives placeholders of that size.
+std::vector<Image> frames_from_file(const std::string& path, std::string_view name,
+                                    SpriteEntry sp) {
+    Image sheet;
+    if (read_png(path, sheet) && sheet.w == sp.w * sp.frames && sheet.h == sp.h)
+        return split_sheet(std::move(sheet), sp.frames);
+    std::fprintf(stderr, "assets: %s is damaged; sprite %s uses its placeholder\n", path.c_str(),
+                 std::string(name).c_str());
+    return std::vector<Image>(static_cast<size_t>(sp.frames), placeholder_of(name, sp));
+}
+
 void fill_sprite(Sprite& s, std::string_view name, const SpriteEntry& sp, const std::string& dir) {
     s.name = std::string(name);
     s.w = sp.w;
@@ -208,43 +251,34 @@ void fill_sprite(Sprite& s, std::string_view name, const SpriteEntry& sp, const 
     } else {
         s.mask_left = 0; s.mask_top = 0; s.mask_right = sp.w; s.mask_bottom = sp.h;
     }
-    s.frames.clear();
 
     const std::string path = dir + "/sprites/" + s.name + ".png";
     if (!dir.empty() && file_exists(path)) {
-        Image sheet;
-        if (!read_png(path, sheet)) {
+        int sheet_w = 0, sheet_h = 0;
+        if (!read_png_size(path, sheet_w, sheet_h)) {
             std::fprintf(stderr, "assets: %s is damaged; sprite %s uses its placeholder\n",
                          path.c_str(), s.name.c_str());
-        } else if (sheet.w % sp.frames != 0) {
+        } else if (sheet_w % sp.frames != 0) {
             std::fprintf(stderr,
                          "assets: %s is %d pixels wide, which does not split into %d frames; "
                          "sprite %s uses its placeholder\n",
-                         path.c_str(), sheet.w, sp.frames, s.name.c_str());
+                         path.c_str(), sheet_w, sp.frames, s.name.c_str());
         } else {
-            const int fw = sheet.w / sp.frames;
-            if (fw != sp.w || sheet.h != sp.h)
+            const int fw = sheet_w / sp.frames;
+            if (fw != sp.w || sheet_h != sp.h)
                 std::fprintf(stderr, "assets: %s has %dx%d frames, the manifest says %dx%d; using the file\n",
-                             path.c_str(), fw, sheet.h, sp.w, sp.h);
+                             path.c_str(), fw, sheet_h, sp.w, sp.h);
             s.w = fw;
-            s.h = sheet.h;
-            for (int f = 0; f < sp.frames; ++f) {
-                Image im;
-                im.w = fw;
-                im.h = sheet.h;
-                im.px.resize(static_cast<size_t>(fw) * sheet.h);
-                for (int y = 0; y < sheet.h; ++y)
-                    std::memcpy(&im.px[static_cast<size_t>(y) * fw],
-                                &sheet.px[static_cast<size_t>(y) * sheet.w + static_cast<size_t>(f) * fw],
-                                sizeof(uint32_t) * fw);
-                s.frames.push_back(std::move(im));
-            }
+            s.h = sheet_h;
+            SpriteEntry sized = sp;
+            sized.w = fw;
+            sized.h = sheet_h;
+            s.frames.defer([path, name = s.name, sized] { return frames_from_file(path, name, sized); },
+                           static_cast<size_t>(sp.frames));
             return;
         }
     }
-    const uint32_t rgb = sp.has_colour ? sp.colour : colour_from_name(name);
-    Image im = placeholder_image(sp, rgb);
-    s.frames.assign(static_cast<size_t>(sp.frames), im);
+    s.frames.assign(static_cast<size_t>(sp.frames), placeholder_of(name, sp));
 }
 
 // ---------------------------------------------------------------- sounds
@@ -267,7 +301,7 @@ bool to_mono_float(SDL_AudioFormat fmt, int channels, int rate, const uint8_t* d
     return true;
 }
 
-bool load_wav(const std::string& path, Sound& s) {
+bool load_wav(const std::string& path, std::vector<float>& out) {
     SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
@@ -275,14 +309,16 @@ bool load_wav(const std::string& path, Sound& s) {
         std::fprintf(stderr, "assets: cannot read %s: %s\n", path.c_str(), SDL_GetError());
         return false;
     }
-    const bool ok = to_mono_float(wav.format, wav.channels, wav.freq, buf, len, s.samples);
+    const bool ok = to_mono_float(wav.format, wav.channels, wav.freq, buf, len, out);
     SDL_FreeWAV(buf);
     if (!ok) std::fprintf(stderr, "assets: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
     return ok;
 }
 
 #ifdef CUBO_HAVE_VORBIS
-bool load_ogg(const std::string& path, Sound& s) {
+constexpr bool kHaveVorbis = true;
+
+bool load_ogg(const std::string& path, std::vector<float>& out) {
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) {
         std::fprintf(stderr, "assets: cannot read %s: not an Ogg Vorbis file\n", path.c_str());
@@ -292,6 +328,10 @@ bool load_ogg(const std::string& path, Sound& s) {
     const int channels = vi ? vi->channels : 0;
     const int rate = vi ? static_cast<int>(vi->rate) : 0;
     std::vector<float> mono;
+    // The length the stream claims, bounded so a damaged one cannot ask for
+    // gigabytes; the vector still grows past it if the claim was short.
+    const ogg_int64_t claimed = ov_pcm_total(&vf, -1);
+    if (claimed > 0) mono.reserve(static_cast<size_t>(std::min<ogg_int64_t>(claimed, 1 << 26)));
     bool ok = channels > 0 && rate > 0;
     while (ok) {
         float** pcm = nullptr;
@@ -310,44 +350,60 @@ bool load_ogg(const std::string& path, Sound& s) {
         std::fprintf(stderr, "assets: %s is damaged\n", path.c_str());
         return false;
     }
+    if (rate == kSoundRate) {  // already the mixer's format: nothing to convert
+        out = std::move(mono);
+        return true;
+    }
     return to_mono_float(AUDIO_F32SYS, 1, rate, reinterpret_cast<const uint8_t*>(mono.data()),
-                         mono.size() * sizeof(float), s.samples);
+                         mono.size() * sizeof(float), out);
 }
+#else
+constexpr bool kHaveVorbis = false;
+bool load_ogg(const std::string&, std::vector<float>&) { return false; }
 #endif
 
+bool is_ogg(const std::string& path) { return path.ends_with(".ogg"); }
+
+// A file this build can read a sound from: WAV always, Ogg Vorbis when built in.
+bool readable_sound(const std::string& path) {
+    return (kHaveVorbis || !is_ogg(path)) && file_exists(path);
+}
+
+bool load_sound_file(const std::string& path, std::vector<float>& out) {
+    return is_ogg(path) ? load_ogg(path, out) : load_wav(path, out);
+}
+
 // A short sine with soft ends, so a missing sound is still heard.
-void tone(Sound& s, double hz, double ms, float amp) {
+std::vector<float> tone(double hz, double ms, float amp) {
     const size_t n = static_cast<size_t>(std::max(1.0, ms * kSoundRate / 1000.0));
     const double ramp = std::min(n / 2.0, kSoundRate * 0.005);
-    s.samples.resize(n);
+    std::vector<float> out(n);
     for (size_t i = 0; i < n; ++i) {
         double env = 1;
         if (i < ramp) env = i / ramp;
         if (n - 1 - i < ramp) env = std::min(env, (n - 1 - i) / ramp);
-        s.samples[i] = static_cast<float>(amp * env * std::sin(2 * M_PI * hz * i / kSoundRate));
+        out[i] = static_cast<float>(amp * env * std::sin(2 * M_PI * hz * i / kSoundRate));
     }
+    return out;
 }
 
-void fill_sound(Sound& s, std::string_view name, const SoundEntry& sp, const std::string& dir) {
-    s.name = std::string(name);
-    s.music = sp.music;
-    s.rate = kSoundRate;
-    s.samples.clear();
-    std::vector<std::string> dirs = {dir + "/sounds/"};
-    if (sp.music) dirs.push_back(dir + "/music/");
-    for (const std::string& d : dirs) {
-        const std::string wav = d + s.name + ".wav";
-        if (file_exists(wav) && load_wav(wav, s)) return;
-#ifdef CUBO_HAVE_VORBIS
-        const std::string ogg = d + s.name + ".ogg";
-        if (file_exists(ogg) && load_ogg(ogg, s)) return;
-#endif
-    }
+std::vector<float> placeholder_tone(const SoundEntry& sp) {
     const double hz = sp.tone > 0 ? sp.tone : (sp.music ? 220 : 660);
     const double ms = sp.ms > 0 ? sp.ms : (sp.music ? 2000 : 150);
-    tone(s, hz, ms, sp.music ? 0.15f : 0.25f);
+    return tone(hz, ms, sp.music ? 0.15f : 0.25f);
 }
 
+// The samples of the first of `files`, from `first` on, that reads; else the tone.
+std::vector<float> samples_from(const std::vector<std::string>& files, size_t first,
+                                const SoundEntry& sp) {
+    for (size_t i = first; i < files.size(); ++i) {
+        std::vector<float> out;
+        if (readable_sound(files[i]) && load_sound_file(files[i], out)) return out;
+    }
+    return placeholder_tone(sp);
+}
+
+// The files a sound may be read from, in the order they are tried.
 std::vector<std::string> sound_files(std::string_view name, const SoundEntry& sp, const std::string& dir) {
     std::vector<std::string> out;
     for (const char* d : {"/sounds/", "/music/"}) {
@@ -355,6 +411,28 @@ std::vector<std::string> sound_files(std::string_view name, const SoundEntry& sp
         for (const char* ext : {".wav", ".ogg"}) out.push_back(dir + d + std::string(name) + ext);
     }
     return out;
+}
+
+// Short WAV sounds are read at once. A compressed track waits until its
+// samples are first read: a level names every world's track but plays one.
+void fill_sound(Sound& s, std::string_view name, const SoundEntry& sp, const std::string& dir) {
+    s.name = std::string(name);
+    s.music = sp.music;
+    s.rate = kSoundRate;
+    const std::vector<std::string> files = sound_files(name, sp, dir);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!readable_sound(files[i])) continue;
+        if (is_ogg(files[i])) {
+            s.samples.defer([files, i, sp] { return samples_from(files, i, sp); });
+            return;
+        }
+        std::vector<float> out;
+        if (load_wav(files[i], out)) {
+            s.samples = std::move(out);
+            return;
+        }
+    }
+    s.samples = placeholder_tone(sp);
 }
 
 template <class Entry, class Asset, class Fill>
@@ -661,35 +739,52 @@ const FontSlot& font(int slot) {
 
 // ---------------------------------------------------------------- PNG
 
-bool read_png(const std::string& path, Image& out) {
-    png_image im;
+namespace {
+// Opens a PNG and reads its header; false, with the reason on stderr, when
+// the image cannot be used. `im` is to be freed either way.
+bool open_png(const std::string& path, png_image& im) {
     std::memset(&im, 0, sizeof im);
     im.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&im, path.c_str())) {
         std::fprintf(stderr, "assets: cannot read PNG %s: %s\n", path.c_str(), im.message);
-        png_image_free(&im);
         return false;
     }
     if (im.width == 0 || im.height == 0 || im.width > kMaxImageSide || im.height > kMaxImageSide) {
         std::fprintf(stderr, "assets: PNG %s has an unusable size %ux%u\n", path.c_str(), im.width,
                      im.height);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool read_png_size(const std::string& path, int& w, int& h) {
+    png_image im;
+    const bool ok = open_png(path, im);
+    w = static_cast<int>(im.width);
+    h = static_cast<int>(im.height);
+    png_image_free(&im);
+    return ok;
+}
+
+bool read_png(const std::string& path, Image& out) {
+    png_image im;
+    if (!open_png(path, im)) {
         png_image_free(&im);
         return false;
     }
-    im.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> buf(PNG_IMAGE_SIZE(im));
-    if (!png_image_finish_read(&im, nullptr, buf.data(), 0, nullptr)) {
+    // Straight into the 0xAARRGGBB words: in memory those are B, G, R, A on a
+    // little-endian machine and A, R, G, B on a big-endian one.
+    im.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    std::vector<uint32_t> px(static_cast<size_t>(im.width) * im.height);
+    if (!png_image_finish_read(&im, nullptr, px.data(), 0, nullptr)) {
         std::fprintf(stderr, "assets: cannot read PNG %s: %s\n", path.c_str(), im.message);
         png_image_free(&im);
         return false;
     }
     out.w = static_cast<int>(im.width);
     out.h = static_cast<int>(im.height);
-    out.px.resize(static_cast<size_t>(out.w) * out.h);
-    for (size_t i = 0; i < out.px.size(); ++i) {
-        const uint8_t* p = &buf[i * 4];
-        out.px[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
+    out.px = std::move(px);
     return true;
 }
 
@@ -729,4 +824,5 @@ bool write_png(const std::string& path, const Image& img) {
 }
 
 }  // namespace assets
+
 }  // namespace eng

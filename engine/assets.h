@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/lazy_list.h"
+
 namespace eng {
 
 // An RGBA image, 0xAARRGGBB per pixel, straight (not premultiplied) alpha.
@@ -24,7 +26,9 @@ struct Sprite {
     double xorigin = 0, yorigin = 0;
     // Collision rectangle in sprite pixels, half-open: [left, right) x [top, bottom).
     double mask_left = 0, mask_top = 0, mask_right = 0, mask_bottom = 0;
-    std::vector<Image> frames;  // at least one
+    // At least one. Frames from a file are decoded on the first look at their
+    // pixels; their count and size are known before.
+    LazyList<Image> frames;
     int frame_count() const { return static_cast<int>(frames.size()); }
 };
 
@@ -32,7 +36,9 @@ struct Sound {
     std::string name;
     bool music = false;
     int rate = 44100;
-    std::vector<float> samples;  // mono
+    // Mono. A track from an Ogg Vorbis file is decoded on the first read of
+    // its samples or their count.
+    LazyList<float> samples;
 };
 
 struct FontSlot {
@@ -63,6 +69,8 @@ const FontSlot& font(int slot);  // slots 0..11; an out-of-range slot gives slot
 
 // PNG in and out (libpng). Both report problems on stderr and return false.
 bool read_png(const std::string& path, Image& out);
+// Only the header: the size of the image in the file.
+bool read_png_size(const std::string& path, int& w, int& h);
 bool write_png(const std::string& path, const Image& img);
 
 }  // namespace assets

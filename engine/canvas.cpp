@@ -597,6 +597,8 @@ void Canvas::draw_canvas(const Canvas& src, double x, double y, double xs, doubl
                alpha, mode);
 }
 
+bool Canvas::invisible(double alpha) { return alpha255(alpha) == 0; }
+
 void Canvas::draw_image(const Image& src, double ox, double oy, double x, double y, double xs,
                         double ys, double angle, uint32_t tint, double alpha, Blend mode) {
     if (skip()) return;

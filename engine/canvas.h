@@ -46,6 +46,8 @@ public:
     Raster raster() const { return raster_; }
     // False while drawing calls are left out.
     bool drawing() const { return raster_ != Raster::Off; }
+    // An alpha that leaves every pixel as it was, whatever is drawn with it.
+    static bool invisible(double alpha);
     // True when drawing calls were left out since the last clear, so the pixels
     // are not what was drawn. Reading them then says so on stderr, once.
     bool stale() const { return stale_; }

@@ -84,6 +84,8 @@ void sprite_ext(const Sprite* s, double frame, double x, double y, double xs, do
         to.mark_stale();
         return;
     }
+    // Nothing to draw: the frame's pixels are not even read (nor decoded).
+    if (Canvas::invisible(alpha)) return;
     const int n = s->frame_count();
     double f = std::floor(frame);
     if (!std::isfinite(f)) f = 0;

@@ -16,6 +16,7 @@
 #include "core/rules.h"
 #include "engine/room_parse.h"
 #include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/fields.h"
 #include "engine/names.h"
 #include "level/collectible.h"
@@ -91,6 +92,29 @@ TEST(AssetFiles, EveryEntryHasItsFileAndEveryFileAnEntry) {
         for (const auto& f : fs::directory_iterator(kAssets + "/" + d))
             EXPECT_TRUE(named.count(f.path().string())) << f.path() << " is in no manifest line";
     }
+}
+
+// The player waits for the first frame only for what it shows: the intro
+// names every world's track and the level grid (hidden there) but decodes
+// none of them; a track is decoded once it plays.
+TEST(AssetLoading, TheFirstFrameDecodesOnlyWhatItShows) {
+    TempDir save;
+    boot_game(save.path());
+    draw_every_step();
+    eng::world().step();
+    ASSERT_EQ(eng::world().room_name(), "Intro_Screen");
+    for (const Entry& e : manifest_entries())
+        if (e.type == "music") {
+            EXPECT_FALSE(eng::assets::sound(e.name)->samples.made()) << e.name;
+        }
+    EXPECT_FALSE(eng::assets::sprite("spr_bg_grid")->frames.made());
+
+    ASSERT_TRUE(eng::world().goto_room("Title_Screen"));
+    eng::world().step();
+    const eng::Sound* title = eng::assets::sound("music_title_screen");
+    ASSERT_TRUE(eng::audio::is_playing(title));
+    EXPECT_TRUE(title->samples.made());
+    EXPECT_FALSE(eng::assets::sound("music_world_01")->samples.made());
 }
 
 // Looped music must not click where its end meets its start: that step is no

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/assets.h"
@@ -549,6 +550,50 @@ TEST_F(DrawTest, SoundsComeFromWavFilesOrTones) {
     for (float v : music->samples) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.05f);
     EXPECT_LE(peak, 1.0f);
+}
+
+// Art and music are decoded when first looked at, so a file whose header
+// reads but whose body is damaged is found then: it is named on stderr and
+// its placeholder takes its place, at the size already given out.
+TEST_F(DrawTest, DamageFoundOnFirstReadGivesThePlaceholder) {
+    cubo_test::TempDir tmp;
+    std::filesystem::create_directories(tmp.file("sprites"));
+    std::filesystem::create_directories(tmp.file("music"));
+    { std::ofstream(tmp.file("manifest.txt")) << "sprite scratched 2 2 colour=#00FF00\nmusic music_x\n"; }
+    Image art;
+    art.w = 6;
+    art.h = 3;
+    art.px.assign(18, 0xFFFF0000);
+    ASSERT_TRUE(assets::write_png(tmp.file("sprites/scratched.png"), art));
+    {  // the image data's first bytes overwritten: its checksum no longer holds
+        std::fstream f(tmp.file("sprites/scratched.png"), std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        const size_t idat = bytes.find("IDAT");
+        ASSERT_NE(idat, std::string::npos);
+        f.seekp(static_cast<std::streamoff>(idat + 4));
+        f << "junk";
+    }
+    { std::ofstream(tmp.file("music/music_x.ogg"), std::ios::binary) << "OggS but not really"; }
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(assets::load_manifest(tmp.path()));
+    const Sprite* sprite = assets::sprite("scratched");
+    const Sound* music = assets::sound("music_x");
+    EXPECT_EQ(sprite->w, 6);  // from the header
+    EXPECT_EQ(sprite->h, 3);
+    EXPECT_EQ(sprite->frame_count(), 1);
+    const Image& frame = sprite->frames[0];
+    const size_t samples = music->samples.size();
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(err.find("scratched.png is damaged"), std::string::npos) << err;
+    EXPECT_EQ(frame.w, 6);
+    EXPECT_EQ(frame.h, 3);
+    EXPECT_EQ(frame.at(3, 1), 0xFF00FF00u);  // the manifest's colour
+    EXPECT_EQ(samples, 88200u);              // the music's tone
+#ifdef CUBO_HAVE_VORBIS
+    EXPECT_NE(err.find("music_x.ogg"), std::string::npos) << err;
+#endif
 }
 
 TEST_F(DrawTest, ReloadingKeepsHandedOutSpritesValid) {
