@@ -1,9 +1,15 @@
 #pragma once
 // The real game booted headless for a benchmark, as `cubo --headless` boots
 // it, with its storage in a scratch folder so no one's save is touched.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/runner.h"
 #include "engine/world.h"
@@ -48,6 +54,24 @@ inline bool boot_level(int n, double scale) {
 
 inline void steps(int n) {
     for (int i = 0; i < n; ++i) eng::world().step();
+}
+
+// Runs a program to its end with its output thrown away; true when it exited 0.
+inline bool run_quietly(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (err != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 inline std::string solution_file(int n) {

@@ -168,17 +168,38 @@ void BM_HundredBreakingWalls(benchmark::State& st) {
 }
 BENCHMARK(BM_HundredBreakingWalls)->Unit(benchmark::kMillisecond);
 
-// From nothing to the first frame: the manifest and the rooms read, the first
-// room started and drawn.
+// What a player waits for: the game started as a new process, cold, to its
+// first frame as the window would show it (the manifest and the rooms read,
+// the first room started, its first step drawn), then ended. Headless only
+// leaves out the window and the audio device.
 void BM_BootToFirstFrame(benchmark::State& st) {
+    const std::string src = CUBO_SOURCE_DIR;
+    const std::vector<std::string> args = {CUBO_EXE,  "--headless",    "--draw-all",
+                                           "--steps", "1",             "--save-dir",
+                                           bench_game::save_dir(),     "--assets",
+                                           src + "/assets",            "--rooms",
+                                           src + "/rooms"};
     for (auto _ : st) {
-        if (!bench_game::boot(2)) {
+        if (!bench_game::run_quietly(args)) {
             st.SkipWithError("the game did not start");
             return;
         }
+    }
+}
+BENCHMARK(BM_BootToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A boot inside a running process whose art is already built, as every test
+// that starts the game pays it: the rooms read, the first room started and drawn.
+void BM_BootAgain(benchmark::State& st) {
+    if (!bench_game::boot(2)) {
+        st.SkipWithError("the game did not start");
+        return;
+    }
+    for (auto _ : st) {
+        bench_game::boot(2);
         eng::world().draw_frame();
     }
 }
-BENCHMARK(BM_BootToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
