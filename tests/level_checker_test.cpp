@@ -146,8 +146,10 @@ TEST(LevelChecker, FindsFinishesThatTakePressesWhileACubeSlides) {
 
 // The full search, presses while a cube slides included: every finish it
 // reports, played by the game's own runner from its script, ends with the
-// counted moves, the walls broken and the key the search said. A level is
-// given by number, a test room by name.
+// counted moves, the walls broken and the key the search said, and a level
+// holds its moves target even so (or is a known beaten one). A level is given
+// by number, a test room by name. Level 9's full search takes minutes and is
+// left to `cubo_check`.
 struct FullSearchCase {
     int level;
     const char* room;
@@ -172,15 +174,19 @@ TEST_P(FullSearchReplay, EveryFinishPlaysAsReported) {
     ASSERT_TRUE(r.complete) << r.limits;
     ASSERT_TRUE(r.fewest.found);
     const std::pair<const char*, const Finish*> finishes[] = {
-        {"fewest", &r.fewest}, {"with the key", &r.with_key},
+        {"fewest", &r.fewest}, {"with the key", &r.with_key}, {"without it", &r.without_key},
         {"blocks kept", &r.blocks_kept}, {"all stars", &r.all_stars}};
     for (const auto& [name, f] : finishes)
         if (f->found) expect_replays(r, *f, name);
+    if (r.level > 0 && !kBeatenTargets.count(r.level)) {
+        EXPECT_EQ(r.fewest.moves, r.target_moves) << "a finish beats the moves target";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelChecker, FullSearchReplay,
                          ::testing::Values(FullSearchCase{0, "Test_Mid_Slide"}, FullSearchCase{4, ""},
-                                           FullSearchCase{6, ""}),
+                                           FullSearchCase{6, ""}, FullSearchCase{7, ""},
+                                           FullSearchCase{8, ""}),
                          case_name);
 
 // The window of each press made while a cube slides: the finish plays the

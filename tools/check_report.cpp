@@ -94,9 +94,9 @@ bool holds_targets(const LevelReport& r) {
 std::string report_table(const std::vector<LevelReport>& reports, bool scripts) {
     std::ostringstream o;
     char line[512];
-    std::snprintf(line, sizeof line, "%-10s %-7s %-28s %-22s %-22s %-22s %8s %5s %5s\n", "room",
-                  "target", "fewest moves", "with the key", "blocks kept", "all stars", "states",
-                  "rest", "dead");
+    std::snprintf(line, sizeof line, "%-10s %-7s %-28s %-22s %-22s %-22s %-22s %8s %5s %5s\n",
+                  "room", "target", "fewest moves", "with the key", "without it", "blocks kept",
+                  "all stars", "states", "rest", "dead");
     o << line;
     for (const LevelReport& r : reports) {
         if (!r.error.empty()) {
@@ -106,15 +106,15 @@ std::string report_table(const std::vector<LevelReport>& reports, bool scripts) 
         const std::string target =
             r.level > 0 ? number(r.target_moves) + "/" + number(r.target_blocks) : "-";
         const std::string dead = r.dead_ends >= 0 ? std::to_string(r.dead_ends) : "?";
-        std::snprintf(line, sizeof line, "%-10s %-7s %-28s %-22s %-22s %-22s %8zu %5zu %5s%s\n",
+        std::snprintf(line, sizeof line, "%-10s %-7s %-28s %-22s %-22s %-22s %-22s %8zu %5zu %5s%s\n",
                       r.room.c_str(), target.c_str(), cell(r.fewest).c_str(),
-                      cell(r.with_key).c_str(), cell(r.blocks_kept).c_str(),
+                      cell(r.with_key).c_str(), cell(r.without_key).c_str(), cell(r.blocks_kept).c_str(),
                       cell(r.all_stars).c_str(), r.states, r.rest_states, dead.c_str(),
                       r.complete ? "" : ("  (" + r.limits + ")").c_str());
         o << line;
         if (!scripts) continue;
         const std::pair<const char*, const Finish*> finishes[] = {
-            {"fewest", &r.fewest}, {"with the key", &r.with_key},
+            {"fewest", &r.fewest}, {"with the key", &r.with_key}, {"without it", &r.without_key},
             {"blocks kept", &r.blocks_kept}, {"all stars", &r.all_stars}};
         for (const auto& [name, f] : finishes) {
             if (!f->found) continue;
@@ -140,6 +140,8 @@ std::string report_json(const std::vector<LevelReport>& reports) {
             json_finish(o, "fewest", r.fewest);
             o << ",\n";
             json_finish(o, "with_key", r.with_key);
+            o << ",\n";
+            json_finish(o, "without_key", r.without_key);
             o << ",\n";
             json_finish(o, "blocks_kept", r.blocks_kept);
             o << ",\n";

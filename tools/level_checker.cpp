@@ -433,7 +433,7 @@ private:
             f.shots = f.shots || q.shot;
         }
         keep_if_better(report_.fewest, f, t);
-        if (f.key) keep_if_better(report_.with_key, f, t);
+        keep_if_better(f.key ? report_.with_key : report_.without_key, f, t);
         if (out.blocks_star) keep_if_better(report_.blocks_kept, f, t);
         if (f.key && out.blocks_star) keep_if_better(report_.all_stars, f, t);
     }

@@ -58,6 +58,7 @@ struct LevelReport {
     double target_moves = 0, target_blocks = 0;
     Finish fewest;       // any finish the game accepts
     Finish with_key;     // with the key
+    Finish without_key;  // without it
     Finish blocks_kept;  // within the blocks target
     Finish all_stars;    // with the key and within the blocks target
     size_t states = 0;       // distinct states visited where a cube rests (a choice)
