@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/assets.h"
+#include "engine/canvas_threads.h"
 #include "engine/world.h"
 
 namespace {
@@ -45,6 +46,7 @@ ENGINE_KIND(bench_slider, eng::Instance, eng::contact<&bench_slider::bounce>())
 // 300 walls on the rim and in rows, sliders bouncing between them.
 void build_room(double scale, int sliders = 10) {
     eng::reset_world();
+    eng::canvas_threads::set_count(0);  // as a run starts
     eng::RoomDef r;
     r.name = "Bench";
     r.width = 384;
@@ -87,13 +89,15 @@ void BM_StepWallsAndTwentyCubes(benchmark::State& st) {
 }
 BENCHMARK(BM_StepWallsAndTwentyCubes);
 
+// One frame of the busy room drawn by our canvas, on one thread or several.
 void BM_DrawFrame(benchmark::State& st) {
     build_room(static_cast<double>(st.range(0)));
+    eng::canvas_threads::set_count(static_cast<int>(st.range(1)));
     for (auto _ : st) eng::world().draw_frame();
     st.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(st.iterations()),
                                                       benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DrawFrame)->Arg(2)->Arg(6);
+BENCHMARK(BM_DrawFrame)->ArgNames({"scale", "threads"})->ArgsProduct({{2, 6}, {1, 4}});
 
 // The same 310 sprites through SDL2's software renderer into a surface.
 void BM_SdlSoftwareFrame(benchmark::State& st) {

@@ -7,6 +7,7 @@
 #include "bench/bench_game.h"
 #include "effects/bg_lighting.h"
 #include "level/light_cut.h"
+#include "engine/canvas_threads.h"
 #include "engine/draw.h"
 #include "walls/cubo_wall_master.h"
 
@@ -20,17 +21,23 @@ double steps_rate(benchmark::State& st, double steps_per_iteration) {
     return static_cast<double>(st.iterations()) * steps_per_iteration;
 }
 
+// Step and frame at a render scale, with the frame's large calls drawn on one
+// thread or shared by several.
 void BM_Level9StepAndDraw(benchmark::State& st) {
     if (!bench_game::boot_level(9, static_cast<double>(st.range(0)))) {
         st.SkipWithError("Level_9 did not start");
         return;
     }
+    eng::canvas_threads::set_count(static_cast<int>(st.range(1)));
     eng::world().set_pixels(eng::Pixels::EveryStep);
     bench_game::steps(kWarmSteps);
     for (auto _ : st) eng::world().step();
     st.counters["steps_per_s"] = benchmark::Counter(steps_rate(st, 1), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Level9StepAndDraw)->ArgName("scale")->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level9StepAndDraw)
+    ->ArgNames({"scale", "threads"})
+    ->ArgsProduct({{2, 6}, {1, 2, 4}})
+    ->Unit(benchmark::kMillisecond);
 
 // The same steps headless, with no frame asked for: the simulation and every
 // draw handler, without the pixels.
@@ -53,6 +60,7 @@ void BM_LightMap(benchmark::State& st) {
         st.SkipWithError("Level_9 did not start");
         return;
     }
+    eng::canvas_threads::set_count(static_cast<int>(st.range(1)));
     eng::world().set_pixels(eng::Pixels::EveryStep);  // a frame of real pixels to lay the map on
     bench_game::steps(kWarmSteps);
     bg_lighting* dark = eng::first<bg_lighting>();
@@ -68,7 +76,10 @@ void BM_LightMap(benchmark::State& st) {
         benchmark::DoNotOptimize(eng::world().frame().pixel(0, 0));
     }
 }
-BENCHMARK(BM_LightMap)->ArgName("scale")->Arg(2)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LightMap)
+    ->ArgNames({"scale", "threads"})
+    ->ArgsProduct({{2, 6}, {1, 4}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The costliest effect drawn: a big explosion's sixteen frames over Level_9,
 // its body blown up to 41.5 times with its flash, streaks, debris and light,

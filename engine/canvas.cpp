@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
+#include "engine/canvas_threads.h"
 #include "engine/pixel_rows.h"
 
 namespace eng {
@@ -37,6 +39,15 @@ inline uint32_t alpha255(double a) {
     if (!(a > 0)) return 0;  // also NaN
     if (a >= 1) return 255;
     return static_cast<uint32_t>(std::lround(a * 255.0));
+}
+
+// Rows [y0, y1) of a call that covers `pixels` device pixels, drawn by
+// `draw(first, last)`: a large call in bands on the drawing threads, each
+// band's first row a multiple of `align` rows from y0.
+template <class F>
+void by_rows(int y0, int y1, size_t pixels, int align, F&& draw) {
+    if (pixels < canvas_threads::kMinPixels) draw(y0, y1);
+    else canvas_threads::for_bands(y0, y1, align, draw);
 }
 
 // One source pixel (r, g, b at coverage a, all 0..255) into one device pixel.
@@ -333,8 +344,12 @@ void ellipse_rows(double rx, double ry, double scale, double fx, double fy, int 
     }
 }
 
+// Looked up from every drawing thread at once (the light map's bands), so
+// behind a lock; a stamp pushed out of the cache lives on while a band
+// still blends it.
 struct Stamps {
-    std::vector<std::unique_ptr<Stamp>> kept;
+    std::mutex lock;
+    std::vector<std::shared_ptr<Stamp>> kept;
     size_t colours = 0;
     uint64_t clock = 0;
 };
@@ -346,17 +361,18 @@ Stamps& stamps() {
 
 // The stamp of these settings, made when there is none; nullptr when it would
 // be too large to keep.
-const Stamp* stamp_for(double rx, double ry, double scale, double fx, double fy, uint32_t centre,
-                       uint32_t rim) {
+std::shared_ptr<const Stamp> stamp_for(double rx, double ry, double scale, double fx, double fy,
+                                       uint32_t centre, uint32_t rim) {
     Stamps& ss = stamps();
+    const std::lock_guard<std::mutex> hold(ss.lock);
     ++ss.clock;
     for (auto& st : ss.kept)
         if (st->is(rx, ry, scale, fx, fy, centre, rim)) {
             st->used = ss.clock;
-            return st.get();
+            return st;
         }
     if (rx * scale * ry * scale * 4 > double(kStampLimit)) return nullptr;
-    auto st = std::make_unique<Stamp>();
+    auto st = std::make_shared<Stamp>();
     *st = Stamp{rx, ry, scale, fx, fy, centre, rim, {}, {}, ss.clock};
     const Gradient g(rx, scale, fx, centre, rim);
     ellipse_rows(rx, ry, scale, fx, fy, INT_MIN, INT_MAX, [&](int j, double ny, int k0, int k1) {
@@ -372,8 +388,8 @@ const Stamp* stamp_for(double rx, double ry, double scale, double fx, double fy,
         ss.colours -= (*oldest)->colours.size();
         ss.kept.erase(oldest);
     }
-    ss.kept.push_back(std::move(st));
-    return ss.kept.back().get();
+    ss.kept.push_back(st);
+    return st;
 }
 
 template <class F>
@@ -474,39 +490,45 @@ bool Canvas::subtract_kept(const Canvas& src, double x, double y) {
         reach.push_back(r);
     }
     constexpr int kBandRows = 16;  // a band stays in the cache between drawing and laying
-    thread_local std::vector<uint32_t> band;
-    band.resize(static_cast<size_t>(src.img_.w) * kBandRows);
-    std::vector<std::pair<int, int>> spans;  // source columns the shapes reach in a band
-    for (int ry = r0; ry < r1; ry += kBandRows) {
-        const int ry1 = std::min(r1, ry + kBandRows);
-        const int sy0 = ry - dy, sy1 = ry1 - dy;  // the band's source rows
-        spans.clear();
-        for (const Reach& r : reach)
-            if (r.y0 < sy1 && r.y1 > sy0)
-                spans.emplace_back(std::max(r.x0, c0 - dx), std::min(r.x1, c1 - dx));
-        std::sort(spans.begin(), spans.end());
-        // Where no shape reaches, the canvas is its clear colour.
-        int at = c0 - dx;
-        auto lay = [&](int to, bool shaped) {
-            if (to <= at) return;
-            for (int py = ry; py < ry1; ++py) {
-                uint32_t* d = img_.px.data() + static_cast<size_t>(py) * img_.w + (at + dx);
-                if (shaped) rows::subtract(d, band.data() + static_cast<size_t>(py - ry) * src.img_.w + at, to - at);
-                else rows::subtract_colour(d, dark, to - at);
+    // Rows [first, last), kBandRows at a time: the map's band drawn from its
+    // shapes where they reach, then laid over the frame.
+    auto lay_rows = [&](int first, int last) {
+        thread_local std::vector<uint32_t> band;
+        band.resize(static_cast<size_t>(src.img_.w) * kBandRows);
+        std::vector<std::pair<int, int>> spans;  // source columns the shapes reach in a band
+        for (int ry = first; ry < last; ry += kBandRows) {
+            const int ry1 = std::min(last, ry + kBandRows);
+            const int sy0 = ry - dy, sy1 = ry1 - dy;  // the band's source rows
+            spans.clear();
+            for (const Reach& r : reach)
+                if (r.y0 < sy1 && r.y1 > sy0)
+                    spans.emplace_back(std::max(r.x0, c0 - dx), std::min(r.x1, c1 - dx));
+            std::sort(spans.begin(), spans.end());
+            // Where no shape reaches, the canvas is its clear colour.
+            int at = c0 - dx;
+            auto lay = [&](int to, bool shaped) {
+                if (to <= at) return;
+                for (int py = ry; py < ry1; ++py) {
+                    uint32_t* d = img_.px.data() + static_cast<size_t>(py) * img_.w + (at + dx);
+                    if (shaped)
+                        rows::subtract(d, band.data() + static_cast<size_t>(py - ry) * src.img_.w + at, to - at);
+                    else rows::subtract_colour(d, dark, to - at);
+                }
+                at = to;
+            };
+            for (size_t k = 0; k < spans.size();) {
+                int s0 = spans[k].first, s1 = spans[k].second;
+                for (++k; k < spans.size() && spans[k].first <= s1; ++k) s1 = std::max(s1, spans[k].second);
+                if (s0 >= s1) continue;
+                lay(s0, false);
+                const Band b{band.data(), src.img_.w, s0, sy0, s1, sy1};
+                for (const Shape& s : src.kept_) src.run(s, b);
+                lay(s1, true);
             }
-            at = to;
-        };
-        for (size_t k = 0; k < spans.size();) {
-            int s0 = spans[k].first, s1 = spans[k].second;
-            for (++k; k < spans.size() && spans[k].first <= s1; ++k) s1 = std::max(s1, spans[k].second);
-            if (s0 >= s1) continue;
-            lay(s0, false);
-            const Band b{band.data(), src.img_.w, s0, sy0, s1, sy1};
-            for (const Shape& s : src.kept_) src.run(s, b);
-            lay(s1, true);
+            lay(c1 - dx, false);
         }
-        lay(c1 - dx, false);
-    }
+    };
+    by_rows(r0, r1, static_cast<size_t>(c1 - c0) * static_cast<size_t>(r1 - r0), kBandRows, lay_rows);
     return true;
 }
 
@@ -657,7 +679,15 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
     b.tb = ch(tint, 0);
     b.alpha = a;
     b.dst_opaque = opaque_;
-    with_mode(mode, [&]<Blend M>() { run_blit<M>(b); });
+    const size_t area = static_cast<size_t>(b.bx1 - b.bx0) * static_cast<size_t>(std::max(0, b.by1 - b.by0));
+    with_mode(mode, [&]<Blend M>() {
+        by_rows(b.by0, b.by1, area, 1, [&](int first, int last) {
+            Blit part = b;
+            part.by0 = first;
+            part.by1 = last;
+            run_blit<M>(part);
+        });
+    });
 }
 
 // ---------------------------------------------------------------- the drawing itself
@@ -665,7 +695,11 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
 void Canvas::clear_now(const Shape& s, const Band& b) const {
     const uint32_t px = (alpha255(s.alpha) << 24) | (s.colour & 0xFFFFFFu);
     if (b.px == img_.px.data() && b.x0 == 0 && b.x1 == img_.w && b.y0 == 0 && b.y1 == img_.h) {
-        rows::fill(img_.px.data(), px, img_.px.size());
+        uint32_t* to = img_.px.data();
+        const size_t w = static_cast<size_t>(img_.w);
+        by_rows(0, img_.h, img_.px.size(), 1, [&](int first, int last) {
+            rows::fill(to + first * w, px, (last - first) * w);
+        });
         opaque_ = (px >> 24) == 255;
         return;
     }
@@ -691,21 +725,28 @@ void Canvas::fill_rect_now(const Shape& s, const Band& bd) const {
     const uint32_t a = alpha255(s.alpha);
     if (cx0 >= cx1 || cy0 >= cy1 || a == 0) return;
     const uint32_t r = ch(s.colour, 16), g = ch(s.colour, 8), b = ch(s.colour, 0);
+    const size_t area = static_cast<size_t>(cx1 - cx0) * static_cast<size_t>(cy1 - cy0);
     if (s.mode == Blend::Normal && a == 255) {  // an opaque fill replaces what was there
-        for (int py = cy0; py < cy1; ++py)
-            rows::fill(bd.row(py) + cx0, pack(255, r, g, b), static_cast<size_t>(cx1 - cx0));
+        by_rows(cy0, cy1, area, 1, [&](int first, int last) {
+            for (int py = first; py < last; ++py)
+                rows::fill(bd.row(py) + cx0, pack(255, r, g, b), static_cast<size_t>(cx1 - cx0));
+        });
         return;
     }
     if (s.mode == Blend::Subtract && a == 255) {
-        for (int py = cy0; py < cy1; ++py)
-            rows::subtract_colour(bd.row(py) + cx0, s.colour & 0xFFFFFFu, cx1 - cx0);
+        by_rows(cy0, cy1, area, 1, [&](int first, int last) {
+            for (int py = first; py < last; ++py)
+                rows::subtract_colour(bd.row(py) + cx0, s.colour & 0xFFFFFFu, cx1 - cx0);
+        });
         return;
     }
     with_mode(s.mode, [&]<Blend M>() {
-        for (int py = cy0; py < cy1; ++py) {
-            uint32_t* row = bd.row(py);
-            for (int px = cx0; px < cx1; ++px) put<M>(row[px], r, g, b, a);
-        }
+        by_rows(cy0, cy1, area, 1, [&](int first, int last) {
+            for (int py = first; py < last; ++py) {
+                uint32_t* row = bd.row(py);
+                for (int px = cx0; px < cx1; ++px) put<M>(row[px], r, g, b, a);
+            }
+        });
     });
 }
 
@@ -779,7 +820,7 @@ void Canvas::gradient_ellipse_now(const Shape& s, const Band& bd) const {
                 put<M>(row[px], ch(*from, 16), ch(*from, 8), ch(*from, 0), a);
         });
     };
-    if (const Stamp* st = stamp_for(rx, ry, scale_, fx, fy, s.colour, s.rim)) {
+    if (const auto st = stamp_for(rx, ry, scale_, fx, fy, s.colour, s.rim)) {
         // Only the stamp's rows that fall in the band.
         auto first = std::lower_bound(st->rows.begin(), st->rows.end(), bd.y0 - py0,
                                       [](const Stamp::Row& r, int j) { return r.j < j; });

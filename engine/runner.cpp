@@ -16,6 +16,7 @@
 
 #include "engine/assets.h"
 #include "engine/audio.h"
+#include "engine/canvas_threads.h"
 #include "engine/files.h"
 #include "engine/input.h"
 #include "engine/room_parse.h"
@@ -94,6 +95,8 @@ void print_help() {
         "  --dump STEP:FILE       write the world after STEP as JSON (repeatable)\n"
         "  --log FILE             write the debug log to FILE instead of stderr\n"
         "  --scale N              render scale (default 2)\n"
+        "  --threads N            threads that draw a large frame (1-16; default: up to 4,\n"
+        "                         as the machine has them); the pixels are the same for any N\n"
         "  --assets DIR           asset folder (default assets)\n"
         "  --rooms DIR            room folder (default rooms)\n");
     for (const FlagInfo& f : flags())
@@ -170,6 +173,15 @@ bool parse_args(int argc, char** argv, RunOptions& o, int& exit_code) {
                 exit_code = 2;
                 return false;
             }
+        } else if (a == "--threads") {
+            if (!need(i, v)) return false;
+            long n = 0;
+            if (!parse_long(v, n) || n < 1 || n > 16) {
+                std::fprintf(stderr, "cubo: --threads wants a whole number from 1 to 16, not '%s'\n", v.c_str());
+                exit_code = 2;
+                return false;
+            }
+            o.draw_threads = static_cast<int>(n);
         } else if (a == "--screenshot" || a == "--dump") {
             if (!need(i, v)) return false;
             std::pair<long, std::string> at;
@@ -383,6 +395,7 @@ bool boot_engine(const RunOptions& o) {
     window::forget_headless_size();
     World& w = world();
     w.set_render_scale(o.render_scale);
+    canvas_threads::set_count(o.draw_threads);
     w.set_pixels(o.headless && !o.draw_all ? Pixels::OnRequest : Pixels::EveryStep);
     bool rooms_ok = w.load_rooms(data_dir(o.rooms_dir, "order.txt"));
     if (w.rooms().empty()) {

@@ -61,6 +61,9 @@ TEST(CommandLine, ValuesOutOfRangeAreRefusedWithTheirMessage) {
         {{"--scale", "inf"}, "--scale wants a number from 1 to 8"},
         {{"--scale", "9"}, "--scale wants a number from 1 to 8"},
         {{"--scale", "2x"}, "--scale wants a number from 1 to 8"},
+        {{"--threads", "0"}, "--threads wants a whole number from 1 to 16, not '0'"},
+        {{"--threads", "17"}, "--threads wants a whole number from 1 to 16"},
+        {{"--threads", "two"}, "--threads wants a whole number from 1 to 16"},
         {{"--scale", "1.5", "--steps", "9223372036854775807"}, ""},
     };
     for (const Case& c : cases) {

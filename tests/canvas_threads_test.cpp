@@ -1,0 +1,133 @@
+// A large drawing call is cut into bands drawn on several threads at once:
+// the pixels must be the ones a single thread draws, for every kind of call
+// and on a real level's frames at full HD.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/canvas_threads.h"
+#include "engine/runner.h"
+#include "levelselect/command_line_level.h"
+#include "test_world.h"
+
+using namespace cubo_test;
+using eng::Blend;
+using eng::Canvas;
+
+namespace {
+
+// Sets the drawing threads for one scope, then back to a run's own choice.
+struct Threads {
+    explicit Threads(int n) { eng::canvas_threads::set_count(n); }
+    ~Threads() { eng::canvas_threads::set_count(0); }
+};
+
+eng::Image noise(int w, int h, uint32_t seed) {
+    std::mt19937 rng(seed);
+    eng::Image img;
+    img.w = w;
+    img.h = h;
+    img.px.resize(static_cast<size_t>(w) * h);
+    // Clear, opaque and translucent texels mixed, as sprites have them.
+    for (uint32_t& p : img.px) {
+        const uint32_t a = (rng() % 3 == 0) ? 0 : (rng() % 2 ? 255 : rng() & 255);
+        p = (a << 24) | (rng() & 0xFFFFFFu);
+    }
+    return img;
+}
+
+TEST(SharedDrawing, EveryLargeCallGivesTheOneThreadPixels) {
+    const eng::Image big = noise(400, 250, 1), small = noise(40, 30, 2);
+    eng::Image start = noise(320 * 6, 180 * 6, 3);
+    for (uint32_t& p : start.px) p |= 0xFF000000u;  // an opaque frame, as in play
+    auto light_map = [] {
+        Canvas m(320, 180, 6);
+        m.set_raster(eng::Raster::Deferred);
+        m.clear(0xC0C0C0, 1);
+        m.gradient_ellipse(40, 20, 168, 148, 0xFFFFFF, 0x000000, 1, Blend::Subtract);
+        m.gradient_ellipse(150, 60, 278, 188, 0xFFFFFF, 0x000000, 1, Blend::Subtract);
+        return m;
+    };
+    const std::vector<std::pair<const char*, std::function<void(Canvas&)>>> cases = {
+        {"an opaque clear, then a translucent one", [](Canvas& c) {
+             c.clear(0x336699, 1);
+             c.clear(0x102030, 0.5);
+         }},
+        {"fills in each blend mode", [](Canvas& c) {
+             c.fill_rect(-5, 3, 300, 170, 0x406080, 1, Blend::Normal);
+             c.fill_rect(10, 10, 310, 175, 0xFF8020, 0.4, Blend::Add);
+             c.fill_rect(0, 0, 320, 90, 0x808080, 1, Blend::Subtract);
+             c.fill_rect(0, 80, 320, 180, 0x204080, 0.3, Blend::Normal);
+         }},
+        {"an image at one texel a pixel, faded and tinted", [&](Canvas& c) {
+             c.draw_image(big, 5, 5, 0, 0, 1.0 / 6, 1.0 / 6, 0, 0xFFFFFF, 1, Blend::Normal);
+             c.draw_image(big, 0, 0, 3, -2, 1.0 / 6, 1.0 / 6, 0, 0xFFFFFF, 0.125, Blend::Normal);
+             c.draw_image(big, 0, 0, 7, 1, 1.0 / 6, 1.0 / 6, 0, 0x80FF40, 0.7, Blend::Add);
+         }},
+        {"images scaled, turned and subtracted", [&](Canvas& c) {
+             c.draw_image(small, 20, 15, 160, 90, 7.5, 5.25, 0, 0xFFFFFF, 1, Blend::Normal);
+             c.draw_image(small, 20, 15, 160, 90, 6, 6, 33, 0xFFFFFF, 0.8, Blend::Normal);
+             c.draw_image(small, 0, 0, -30, 40, 9, 4, 180, 0xFFFFFF, 1, Blend::Subtract);
+         }},
+        {"the kept light map laid over the frame, in place and moved", [&](Canvas& c) {
+             const Canvas map = light_map();
+             c.draw_canvas(map, 0, 0, 1, 1, 0xFFFFFF, 1, Blend::Subtract);
+             c.draw_canvas(map, -13, 7, 1, 1, 0xFFFFFF, 1, Blend::Subtract);
+         }},
+    };
+    for (const auto& [what, draw] : cases) {
+        std::vector<uint32_t> one;
+        for (int threads : {1, 2, 3, 7}) {
+            Threads use(threads);
+            Canvas frame(320, 180, 6);
+            frame.image().px = start.px;
+            const size_t shared = eng::canvas_threads::shared_calls();
+            draw(frame);
+            if (threads == 1) {
+                EXPECT_EQ(eng::canvas_threads::shared_calls(), shared) << what;
+                one = frame.image().px;
+                continue;
+            }
+            EXPECT_GT(eng::canvas_threads::shared_calls(), shared) << what;
+            EXPECT_TRUE(frame.image().px == one) << what << " on " << threads << " threads";
+        }
+    }
+}
+
+// Level_9's stored solution at full HD: the opening dialog, the grid, the
+// star field, the light map, the goal and the score board, each frame drawn
+// on one thread and on four.
+std::vector<std::vector<uint32_t>> level_9_frames(int threads) {
+    TempDir dir;
+    boot_game(dir.path(), "", {{"--platform", "0"}});
+    Threads use(threads);
+    eng::world().set_render_scale(6);
+    EXPECT_TRUE(enter_level_from_command_line("9", "1"));
+    const auto script = eng::read_script(std::string(CUBO_SOURCE_DIR) + "/tests/solutions/Level_9.txt");
+    EXPECT_FALSE(script.empty());
+    const long last = script.empty() ? 0 : script.back().step + 150;
+    std::vector<std::vector<uint32_t>> frames;
+    for (long s = 1; s <= last; ++s) {
+        eng::apply_script_step(script, s);
+        if (s % 40 == 0) eng::world().request_pixels();
+        eng::world().step();
+        if (s % 40 == 0) frames.push_back(eng::world().frame().image().px);
+    }
+    return frames;
+}
+
+TEST(SharedDrawing, Level9AtFullHdDrawsTheSameFramesOnOneThreadAndOnFour) {
+    const auto one = level_9_frames(1);
+    const size_t shared = eng::canvas_threads::shared_calls();
+    const auto four = level_9_frames(4);
+    EXPECT_GT(eng::canvas_threads::shared_calls(), shared + one.size());
+    ASSERT_EQ(one.size(), four.size());
+    ASSERT_GT(one.size(), 5u);
+    for (size_t i = 0; i < one.size(); ++i) EXPECT_TRUE(one[i] == four[i]) << "frame of step " << (i + 1) * 40;
+}
+
+}  // namespace
