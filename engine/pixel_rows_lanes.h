@@ -28,9 +28,11 @@ inline V subtract_lanes(V d, V s) {
 }
 
 // Pixels widened to words (b g r a each): tinted, faded, laid over the
-// destination's.
+// destination's. A white tint leaves every word as it is (v * 255 / 255
+// rounds back to v), so an untinted row skips it.
+template <bool Tinted>
 inline V over_words(V d, V s, V tint, V fade) {
-    s = div255_lanes(lanes::mul16(s, tint));  // the tint's alpha word is 255
+    if constexpr (Tinted) s = div255_lanes(lanes::mul16(s, tint));  // the tint's alpha word is 255
     const V a = div255_lanes(lanes::mul16(lanes::alpha_words(s), fade));
     const V ia = lanes::sub16(lanes::all16(255), a);
     return div255_lanes(lanes::add16(lanes::mul16(s, a), lanes::mul16(d, ia)));
@@ -51,14 +53,15 @@ inline int subtract_colour_run(uint32_t* dst, uint32_t rgb, int n) {
     return i;
 }
 
-inline int over_run(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
+template <bool Tinted>
+inline int over_run_as(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
     const V zero = lanes::zero();
     const V t = lanes::lo8(lanes::all32(tint | 0xFF000000u), zero);
     const V f = lanes::all16(static_cast<uint16_t>(fade));
     const V opaque_alpha = lanes::all32(0xFF000000u);
     // Most groups of a sprite or a glyph are wholly clear (left as they are)
     // or, untinted and unfaded, wholly opaque (copied); only edges are blended.
-    const bool plain = (tint & 0xFFFFFFu) == 0xFFFFFFu && fade == 255;
+    const bool plain = !Tinted && fade == 255;
     int i = 0;
     for (; i + lanes::kPixels <= n; i += lanes::kPixels) {
         const V s = lanes::load(src + i);
@@ -69,9 +72,14 @@ inline int over_run(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, ui
             continue;
         }
         const V d = lanes::load(dst + i);
-        const V lo = over_words(lanes::lo8(d, zero), lanes::lo8(s, zero), t, f);
-        const V hi = over_words(lanes::hi8(d, zero), lanes::hi8(s, zero), t, f);
+        const V lo = over_words<Tinted>(lanes::lo8(d, zero), lanes::lo8(s, zero), t, f);
+        const V hi = over_words<Tinted>(lanes::hi8(d, zero), lanes::hi8(s, zero), t, f);
         lanes::store(dst + i, lanes::bit_or(lanes::pack16(lo, hi), opaque_alpha));
     }
     return i;
+}
+
+inline int over_run(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
+    return (tint & 0xFFFFFFu) == 0xFFFFFFu ? over_run_as<false>(dst, src, n, tint, fade)
+                                           : over_run_as<true>(dst, src, n, tint, fade);
 }
