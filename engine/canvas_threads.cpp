@@ -26,9 +26,11 @@ namespace {
 // late thread leaves the others work to share.
 constexpr int kBands = 16;
 constexpr int kMaxThreads = 16;
-// Rounds of waiting before a thread without work sleeps: a frame's large
-// calls come a few at a time, so a thread stays awake between them.
-constexpr int kSpins = 4000;
+// Rounds of waiting (some tens of microseconds) before a thread without work
+// sleeps: a frame's large calls come a few at a time, so a thread stays
+// awake between them, but not so long that it takes a busy machine's cores
+// from the game's own thread.
+constexpr int kSpins = 1000;
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)

@@ -18,8 +18,10 @@ int count();
 int default_count();
 
 // Calls with fewer device pixels than this are drawn on the caller's thread:
-// waking the others would cost more than they save.
-constexpr size_t kMinPixels = size_t{1} << 16;
+// waking the others would cost more than they save. A whole frame at render
+// scale 2 (640x360) stays on one thread, where it is drawn in well under a
+// millisecond; from scale 4 up its large calls are shared.
+constexpr size_t kMinPixels = size_t{1} << 19;
 
 // Runs `fn(first, last)` over rows [y0, y1) cut into bands, each band's first
 // row `align` rows apart from y0 times a whole number (so a caller that works

@@ -41,7 +41,7 @@ eng::Image noise(int w, int h, uint32_t seed) {
 }
 
 TEST(SharedDrawing, EveryLargeCallGivesTheOneThreadPixels) {
-    const eng::Image big = noise(400, 250, 1), small = noise(40, 30, 2);
+    const eng::Image big = noise(960, 600, 1), small = noise(40, 30, 2);
     eng::Image start = noise(320 * 6, 180 * 6, 3);
     for (uint32_t& p : start.px) p |= 0xFF000000u;  // an opaque frame, as in play
     auto light_map = [] {
