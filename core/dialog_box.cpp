@@ -266,8 +266,7 @@ void dialog_box::type_line() {
 
 void dialog_box::count_down_arrow() {
     if (close_dialog_box != 0 || !dlg_btn_obj) return;
-    for (eng::Instance* p : eng::world().list())
-        if (p->active() && p->is(dlg_btn_obj)) return;  // an arrow stands: wait
+    if (eng::exists(dlg_btn_obj)) return;  // an arrow stands: wait
     if (!(dialog_read_till > current_line_length())) return;
     btn_next_appearance_countdown -= 1;
     if (btn_next_appearance_countdown < 0 && btn_next == 1) {

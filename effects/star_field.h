@@ -27,6 +27,10 @@ public:
     void on_create() override;
     void on_step() override;
     void describe(eng::FieldVisitor& f) override;
+    // A star that stands still does nothing in a step.
+    static uint32_t unused_handlers(const star_member& m) {
+        return m.motion == star_motion::still ? uint32_t{eng::StepHandler} : 0u;
+    }
 
 private:
     void start_rising();

@@ -14,6 +14,10 @@
 // starts: `eng::KindName explosion{"Explosion_01", &effect_burst::kind}`.
 // There is no default member to fall back on.
 //
+// The members' kinds have the body's handlers (kind.h), less those that the
+// body's `static uint32_t unused_handlers(const Row&)`, where it has one,
+// names for a row.
+//
 //   class effect_burst : public eng::Instance {
 //       ENGINE_FAMILY_DECL(effect_burst, burst_member)
 //       ...
@@ -38,15 +42,20 @@ class Family {
 public:
     template <class Table>
     Family(const char* name, const Kind* parent, const Table& rows, std::vector<Contact> contacts)
-        : parent_(name, parent, nullptr, std::move(contacts)) {
+        : parent_(name, parent, nullptr, std::move(contacts), handlers_of<Body>()) {
         for (const auto& row : rows) {
             Kind* k = &parent_;
             if (std::string_view(row.kind) != name) {
-                members_.push_back(std::make_unique<Kind>(row.kind, &parent_, nullptr));
+                members_.push_back(std::make_unique<Kind>(row.kind, &parent_, nullptr,
+                                                          std::vector<Contact>{}, handlers_of<Body>()));
                 k = members_.back().get();
             }
             k->row = &row;
             k->make_member = &make;
+            // A member may have no use for some of the body's handlers (a
+            // star that stands still has no step): the body says which.
+            if constexpr (requires { Body::unused_handlers(row); })
+                k->handlers &= ~Body::unused_handlers(row);
         }
         KindRegistrar{&parent_};
         for (const auto& m : members_) KindRegistrar{m.get()};

@@ -3,6 +3,7 @@
 // handlers the step loop calls.
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/assets.h"
 #include "engine/fields.h"
@@ -122,6 +123,7 @@ public:
 
 private:
     friend class World;
+    friend class DrawOrder;
     bool destroyed_ = false;
     bool active_ = true;
     uint64_t order_ = 0;     // creation order
@@ -130,7 +132,31 @@ private:
     double speed_memory_ = 0, set_h_ = 0, set_v_ = 0;
     bool speed_set_ = false;
     bool mouse_over_ = false;  // the pointer was over it in the previous step
+    uint32_t handlers_ = EveryHandler;  // its kind's, kept here for the step loop
     void remember_speed(double s);
 };
+
+// A handler that T or a kind it derives from declares has its bit; one left
+// as the instance's own is the same member of Instance.
+template <class T>
+constexpr uint32_t handlers_of() {
+#define ENGINE_HANDLER_BIT(fn, bit) \
+    (std::is_same_v<decltype(&T::fn), decltype(&Instance::fn)> ? 0u : static_cast<uint32_t>(bit))
+    return ENGINE_HANDLER_BIT(on_begin_step, BeginStepHandler) |
+           ENGINE_HANDLER_BIT(on_alarm, AlarmHandler) |
+           ENGINE_HANDLER_BIT(on_key_held, KeyHeldHandler) |
+           ENGINE_HANDLER_BIT(on_key_press, KeyPressHandler) |
+           ENGINE_HANDLER_BIT(on_key_release, KeyReleaseHandler) |
+           ENGINE_HANDLER_BIT(on_mouse, MouseHandler) | ENGINE_HANDLER_BIT(on_step, StepHandler) |
+           ENGINE_HANDLER_BIT(on_end_step, EndStepHandler) |
+           ENGINE_HANDLER_BIT(on_draw, DrawHandler) |
+           ENGINE_HANDLER_BIT(on_draw_end, DrawEndHandler) |
+           ENGINE_HANDLER_BIT(on_draw_gui, DrawGuiHandler) |
+           ENGINE_HANDLER_BIT(on_room_start, RoomStartHandler) |
+           ENGINE_HANDLER_BIT(on_room_end, RoomEndHandler) |
+           ENGINE_HANDLER_BIT(on_animation_end, AnimationEndHandler) |
+           ENGINE_HANDLER_BIT(on_system_event, SystemEventHandler);
+#undef ENGINE_HANDLER_BIT
+}
 
 }  // namespace eng

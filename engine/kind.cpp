@@ -13,8 +13,8 @@ std::vector<const Kind*>& registry() {
 }
 }  // namespace
 
-Kind::Kind(const char* n, const Kind* p, Instance* (*m)(), std::vector<Contact> c)
-    : name(n), parent(p), make(m), contacts_(std::move(c)) {}
+Kind::Kind(const char* n, const Kind* p, Instance* (*m)(), std::vector<Contact> c, uint32_t h)
+    : name(n), parent(p), make(m), handlers(h), contacts_(std::move(c)) {}
 
 Instance* Kind::blank() const {
     if (make) return make();

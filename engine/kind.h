@@ -6,6 +6,7 @@
 // `contact<&Kind::handler>()`: the handler's parameter type is the other kind,
 // and that row is the whole declaration of the pair. The step loop calls the
 // handler through `Instance::collide`; there is no second dispatch.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,9 +27,36 @@ struct Contact {
     ContactFn call = nullptr;
 };
 
+// The event handlers a kind has of its own (or from a kind it derives from),
+// one bit each: the step loop calls a kind only for the events it handles.
+// The drawing is the exception, as every instance draws its sprite unless its
+// kind draws otherwise.
+enum Handler : uint32_t {
+    BeginStepHandler = 1u << 0,
+    AlarmHandler = 1u << 1,
+    KeyHeldHandler = 1u << 2,
+    KeyPressHandler = 1u << 3,
+    KeyReleaseHandler = 1u << 4,
+    MouseHandler = 1u << 5,
+    StepHandler = 1u << 6,
+    EndStepHandler = 1u << 7,
+    DrawHandler = 1u << 8,  // its own drawing instead of its sprite's
+    DrawEndHandler = 1u << 9,
+    DrawGuiHandler = 1u << 10,
+    RoomStartHandler = 1u << 11,
+    RoomEndHandler = 1u << 12,
+    AnimationEndHandler = 1u << 13,
+    SystemEventHandler = 1u << 14,  // the last: World keeps a list for each
+    EveryHandler = ~0u,  // a kind made by hand: every handler is called
+};
+
+// The Handler bits of kind class T (instance.h).
+template <class T>
+constexpr uint32_t handlers_of();
+
 struct Kind {
     Kind(const char* name, const Kind* parent, Instance* (*make)(),
-         std::vector<Contact> contacts = {});
+         std::vector<Contact> contacts = {}, uint32_t handlers = EveryHandler);
 
     std::string name;
     const Kind* parent;
@@ -36,6 +64,7 @@ struct Kind {
     // Family members are made by their family, which binds the instance to its row.
     Instance* (*make_member)(const Kind&) = nullptr;
     const void* row = nullptr;  // a family member's row of its family's table
+    uint32_t handlers;          // the Handler bits of the events it handles
 
     // A blank instance of this kind, or nullptr when the kind cannot be placed
     // (a family's parent that is no member of its own table).
@@ -129,7 +158,7 @@ Contact contact(const char* other) {
     const ::eng::Kind& T::kind() {                                                  \
         static const ::eng::Kind k(#T, ::eng::parent_kind<PARENT>(),                \
                                    []() -> ::eng::Instance* { return new T(); },    \
-                                   {__VA_ARGS__});                                  \
+                                   {__VA_ARGS__}, ::eng::handlers_of<T>());         \
         return k;                                                                   \
     }                                                                               \
     static const ::eng::KindRegistrar T##_kind_registrar{&T::kind};

@@ -78,12 +78,14 @@ void World::restore_state(const Saved& s) {
     firsts_.clear();
     by_id_.clear();
     held_.clear();
+    for (std::vector<Instance*>& l : handling_) l.clear();
     list_.reserve(s.instances.size());
     for (const auto& saved : s.instances) {
         Instance* p = saved->clone_instance();
         list_.push_back(p);
         by_id_[p->id] = p;
         count_held(*p, 1);
+        list_handlers(p);
     }
     next_id_ = s.next_id;
     next_order_ = s.next_order;

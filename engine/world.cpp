@@ -11,19 +11,28 @@
 
 namespace eng {
 
+World* detail::the_world = nullptr;
+
 namespace {
-std::unique_ptr<World> g_world;
+// The world's owner; world() reads it through the plain pointer, which never
+// outlives it.
+struct WorldHolder {
+    std::unique_ptr<World> w;
+    ~WorldHolder() { reset(nullptr); }
+    void reset(std::unique_ptr<World> next) {
+        w.reset();  // its own ending still sees itself as the world
+        w = std::move(next);
+        detail::the_world = w.get();
+    }
+} g_world;
+}  // namespace
+
+World& detail::make_world() {
+    if (!g_world.w) g_world.reset(std::make_unique<World>());
+    return *g_world.w;
 }
 
-World& world() {
-    if (!g_world) g_world = std::make_unique<World>();
-    return *g_world;
-}
-
-void reset_world() {
-    g_world.reset();
-    g_world = std::make_unique<World>();
-}
+void reset_world() { g_world.reset(std::make_unique<World>()); }
 
 World::World() { seed(0x5eed); frame_ = Canvas(320, 180, render_scale_); }
 
@@ -160,7 +169,7 @@ void World::do_transition() {
 }
 
 void World::leave_room(bool everything) {
-    if (room_ >= 0) each_live([](Instance& i) { i.on_room_end(); });
+    if (room_ >= 0) each_live(RoomEndHandler, [](Instance& i) { i.on_room_end(); });
     for (Instance* p : list_)
         if (everything || !p->persistent) p->destroyed_ = swept_away_ = true;
     firsts_.clear();
@@ -192,7 +201,7 @@ void World::enter_room(int index) {
     }
     --iterating_;
     sweep();
-    each_live([](Instance& i) { i.on_room_start(); });
+    each_live(RoomStartHandler, [](Instance& i) { i.on_room_start(); });
 }
 
 // A restarted game has no one left who heard of the pads already plugged in,
@@ -237,6 +246,7 @@ Instance* World::create(const Kind& k, double x, double y,
     }
     p->id = next_id_++;
     p->order_ = next_order_++;
+    p->handlers_ = k.handlers;
     p->x = p->xstart = p->xprevious = x;
     p->y = p->ystart = p->yprevious = y;
     list_.push_back(p);
@@ -246,6 +256,7 @@ Instance* World::create(const Kind& k, double x, double y,
     for (auto& [kind, inst] : firsts_)
         if (!inst && p->is(kind)) inst = p;
     count_held(*p, 1);
+    list_handlers(p);
     // Held in the list while its creation runs, so a kind that destroys itself
     // there is still there when the caller gets it back.
     ++iterating_;
@@ -286,6 +297,8 @@ size_t World::live_count() const {
 void World::sweep() {
     if (iterating_ > 0 || !swept_away_) return;
     swept_away_ = false;
+    auto gone = [](const Instance* p) { return p->destroyed_; };
+    for (std::vector<Instance*>& l : handling_) std::erase_if(l, gone);
     auto keep = std::stable_partition(list_.begin(), list_.end(),
                                       [](Instance* p) { return !p->destroyed_; });
     for (auto it = keep; it != list_.end(); ++it) {
@@ -299,6 +312,11 @@ void World::sweep() {
 
 void World::count_held(const Instance& i, int by) {
     for (const Kind* k = &i.kind_of(); k; k = k->parent) held_[k] += by;
+}
+
+void World::list_handlers(Instance* p) {
+    for (size_t h = 0; h < kHandlerLists; ++h)
+        if (p->handlers_ & (1u << h)) handling_[h].push_back(p);
 }
 
 bool World::may_hold(const Kind* k) const {
@@ -405,11 +423,16 @@ void World::step() {
     SystemEvent ev;
     std::vector<SystemEvent> owed;
     owed.swap(replayed_events_);
-    for (const SystemEvent& e : owed) each_live([&](Instance& i) { i.on_system_event(e); });
-    while (input::take_system_event(ev)) each_live([&](Instance& i) { i.on_system_event(ev); });
+    for (const SystemEvent& e : owed)
+        each_live(SystemEventHandler, [&](Instance& i) { i.on_system_event(e); });
+    while (input::take_system_event(ev))
+        each_live(SystemEventHandler, [&](Instance& i) { i.on_system_event(ev); });
 
-    each_live([](Instance& i) { i.on_begin_step(); });
+    each_live(BeginStepHandler, [](Instance& i) { i.on_begin_step(); });
     each_live([](Instance& i) {
+        bool set = false;  // nearly always none: looked at all at once
+        for (int a : i.alarm) set |= a > 0;
+        if (!set) return;
         for (int n = 0; n < kAlarms; ++n) {
             if (i.alarm[n] > 0 && --i.alarm[n] == 0) {
                 i.alarm[n] = -1;
@@ -430,21 +453,21 @@ void World::step() {
         if (input::key_pressed(key)) pressed[np++] = key;
         if (input::key_released(key)) released[nr++] = key;
     }
-    if (nh) each_live([&](Instance& i) {
+    if (nh) each_live(KeyHeldHandler, [&](Instance& i) {
         for (int k = 0; k < nh && i.active(); ++k) i.on_key_held(held[k]);
     });
-    if (np) each_live([&](Instance& i) {
+    if (np) each_live(KeyPressHandler, [&](Instance& i) {
         for (int k = 0; k < np && i.active(); ++k) i.on_key_press(pressed[k]);
     });
-    if (nr) each_live([&](Instance& i) {
+    if (nr) each_live(KeyReleaseHandler, [&](Instance& i) {
         for (int k = 0; k < nr && i.active(); ++k) i.on_key_release(released[k]);
     });
     mouse_phase();
 
-    each_live([](Instance& i) { i.on_step(); });
+    each_live(StepHandler, [](Instance& i) { i.on_step(); });
     motion_phase();
     collision_phase();
-    each_live([](Instance& i) { i.on_end_step(); });
+    each_live(EndStepHandler, [](Instance& i) { i.on_end_step(); });
     animation_phase();
     scroll_backgrounds();
     draw_phase(pixels || !frame_files_.empty());
@@ -464,7 +487,8 @@ void World::mouse_phase() {
     // Enter and leave come first, then the button events over the instance,
     // then the global ones, then the wheel. The pointer is over an instance
     // when its collision box holds the point (the same box the press uses).
-    each_live([&](Instance& i) {
+    // Only kinds with a mouse handler can tell, so only they are looked at.
+    each_live(MouseHandler, [&](Instance& i) {
         bool over = i.covers(mx, my);
         if (over != i.mouse_over_) {
             i.mouse_over_ = over;
@@ -585,7 +609,7 @@ void World::animation_phase() {
         if (i.frame >= nf || i.frame < 0) {
             i.frame = std::fmod(i.frame, static_cast<double>(nf));
             if (i.frame < 0) i.frame += nf;
-            i.on_animation_end();
+            if (i.handlers_ & AnimationEndHandler) i.on_animation_end();
         }
     });
 }
@@ -631,45 +655,36 @@ void World::draw_phase(bool pixels) {
     room->off_y = view_.y;
     room->clear(room_colour_, 1);
     draw_backgrounds(*room, false);
-    // Higher depth first; ties in creation order.
-    // Sorted as keys side by side rather than through the instances, which
-    // lie all over the memory; and not sorted again while the same instances
-    // stand at the same depths as in the last frame.
-    std::vector<DrawPlace>& places = draw_places_;
-    places.clear();
-    bool odd_depth = false;
-    for (Instance* p : list_)
-        if (p->active() && p->visible) {
-            places.push_back({p->depth, p->order_, p});
-            odd_depth |= std::isnan(p->depth);
-        }
-    if (odd_depth || places != drawn_places_) {
-        drawn_places_ = places;
-        // The list is in creation order, so ties broken by it are the stable
-        // order, without the stable sort's scratch buffer; a depth that is no
-        // number keeps the stable sort's placing.
-        if (odd_depth)
-            std::stable_sort(places.begin(), places.end(),
-                             [](const DrawPlace& a, const DrawPlace& b) { return a.depth > b.depth; });
-        else
-            std::sort(places.begin(), places.end(), [](const DrawPlace& a, const DrawPlace& b) {
-                return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-            });
-        draw_order_.clear();
-        for (const DrawPlace& pl : places) draw_order_.push_back(pl.p);
-    }
+    // Higher depth first; ties in creation order (see draw_order.h). A draw
+    // handler that draws a whole frame (a screenshot taken there) orders it
+    // on its own, leaving the lists this one walks alone.
+    DrawOrder nested;
+    const DrawOrder::Lists& order = (drawing_ ? nested : draw_order_).update(list_);
+    const bool outer = !drawing_;
+    drawing_ = true;
     // Handlers may make and destroy instances while the frame is drawn.
-    const std::vector<Instance*> order = draw_order_;
     ++iterating_;
-    for (Instance* p : order)
-        if (p->active()) {
+    // Only a kind's own draw handler changes the target; the others draw
+    // their sprites into it, or on a target that keeps no pixels only mark
+    // it as having none.
+    Canvas* to = &draw::target();
+    for (Instance* p : order.all) {
+        if (!p->active()) continue;
+        if (p->handlers_ & DrawHandler) {
             Acting as(*this, p);
             p->on_draw();
+            to = &draw::target();
+        } else if (to->drawing()) {
+            Acting as(*this, p);
+            draw::self(*p);
+        } else if (p->visible && p->sprite && !p->sprite->frames.empty()) {
+            to->mark_stale();
         }
+    }
     // The room's draws may have lost the surface; then it is not touched again.
     if (into_surface && !draw::surface_exists(view_surface_)) room = &frame_;
     draw_backgrounds(*room, true);
-    for (Instance* p : order)
+    for (Instance* p : order.draw_end)
         if (p->active()) {
             Acting as(*this, p);
             p->on_draw_end();
@@ -682,13 +697,14 @@ void World::draw_phase(bool pixels) {
     }
     frame_.off_x = 0;
     frame_.off_y = 0;
-    for (Instance* p : order)
+    for (Instance* p : order.draw_gui)
         if (p->active()) {
             Acting as(*this, p);
             p->on_draw_gui();
         }
     frame_.off_x = view_.x;
     frame_.off_y = view_.y;
+    drawing_ = !outer;
     --iterating_;
     sweep();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The world: rooms, the instances of the current run, the fixed-step loop and
 // the queries the game's handlers use.
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "engine/broad_phase.h"
 #include "engine/canvas.h"
+#include "engine/draw_order.h"
 #include "engine/instance.h"
 
 namespace eng {
@@ -184,18 +187,11 @@ public:
     // Runs the handlers of one phase over every live instance present at the
     // phase's start (instances created during a phase join later phases).
     template <class F>
-    void each_live(F&& f) {
-        ++iterating_;
-        size_t n = list_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Instance* p = list_[i];
-            if (!p->active()) continue;
-            Acting as(*this, p);
-            f(*p);
-        }
-        --iterating_;
-        sweep();
-    }
+    void each_live(F&& f) { walk(list_, f); }
+    // The same over the instances whose kind has the handler `h` (one bit),
+    // without looking at any other.
+    template <class F>
+    void each_live(Handler h, F&& f) { walk(handling_[static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(h)))], f); }
 
     void sweep();  // removes destroyed instances when no loop walks the list
     // False when the list holds no instance of k or of a kind descending from
@@ -216,6 +212,21 @@ public:
     bool between_steps() const { return !in_step_ && !in_transition_ && iterating_ == 0; }
 
 private:
+    // One phase over `list` as it stands at the phase's start. A list may
+    // grow while it is walked, so it is read by index.
+    template <class F>
+    void walk(const std::vector<Instance*>& list, F& f) {
+        ++iterating_;
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* p = list[i];
+            if (!p->active()) continue;
+            Acting as(*this, p);
+            f(*p);
+        }
+        --iterating_;
+        sweep();
+    }
     // Marks `i` as the acting instance for the life of the guard.
     struct Acting {
         World& w;
@@ -279,19 +290,17 @@ private:
     // every parent of its kind (see may_hold).
     std::unordered_map<const Kind*, int> held_;
     void count_held(const Instance& i, int by);
+    // For each handler, the instances whose kind has it, in creation order:
+    // a phase walks only these (most instances handle few events).
+    static constexpr size_t kHandlerLists = 15;
+    static_assert(SystemEventHandler == 1u << (kHandlerLists - 1));
+    std::array<std::vector<Instance*>, kHandlerLists> handling_;
+    void list_handlers(Instance* p);
     // Kept for their capacity: the instances with collision handlers, and
     // the pairs of one of them.
     std::vector<uint32_t> movers_, near_;
-    // The last frame's instances in list order with their depths, and the
-    // order they were drawn in (see draw_phase).
-    struct DrawPlace {
-        double depth;
-        uint64_t order;
-        Instance* p;
-        bool operator==(const DrawPlace&) const = default;
-    };
-    std::vector<DrawPlace> draw_places_, drawn_places_;
-    std::vector<Instance*> draw_order_;
+    DrawOrder draw_order_;
+    bool drawing_ = false;  // a draw phase runs (see draw_phase)
     double render_scale_ = 2;
     Canvas frame_;
     Pixels pixels_ = Pixels::OnRequest;
@@ -300,8 +309,12 @@ private:
     void write_frame_files();
 };
 
+namespace detail {
+extern World* the_world;  // nullptr until the first call of world()
+World& make_world();
+}  // namespace detail
 // The one world of the run.
-World& world();
+inline World& world() { return detail::the_world ? *detail::the_world : detail::make_world(); }
 // Replaces the world (tests start from a fresh one).
 void reset_world();
 
