@@ -46,8 +46,10 @@ bool BroadPhase::cells_of(const Rect& r, Cells& c) const {
 }
 
 void BroadPhase::build(const std::vector<Instance*>& list, size_t n, size_t movers,
-                       double room_w, double room_h) {
+                       double room_w, double room_h, const std::vector<uint8_t>* wanted) {
     n_ = n;
+    if (wanted) wanted_.assign(wanted->begin(), wanted->begin() + static_cast<std::ptrdiff_t>(n));
+    else wanted_.assign(n, 1);
     const bool grid = movers * n >= kGridFrom;
     nx_ = grid ? cells_across(room_w) : 1;
     ny_ = grid ? cells_across(room_h) : 1;
@@ -62,7 +64,7 @@ void BroadPhase::build(const std::vector<Instance*>& list, size_t n, size_t move
     cells_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Instance* p = list[i];
-        if (!p->has_mask()) continue;
+        if (!wanted_[i] || !p->has_mask()) continue;
         // Made in place: a box copied from the call's return costs more than
         // the call (its four edges are stored one by one and read two by two).
         ::new (static_cast<void*>(&boxes_[i])) Rect(p->bbox());
@@ -101,7 +103,7 @@ void BroadPhase::build(const std::vector<Instance*>& list, size_t n, size_t move
 
 void BroadPhase::refresh(const std::vector<Instance*>& list) {
     for (size_t i = 0; i < n_; ++i) {
-        if (listed_[i]) continue;
+        if (listed_[i] || !wanted_[i]) continue;
         const Instance* p = list[i];
         const bool masked = p->has_mask();
         if (masked == static_cast<bool>(taken_[i]) && (!masked || same(p->bbox(), boxes_[i])))
@@ -127,7 +129,8 @@ void BroadPhase::near(size_t self, const Rect& box, std::vector<uint32_t>& out) 
     Cells c;
     if (!cells_of(box, c)) {
         // A box with no place in the grid is tested against everything.
-        for (size_t i = 0; i < n_; ++i) add(static_cast<uint32_t>(i), out);
+        for (size_t i = 0; i < n_; ++i)
+            if (wanted_[i]) add(static_cast<uint32_t>(i), out);
         return;
     }
     for (int cy = c.y0; cy <= c.y1; ++cy)

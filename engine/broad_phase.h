@@ -20,10 +20,11 @@ namespace eng {
 
 class BroadPhase {
 public:
-    // Takes the boxes of list[0..n) (those with a mask). `movers` is how many
+    // Takes the boxes of list[0..n) (those with a mask, and when `wanted` is
+    // given a 1 there: the others are never given). `movers` is how many
     // will look up their pairs.
     void build(const std::vector<Instance*>& list, size_t n, size_t movers, double room_w,
-               double room_h);
+               double room_h, const std::vector<uint8_t>* wanted = nullptr);
     // Compares every box with the one taken; those that changed join every look-up.
     void refresh(const std::vector<Instance*>& list);
     // Indices below n, ascending and without `self`, of the instances whose
@@ -43,6 +44,7 @@ private:
     std::vector<Rect> boxes_;         // as taken, by index
     std::vector<Cells> cells_;        // the cells each taken box covers
     std::vector<uint8_t> taken_;      // 1: the box is in the grid
+    std::vector<uint8_t> wanted_;     // 0: never given by a look-up
     std::vector<uint32_t> start_;     // per cell, into entries_ (nx*ny + 1)
     std::vector<uint32_t> entries_;   // indices, cell by cell
     std::vector<uint32_t> anywhere_;  // boxes that fit no cell, and those changed since taken

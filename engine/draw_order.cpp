@@ -26,14 +26,14 @@ const DrawOrder::Lists& DrawOrder::update(const std::vector<Instance*>& list) {
     } else {
         if (last_odd_) sort_all();
         else put_right();
-        lists_.all.clear();
-        for (uint32_t k : sorted_) lists_.all.push_back(places_[k].p);
+        lists_.all.resize(sorted_.size());
+        for (size_t k = 0; k < sorted_.size(); ++k) lists_.all[k] = places_[sorted_[k]].p;
     }
     lists_.draw_end.clear();
     lists_.draw_gui.clear();
     for (Instance* p : lists_.all) {
-        if (p->handlers_ & DrawEndHandler) lists_.draw_end.push_back(p);
-        if (p->handlers_ & DrawGuiHandler) lists_.draw_gui.push_back(p);
+        if (p->handlers_ & DrawEndHandler) [[unlikely]] lists_.draw_end.push_back(p);
+        if (p->handlers_ & DrawGuiHandler) [[unlikely]] lists_.draw_gui.push_back(p);
     }
     last_odd_ = odd;
     last_.swap(places_);
@@ -52,24 +52,35 @@ void DrawOrder::sort_all() {
 // finds each instance that stands at the depth it had; the rest are sorted
 // alone and merged with them.
 void DrawOrder::put_right() {
-    now_at_.assign(last_.size(), -1);
-    moved_.clear();
-    size_t j = 0;
-    for (uint32_t i = 0; i < places_.size(); ++i) {
-        const Place& now = places_[i];
-        while (j < last_.size() && last_[j].order < now.order) ++j;
-        if (j < last_.size() && last_[j].order == now.order && last_[j].depth == now.depth)
-            now_at_[j++] = static_cast<int32_t>(i);
+    const uint32_t n = static_cast<uint32_t>(places_.size());
+    const uint32_t m = static_cast<uint32_t>(last_.size());
+    const Place* now = places_.data();
+    const Place* was = last_.data();
+    now_at_.resize(m);
+    moved_.resize(n);
+    int32_t* at = now_at_.data();
+    uint32_t moved = 0, j = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        while (j < m && was[j].order < now[i].order) at[j++] = -1;
+        if (j < m && was[j].order == now[i].order && was[j].depth == now[i].depth)
+            at[j++] = static_cast<int32_t>(i);
         else
-            moved_.push_back(i);
+            moved_[moved++] = i;
     }
-    auto by_place = [&](uint32_t a, uint32_t b) { return before(places_[a], places_[b]); };
-    std::sort(moved_.begin(), moved_.end(), by_place);
-    kept_.clear();
-    for (uint32_t k : last_sorted_)
-        if (now_at_[k] >= 0) kept_.push_back(static_cast<uint32_t>(now_at_[k]));
-    sorted_.resize(places_.size());
-    std::merge(kept_.begin(), kept_.end(), moved_.begin(), moved_.end(), sorted_.begin(), by_place);
+    for (; j < m; ++j) at[j] = -1;
+    auto by_place = [now](uint32_t a, uint32_t b) { return before(now[a], now[b]); };
+    std::sort(moved_.begin(), moved_.begin() + moved, by_place);
+    // The kept ones in their last order, with the moved ones merged in.
+    sorted_.resize(n);
+    uint32_t* out = sorted_.data();
+    uint32_t k = 0;
+    for (const uint32_t w : last_sorted_) {
+        if (at[w] < 0) continue;
+        const uint32_t kept = static_cast<uint32_t>(at[w]);
+        while (k < moved && before(now[moved_[k]], now[kept])) *out++ = moved_[k++];
+        *out++ = kept;
+    }
+    while (k < moved) *out++ = moved_[k++];
 }
 
 }  // namespace eng

@@ -40,7 +40,7 @@ private:
     bool last_odd_ = true;              // no last frame to build on
     // Scratch, kept for its capacity.
     std::vector<int32_t> now_at_;
-    std::vector<uint32_t> moved_, kept_;
+    std::vector<uint32_t> moved_;
     Lists lists_;
 };
 

@@ -30,8 +30,7 @@ void Instance::set_motion(double dir, double spd) {
     double d = std::fmod(dir, 360.0);
     if (d < 0) d += 360;
     dir_memory_ = d;
-    hspeed = lengthdir_x(spd, d);
-    vspeed = lengthdir_y(spd, d);
+    lengthdir(spd, d, hspeed, vspeed);
     remember_speed(spd);
 }
 

@@ -28,7 +28,19 @@ struct Rect {
 // whose corners touch the middles of the box's sides (a reflector's face).
 enum class MaskShape { Box, Diamond };
 
-class Instance {
+// Aligned to a cache line, so the fields at its front share one.
+class alignas(64) Instance {
+    // What every phase of the step looks at first, side by side with the
+    // drawing order's and the motion's fields below: a step walks hundreds
+    // of instances several times.
+    friend class World;
+    friend class DrawOrder;
+    bool destroyed_ = false;
+    bool active_ = true;
+    bool collides_ = false;             // its kind has collision handlers
+    uint32_t handlers_ = EveryHandler;  // its kind's, kept here for the step loop
+    uint64_t order_ = 0;                // creation order
+
 public:
     virtual ~Instance() = default;
     virtual const Kind& kind_of() const = 0;
@@ -42,28 +54,31 @@ public:
     bool is(const Kind* k) const { return kind_of().is(k); }
 
     // --- built-in fields ---
-    int id = 0;
-    double x = 0, y = 0;
-    double xstart = 0, ystart = 0;
-    double xprevious = 0, yprevious = 0;  // where it stood before this step's move
-    double hspeed = 0, vspeed = 0;        // the velocity
-    double gravity = 0, gravity_direction = 270;
-    double friction = 0;                  // taken off the speed each step, never below 0
+    // In the order the step reads them: the drawing order's, the motion's
+    // and the animation's first, then the alarms, then the rest.
     double depth = 0;
     bool visible = true;
     bool solid = false;
     bool persistent = false;
-    std::array<int, kAlarms> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
+    int id = 0;
+    double x = 0, y = 0;
+    double xprevious = 0, yprevious = 0;  // where it stood before this step's move
+    double hspeed = 0, vspeed = 0;        // the velocity
+    double friction = 0;                  // taken off the speed each step, never below 0
+    double gravity = 0;
     const Sprite* sprite = nullptr;
-    const Sprite* mask = nullptr;  // nullptr: the sprite's own
-    MaskShape mask_shape = MaskShape::Box;
     double frame = 0;              // image index
     double frame_speed = 1;        // frames a step
+    std::array<int, kAlarms> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+    const Sprite* mask = nullptr;  // nullptr: the sprite's own
+    MaskShape mask_shape = MaskShape::Box;
     double xscale = 1, yscale = 1;
     double angle = 0;              // degrees, counter-clockwise
     uint32_t tint = 0xFFFFFF;
     double alpha = 1;
+    double gravity_direction = 270;
+    double xstart = 0, ystart = 0;
 
     // Speed and direction: the other view of the velocity. A speed and a
     // direction that were set are read back exactly as set while the velocity
@@ -122,17 +137,11 @@ public:
     virtual void describe(FieldVisitor&) {}
 
 private:
-    friend class World;
-    friend class DrawOrder;
-    bool destroyed_ = false;
-    bool active_ = true;
-    uint64_t order_ = 0;     // creation order
     double dir_memory_ = 0;  // direction while the speed is 0
     // The speed as last set, valid while the velocity still equals set_h_/set_v_.
     double speed_memory_ = 0, set_h_ = 0, set_v_ = 0;
     bool speed_set_ = false;
     bool mouse_over_ = false;  // the pointer was over it in the previous step
-    uint32_t handlers_ = EveryHandler;  // its kind's, kept here for the step loop
     void remember_speed(double s);
 };
 

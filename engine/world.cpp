@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/audio.h"
 #include "engine/draw.h"
@@ -247,6 +248,7 @@ Instance* World::create(const Kind& k, double x, double y,
     p->id = next_id_++;
     p->order_ = next_order_++;
     p->handlers_ = k.handlers;
+    p->collides_ = !k.collisions().empty();
     p->x = p->xstart = p->xprevious = x;
     p->y = p->ystart = p->yprevious = y;
     list_.push_back(p);
@@ -409,6 +411,21 @@ double World::random_range(double a, double b) { return a + random(b - a); }
 
 // ---------------------------------------------------------------- the step
 
+namespace {
+// True when one of the alarms counts down (is above 0): nearly always none
+// does, so the twelve are looked at four at a time.
+bool alarm_counting(const Instance& i) {
+    static_assert(kAlarms == 12);
+    using Lanes = int __attribute__((vector_size(16)));
+    Lanes a, b, c;
+    std::memcpy(&a, &i.alarm[0], sizeof a);
+    std::memcpy(&b, &i.alarm[4], sizeof b);
+    std::memcpy(&c, &i.alarm[8], sizeof c);
+    const Lanes m = (a > 0) | (b > 0) | (c > 0);
+    return (m[0] | m[1] | m[2] | m[3]) != 0;
+}
+}  // namespace
+
 void World::step() {
     if (ended_ || room_ < 0) return;
     in_step_ = true;
@@ -430,9 +447,7 @@ void World::step() {
 
     each_live(BeginStepHandler, [](Instance& i) { i.on_begin_step(); });
     each_live([](Instance& i) {
-        bool set = false;  // nearly always none: looked at all at once
-        for (int a : i.alarm) set |= a > 0;
-        if (!set) return;
+        if (!alarm_counting(i)) return;
         for (int n = 0; n < kAlarms; ++n) {
             if (i.alarm[n] > 0 && --i.alarm[n] == 0) {
                 i.alarm[n] = -1;
@@ -523,8 +538,10 @@ void World::motion_phase() {
             i.remember_speed(ns);
         }
         if (i.gravity != 0) {
-            i.hspeed += lengthdir_x(i.gravity, i.gravity_direction);
-            i.vspeed += lengthdir_y(i.gravity, i.gravity_direction);
+            double gx, gy;
+            lengthdir(i.gravity, i.gravity_direction, gx, gy);
+            i.hspeed += gx;
+            i.vspeed += gy;
         }
         i.xprevious = i.x;
         i.yprevious = i.y;
@@ -544,9 +561,30 @@ void World::collision_phase() {
     // Pairs where only the other side handles this one are met from its side.
     std::vector<uint32_t>& movers = movers_;
     movers.clear();
+    mover_kinds_.clear();
     for (size_t a = 0; a < n; ++a)
-        if (!list_[a]->kind_of().collisions().empty()) movers.push_back(static_cast<uint32_t>(a));
-    broad_.build(list_, n, movers.size(), room_w_, room_h_);
+        if (list_[a]->collides_) {
+            movers.push_back(static_cast<uint32_t>(a));
+            const Kind* k = &list_[a]->kind_of();
+            if (std::find(mover_kinds_.begin(), mover_kinds_.end(), k) == mover_kinds_.end())
+                mover_kinds_.push_back(k);
+        }
+    // Only what some mover's kind has a handler for can be one of its pairs;
+    // the rest (the stars of a backdrop) are left out of the look-ups.
+    met_.resize(n);
+    const Kind* last = nullptr;
+    bool last_met = false;
+    for (size_t j = 0; j < n; ++j) {
+        const Instance* p = list_[j];
+        const Kind* k = &p->kind_of();
+        if (k != last) {
+            last = k;
+            last_met = false;
+            for (const Kind* m : mover_kinds_) last_met = last_met || m->handles(k);
+        }
+        met_[j] = p->collides_ || last_met;
+    }
+    broad_.build(list_, n, movers.size(), room_w_, room_h_, &met_);
     std::vector<uint32_t>& near = near_;
     for (const uint32_t a : movers) {
         Instance* i = list_[a];
@@ -658,8 +696,9 @@ void World::draw_phase(bool pixels) {
     // Higher depth first; ties in creation order (see draw_order.h). A draw
     // handler that draws a whole frame (a screenshot taken there) orders it
     // on its own, leaving the lists this one walks alone.
-    DrawOrder nested;
-    const DrawOrder::Lists& order = (drawing_ ? nested : draw_order_).update(list_);
+    std::unique_ptr<DrawOrder> nested;
+    if (drawing_) nested = std::make_unique<DrawOrder>();
+    const DrawOrder::Lists& order = (nested ? *nested : draw_order_).update(list_);
     const bool outer = !drawing_;
     drawing_ = true;
     // Handlers may make and destroy instances while the frame is drawn.
@@ -834,7 +873,8 @@ double point_distance(double x1, double y1, double x2, double y2) {
 namespace {
 // Exact values on the axes, so sliding along a grid never drifts.
 void unit(double dir, double& c, double& s) {
-    double a = std::fmod(dir, 360.0);
+    // fmod gives back a direction already in range as it is.
+    double a = dir >= 0 && dir < 360 ? dir : std::fmod(dir, 360.0);
     if (a < 0) a += 360;
     if (a == 0) { c = 1; s = 0; return; }
     if (a == 90) { c = 0; s = 1; return; }
@@ -855,6 +895,12 @@ double lengthdir_y(double len, double dir) {
     double c, s;
     unit(dir, c, s);
     return -len * s;
+}
+void lengthdir(double len, double dir, double& dx, double& dy) {
+    double c, s;
+    unit(dir, c, s);
+    dx = len * c;
+    dy = -len * s;
 }
 
 }  // namespace eng

@@ -299,6 +299,8 @@ private:
     // Kept for their capacity: the instances with collision handlers, and
     // the pairs of one of them.
     std::vector<uint32_t> movers_, near_;
+    std::vector<const Kind*> mover_kinds_;
+    std::vector<uint8_t> met_;  // 1: the instance may be one of a pair
     DrawOrder draw_order_;
     bool drawing_ = false;  // a draw phase runs (see draw_phase)
     double render_scale_ = 2;
@@ -423,5 +425,7 @@ double point_direction(double x1, double y1, double x2, double y2);
 double point_distance(double x1, double y1, double x2, double y2);
 double lengthdir_x(double len, double dir);
 double lengthdir_y(double len, double dir);
+// Both at once: (lengthdir_x, lengthdir_y).
+void lengthdir(double len, double dir, double& dx, double& dy);
 
 }  // namespace eng
