@@ -291,6 +291,8 @@ struct Stamp {
 // cache as a whole holds at most kStampCache colours.
 constexpr size_t kStampLimit = size_t{1} << 20;
 constexpr size_t kStampCache = size_t{4} << 20;
+// A stamp looked up within this many lookups is not pushed out for another.
+constexpr uint64_t kStampRecent = 4096;
 
 // One gradient row: the colours of columns [k0, k1) of a row at ny.
 struct Gradient {
@@ -372,6 +374,16 @@ std::shared_ptr<const Stamp> stamp_for(double rx, double ry, double scale, doubl
             return st;
         }
     if (rx * scale * ry * scale * 4 > double(kStampLimit)) return nullptr;
+    // Making room by pushing out a stamp looked up lately would thrash: a frame
+    // lays its lights band by band, so each band would make every light's stamp
+    // again. Such a light is worked out row by row instead, band by band, at
+    // the cost of one stamp.
+    const size_t need =
+        static_cast<size_t>(std::ceil(3.15 * rx * scale * ry * scale + 2 * ry * scale)) + 16;
+    size_t freeable = kStampCache > ss.colours ? kStampCache - ss.colours : 0;
+    for (const auto& k : ss.kept)
+        if (k->used + kStampRecent < ss.clock) freeable += k->colours.size();
+    if (freeable < need) return nullptr;
     auto st = std::make_shared<Stamp>();
     *st = Stamp{rx, ry, scale, fx, fy, centre, rim, {}, {}, ss.clock};
     const Gradient g(rx, scale, fx, centre, rim);
