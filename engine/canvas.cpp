@@ -386,12 +386,23 @@ std::shared_ptr<const Stamp> stamp_for(double rx, double ry, double scale, doubl
     if (freeable < need) return nullptr;
     auto st = std::make_shared<Stamp>();
     *st = Stamp{rx, ry, scale, fx, fy, centre, rim, {}, {}, ss.clock};
-    const Gradient g(rx, scale, fx, centre, rim);
+    // The rows first, then their colours in one block of exactly their size:
+    // the cache's bound counts what the stamps hold, which a block grown
+    // row by row would overshoot by up to half as much again.
+    std::vector<double> row_ny;
+    size_t count = 0;
     ellipse_rows(rx, ry, scale, fx, fy, INT_MIN, INT_MAX, [&](int j, double ny, int k0, int k1) {
-        st->rows.push_back({j, k0, k1, st->colours.size()});
-        st->colours.resize(st->colours.size() + static_cast<size_t>(k1 - k0));
-        g.row(ny, k0, k1, st->colours.data() + st->rows.back().at);
+        st->rows.push_back({j, k0, k1, count});
+        row_ny.push_back(ny);
+        count += static_cast<size_t>(k1 - k0);
     });
+    st->rows.shrink_to_fit();
+    st->colours.resize(count);
+    const Gradient g(rx, scale, fx, centre, rim);
+    for (size_t i = 0; i < st->rows.size(); ++i) {
+        const Stamp::Row& r = st->rows[i];
+        g.row(row_ny[i], r.k0, r.k1, st->colours.data() + r.at);
+    }
     // The least used go first when the cache is full.
     ss.colours += st->colours.size();
     while (ss.colours > kStampCache && !ss.kept.empty()) {
@@ -419,7 +430,11 @@ Canvas::Canvas(int logical_w, int logical_h, double scale)
     : lw_(std::max(0, logical_w)), lh_(std::max(0, logical_h)), scale_(scale > 0 ? scale : 1) {
     img_.w = static_cast<int>(std::ceil(lw_ * scale_ - 1e-9));
     img_.h = static_cast<int>(std::ceil(lh_ * scale_ - 1e-9));
-    img_.px.assign(static_cast<size_t>(img_.w) * img_.h, 0u);
+}
+
+uint32_t* Canvas::pixels() const {
+    if (img_.px.empty()) img_.px.assign(static_cast<size_t>(img_.w) * img_.h, 0u);
+    return img_.px.data();
 }
 
 // ---------------------------------------------------------------- raster modes
@@ -502,6 +517,7 @@ bool Canvas::subtract_kept(const Canvas& src, double x, double y) {
         reach.push_back(r);
     }
     constexpr int kBandRows = 16;  // a band stays in the cache between drawing and laying
+    uint32_t* const dst = pixels();
     // Rows [first, last), kBandRows at a time: the map's band drawn from its
     // shapes where they reach, then laid over the frame.
     auto lay_rows = [&](int first, int last) {
@@ -521,7 +537,7 @@ bool Canvas::subtract_kept(const Canvas& src, double x, double y) {
             auto lay = [&](int to, bool shaped) {
                 if (to <= at) return;
                 for (int py = ry; py < ry1; ++py) {
-                    uint32_t* d = img_.px.data() + static_cast<size_t>(py) * img_.w + (at + dx);
+                    uint32_t* d = dst + static_cast<size_t>(py) * img_.w + (at + dx);
                     if (shaped)
                         rows::subtract(d, band.data() + static_cast<size_t>(py - ry) * src.img_.w + at, to - at);
                     else rows::subtract_colour(d, dark, to - at);
@@ -545,6 +561,7 @@ bool Canvas::subtract_kept(const Canvas& src, double x, double y) {
 }
 
 const Image& Canvas::pixels_for_reading() const {
+    pixels();
     draw_kept();
     return img_;
 }
@@ -590,7 +607,7 @@ void Canvas::blend(int px, int py, uint32_t rgb, double alpha, Blend mode) {
     if (skip()) return;
     if (px < 0 || py < 0 || px >= img_.w || py >= img_.h) return;
     draw_kept();
-    uint32_t& d = img_.px[static_cast<size_t>(py) * img_.w + px];
+    uint32_t& d = pixels()[static_cast<size_t>(py) * img_.w + px];
     const uint32_t a = alpha255(alpha);
     with_mode(mode, [&]<Blend M>() { put<M>(d, ch(rgb, 16), ch(rgb, 8), ch(rgb, 0), a); });
 }
@@ -623,6 +640,9 @@ void Canvas::draw_canvas(const Canvas& src, double x, double y, double xs, doubl
     if (skip()) return;
     // What the source misses, this one misses too, without a word until read.
     if (src.stale_) stale_ = true;
+    // A canvas never drawn on is clear through and through: it changes no
+    // pixel in any mode, and is not given pixels just to show that.
+    if (src.img_.px.empty() && src.kept_.empty()) return;
     if (mode == Blend::Subtract && xs == 1 && ys == 1 && (tint & 0xFFFFFFu) == 0xFFFFFFu &&
         alpha255(alpha) == 255 && subtract_kept(src, x, y))
         return;
@@ -664,7 +684,7 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
 
     Blit b;
     b.src = &src;
-    b.dst = img_.px.data();
+    b.dst = pixels();
     b.pw = img_.w;
     b.bx0 = std::max(0, to_px(std::floor(minx)));
     b.by0 = std::max(0, to_px(std::floor(miny)));

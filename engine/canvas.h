@@ -111,7 +111,10 @@ private:
     // True when the shape was kept for later.
     bool keep(const Shape& s);
     void draw_kept() const;
-    Band whole() const { return Band{img_.px.data(), img_.w, 0, 0, img_.w, img_.h}; }
+    // The pixels, made at their first use: a canvas that is only ever laid
+    // over another from its kept shapes (the light map) holds none.
+    uint32_t* pixels() const;
+    Band whole() const { return Band{pixels(), img_.w, 0, 0, img_.w, img_.h}; }
     void run(const Shape& s, const Band& b) const;
     const Image& pixels_for_reading() const;
     // Lays a kept canvas that starts from an opaque clear over this one by

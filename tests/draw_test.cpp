@@ -226,6 +226,54 @@ TEST(DrawCanvas, GradientEllipseRunsFromCentreToRim) {
     EXPECT_EQ(cv.pixel(1, 1), 0u);  // outside
 }
 
+
+// A canvas holds no pixels until something needs them; whatever comes first
+// finds it transparent black, and laying one never drawn on changes nothing,
+// while one drawn on, kept or at once, is laid as ever.
+TEST(DrawCanvas, PixelsMadeOnFirstUseStartClear) {
+    const Image im = quad();
+    struct First {
+        const char* what;
+        void (*draw)(Canvas&, const Image&);
+    };
+    const First firsts[] = {
+        {"blend", [](Canvas& c, const Image&) { c.blend(0, 0, 0xFF0000, 1, Blend::Normal); }},
+        {"image", [](Canvas& c, const Image& i) { c.draw_image(i, 0, 0, 0, 0, 0.5, 0.5, 0, 0xFFFFFF, 1, Blend::Normal); }},
+        {"rect", [](Canvas& c, const Image&) { c.fill_rect(0, 0, 1, 1, 0xFF0000, 1, Blend::Add); }},
+        {"read", [](Canvas&, const Image&) {}},
+    };
+    for (const First& f : firsts) {
+        Canvas cv(4, 4, 2);
+        f.draw(cv, im);
+        EXPECT_EQ(cv.image().px.size(), 64u) << f.what;
+        EXPECT_EQ(cv.pixel(7, 7), 0u) << f.what;
+        EXPECT_LE(lit(cv, 0).x1, 2) << f.what;
+    }
+
+    struct Laid {
+        const char* what;
+        Raster raster;
+        bool drawn;
+        Blend mode;
+        uint32_t want;  // the frame's pixel afterwards
+    };
+    const Laid laid[] = {
+        {"never drawn, kept", Raster::Deferred, false, Blend::Subtract, 0xFF808080},
+        {"never drawn, normal", Raster::Now, false, Blend::Normal, 0xFF808080},
+        {"never drawn, add", Raster::Now, false, Blend::Add, 0xFF808080},
+        {"kept light", Raster::Deferred, true, Blend::Subtract, 0xFF000000},
+        {"drawn at once", Raster::Now, true, Blend::Subtract, 0xFF000000},
+        {"drawn at once, normal", Raster::Now, true, Blend::Normal, 0xFFFFFFFF},
+    };
+    for (const Laid& l : laid) {
+        Canvas frame(4, 4, 2), map(4, 4, 2);
+        frame.clear(0x808080, 1);
+        map.set_raster(l.raster);
+        if (l.drawn) map.clear(0xFFFFFF, 1);
+        frame.draw_canvas(map, 0, 0, 1, 1, 0xFFFFFF, 1, l.mode);
+        EXPECT_EQ(frame.pixel(5, 5), l.want) << l.what;
+    }
+}
 TEST_F(DrawTest, SurfacesNestAsTargetsAndSurviveTheirLoss) {
     Canvas& frame = world().frame();
     frame.clear(0x000000, 1);
