@@ -55,6 +55,10 @@ public:
     // that was not drawn).
     void mark_stale() { stale_ = true; }
 
+    // True when every pixel is known to be opaque (the frame after its
+    // opaque clear); false when it may not be.
+    bool opaque() const { return opaque_; }
+
     // Pixel access in device pixels (0xAARRGGBB).
     uint32_t pixel(int px, int py) const;
     // The device pixel under a logical point.

@@ -22,6 +22,7 @@ SDL_Window* g_win = nullptr;
 SDL_Renderer* g_ren = nullptr;
 SDL_Texture* g_tex = nullptr;
 int g_tex_w = 0, g_tex_h = 0;
+Uint32 g_tex_format = 0;
 // Size of the last frame shown, for mapping the pointer back into the room.
 int g_frame_w = 0, g_frame_h = 0;
 // With no window (headless), the size last asked for stands in for the
@@ -314,6 +315,7 @@ void close() {
     g_ren = nullptr;
     g_win = nullptr;
     g_tex_w = g_tex_h = g_frame_w = g_frame_h = 0;
+    g_tex_format = 0;
     g_code_down.fill(false);
     g_finger_down = false;
     if (g_pads_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -336,16 +338,23 @@ void present(const Canvas& frame) {
     if (!g_ren) return;
     const Image& img = frame.image();
     if (img.w <= 0 || img.h <= 0 || img.px.size() < static_cast<size_t>(img.w) * img.h) return;
-    if (!g_tex || g_tex_w != img.w || g_tex_h != img.h) {
+    // An opaque frame goes up without its alpha and is copied without
+    // blending: what shows is the same, and SDL neither looks at the alpha
+    // of every pixel nor, on its software renderer, converts the frame on
+    // the way up. A frame that may not be opaque is blended over black.
+    const bool opaque = frame.opaque();
+    const Uint32 format = opaque ? SDL_PIXELFORMAT_XRGB8888 : SDL_PIXELFORMAT_ARGB8888;
+    if (!g_tex || g_tex_w != img.w || g_tex_h != img.h || g_tex_format != format) {
         if (g_tex) SDL_DestroyTexture(g_tex);
-        g_tex = SDL_CreateTexture(g_ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  img.w, img.h);
+        g_tex = SDL_CreateTexture(g_ren, format, SDL_TEXTUREACCESS_STREAMING, img.w, img.h);
         if (!g_tex) {
             std::cerr << "cubo: cannot make the frame texture: " << SDL_GetError() << "\n";
             return;
         }
+        SDL_SetTextureBlendMode(g_tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         g_tex_w = img.w;
         g_tex_h = img.h;
+        g_tex_format = format;
     }
     g_frame_w = img.w;
     g_frame_h = img.h;
@@ -355,10 +364,30 @@ void present(const Canvas& frame) {
     Box b = letterbox(ow, oh, img.w, img.h);
     SDL_Rect dst{static_cast<int>(b.x + 0.5), static_cast<int>(b.y + 0.5), static_cast<int>(b.w + 0.5),
                  static_cast<int>(b.h + 0.5)};
-    SDL_SetRenderDrawColor(g_ren, 0, 0, 0, 255);
-    SDL_RenderClear(g_ren);
+    // Black bars where the frame leaves some of the window; an opaque frame
+    // that fills it covers whatever was there.
+    if (!opaque || dst.x > 0 || dst.y > 0 || dst.w < ow || dst.h < oh) {
+        SDL_SetRenderDrawColor(g_ren, 0, 0, 0, 255);
+        SDL_RenderClear(g_ren);
+    }
     SDL_RenderCopy(g_ren, g_tex, nullptr, &dst);
     SDL_RenderPresent(g_ren);
+}
+
+Image shown() {
+    Image img;
+    if (!g_ren || SDL_GetRendererOutputSize(g_ren, &img.w, &img.h) != 0 || img.w <= 0 || img.h <= 0)
+        return Image{};
+    img.px.resize(static_cast<size_t>(img.w) * img.h);
+    if (SDL_RenderReadPixels(g_ren, nullptr, SDL_PIXELFORMAT_ARGB8888, img.px.data(), img.w * 4) != 0)
+        return Image{};
+    return img;
+}
+
+std::string renderer_name() {
+    SDL_RendererInfo info{};
+    if (!g_ren || SDL_GetRendererInfo(g_ren, &info) != 0 || !info.name) return "";
+    return info.name;
 }
 
 void set_size(int w, int h) {

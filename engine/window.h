@@ -14,6 +14,11 @@ bool is_open();
 // coordinates through the view). Returns false when the window was closed.
 bool pump_events();
 void present(const Canvas& frame);
+// What the window shows, read back from its renderer (0xAARRGGBB, the
+// window's size); empty with no window. Exact on SDL's software renderer.
+Image shown();
+// The renderer SDL gave the window ("software", "opengl", ...); "" with none.
+std::string renderer_name();
 // Resizes the window. Headless, the size is kept and the window queries
 // answer with it, as a window of that size would.
 void set_size(int w, int h);

@@ -624,6 +624,40 @@ TEST_F(PlatformWindow, PointerMapsThroughTheLetterboxIntoTheRoom) {
     EXPECT_DOUBLE_EQ(input::mouse_x(), 260);
 }
 
+// What the window shows after each present, in turn: an opaque frame as it
+// is, between black bars; a translucent one over black; and after a frame
+// that filled the window, a narrower one still gets its bars.
+TEST_F(PlatformWindow, ThePresentShowsTheFrameOverBlackBetweenBars) {
+    if (eng::window::renderer_name() != "software") GTEST_SKIP() << "reads back SDL's software renderer";
+    struct Case {
+        const char* what;
+        int logical_w, scale;  // a frame of logical_w x 360/scale: 640x360 or 1280x360
+        uint32_t colour;
+        double alpha;
+        uint32_t middle, left;  // shown at (640, 180) and at (0, 180)
+    };
+    const Case cases[] = {
+        {"opaque, letterboxed", 320, 2, 0x112233, 1, 0xFF112233, 0xFF000000},
+        {"translucent", 320, 2, 0xFFFFFF, 0.5, 0xFF808080, 0xFF000000},
+        {"opaque, filling the window", 320, 4, 0x445566, 1, 0xFF445566, 0xFF445566},
+        {"opaque again, letterboxed", 320, 2, 0x00FF00, 1, 0xFF00FF00, 0xFF000000},
+    };
+    for (const Case& c : cases) {
+        eng::Canvas frame(c.logical_w, 360 / c.scale, c.scale);
+        frame.clear(c.colour, c.alpha);
+        eng::window::present(frame);
+        const eng::Image shown = eng::window::shown();
+        ASSERT_EQ(shown.w, 1280) << c.what;
+        ASSERT_EQ(shown.h, 360) << c.what;
+        for (auto [x, want] : {std::pair{640, c.middle}, std::pair{0, c.left}}) {
+            const uint32_t got = shown.at(x, 180);
+            for (int s : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>((got >> s) & 255), static_cast<int>((want >> s) & 255), 1)
+                    << c.what << " at x " << x << std::hex << ": 0x" << got;
+        }
+    }
+}
+
 TEST_F(PlatformWindow, BothShiftsMakeOneKeyAndATouchIsAClick) {
     auto key = [](SDL_Scancode code, bool down) {
         SDL_Event e{};
