@@ -1,6 +1,9 @@
 #include "engine/runner.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -375,7 +378,23 @@ double real_fps() { return g_headless ? kStepsPerSecond : g_real_fps; }
 
 // ---------------------------------------------------------------- running
 
+namespace {
+// The drawing threads share the game's one heap. glibc gives each thread
+// that allocates a heap of its own, and a light's gradient is often made on
+// a drawing thread and let go on another: each such heap then keeps memory
+// of its own that no other reuses (the final cutscene at full HD on four
+// drawing threads held some 40 MB more than on one). The drawing threads'
+// other allocations are a few small ones a frame, served from each
+// thread's own cache without the heap's lock.
+void share_one_heap() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+}  // namespace
+
 bool boot_engine(const RunOptions& o) {
+    share_one_heap();
     g_headless = o.headless;
     g_flag_refused = false;
     flag_values() = o.game_flags;
