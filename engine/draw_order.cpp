@@ -5,82 +5,102 @@
 
 namespace eng {
 
+namespace {
+uint64_t g_marks = 0;  // the last mark given, by any order
+constexpr uint32_t kPicked = DrawEndHandler | DrawGuiHandler;
+}  // namespace
+
+DrawOrder::DrawOrder() { forget(); }
+
+void DrawOrder::forget() {
+    mark_ = ++g_marks;
+    unmarked_ = false;
+    holes_ = 0;
+    handlers_out_ = false;
+    lists_.all.clear();
+    lists_.draw_end.clear();
+    lists_.draw_gui.clear();
+}
+
+void DrawOrder::take_out(const Instance* p) {
+    const auto at = std::find(lists_.all.begin(), lists_.all.end(), p);
+    if (at == lists_.all.end()) return;  // a mark is only ever given with a place
+    *at = nullptr;
+    ++holes_;
+    handlers_out_ |= (p->handlers_ & kPicked) != 0;
+}
+
+void DrawOrder::drop(const Instance* p) {
+    if (p->drawn_by_ == mark_) take_out(p);
+}
+
 const DrawOrder::Lists& DrawOrder::update(const std::vector<Instance*>& list) {
-    places_.clear();
-    bool odd = false;
-    for (Instance* p : list)
-        if (p->active() && p->visible) {
-            places_.push_back({p->depth, p->order_, p});
-            odd |= std::isnan(p->depth);
+    if (unmarked_) forget();  // the last frame's lists are a stable sort's, placing nobody
+    moved_.clear();
+    for (Instance* p : list) {
+        const bool wanted = p->active() && p->visible;
+        const bool placed = p->drawn_by_ == mark_;
+        if (wanted == placed && (!wanted || p->depth == p->drawn_depth_)) continue;
+        if (placed) {
+            take_out(p);
+            p->drawn_by_ = 0;
         }
-    if (!odd && !last_odd_ && places_ == last_) return lists_;
+        if (wanted) moved_.push_back(p);
+    }
+    if (moved_.empty() && holes_ == 0) return lists_;
+    bool odd = false;
+    for (Instance* p : moved_) {
+        odd |= std::isnan(p->depth);
+        handlers_out_ |= (p->handlers_ & kPicked) != 0;
+    }
     if (odd) {
         // A depth that is no number keeps the placing the stable sort gives
         // it in creation order; the next frame starts afresh.
-        std::vector<Place> by_depth = places_;
-        std::stable_sort(by_depth.begin(), by_depth.end(),
-                         [](const Place& a, const Place& b) { return a.depth > b.depth; });
-        lists_.all.clear();
-        for (const Place& pl : by_depth) lists_.all.push_back(pl.p);
-        sorted_.clear();
-    } else {
-        if (last_odd_) sort_all();
-        else put_right();
-        lists_.all.resize(sorted_.size());
-        for (size_t k = 0; k < sorted_.size(); ++k) lists_.all[k] = places_[sorted_[k]].p;
+        forget();
+        lists_ = once(list);
+        unmarked_ = true;
+        return lists_;
     }
-    lists_.draw_end.clear();
-    lists_.draw_gui.clear();
-    for (Instance* p : lists_.all) {
-        if (p->handlers_ & DrawEndHandler) [[unlikely]] lists_.draw_end.push_back(p);
-        if (p->handlers_ & DrawGuiHandler) [[unlikely]] lists_.draw_gui.push_back(p);
+    std::vector<Instance*>& all = lists_.all;
+    if (holes_) all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
+    holes_ = 0;
+    std::sort(moved_.begin(), moved_.end(), before);
+    // Each moved one goes before the first kept one it comes before.
+    merged_.clear();
+    auto from = all.begin();
+    for (Instance* p : moved_) {
+        p->drawn_by_ = mark_;
+        p->drawn_depth_ = p->depth;
+        const auto at = std::partition_point(from, all.end(), [p](const Instance* k) { return before(k, p); });
+        merged_.insert(merged_.end(), from, at);
+        merged_.push_back(p);
+        from = at;
     }
-    last_odd_ = odd;
-    last_.swap(places_);
-    last_sorted_.swap(sorted_);
+    merged_.insert(merged_.end(), from, all.end());
+    all.swap(merged_);
+    if (handlers_out_) pick_handlers(lists_);
+    handlers_out_ = false;
     return lists_;
 }
 
-void DrawOrder::sort_all() {
-    sorted_.resize(places_.size());
-    for (uint32_t k = 0; k < sorted_.size(); ++k) sorted_[k] = k;
-    std::sort(sorted_.begin(), sorted_.end(),
-              [&](uint32_t a, uint32_t b) { return before(places_[a], places_[b]); });
+void DrawOrder::pick_handlers(Lists& l) {
+    l.draw_end.clear();
+    l.draw_gui.clear();
+    for (Instance* p : l.all) {
+        if (!(p->handlers_ & kPicked)) [[likely]] continue;
+        if (p->handlers_ & DrawEndHandler) l.draw_end.push_back(p);
+        if (p->handlers_ & DrawGuiHandler) l.draw_gui.push_back(p);
+    }
 }
 
-// Both frames list their places in creation order, so one walk over the two
-// finds each instance that stands at the depth it had; the rest are sorted
-// alone and merged with them.
-void DrawOrder::put_right() {
-    const uint32_t n = static_cast<uint32_t>(places_.size());
-    const uint32_t m = static_cast<uint32_t>(last_.size());
-    const Place* now = places_.data();
-    const Place* was = last_.data();
-    now_at_.resize(m);
-    moved_.resize(n);
-    int32_t* at = now_at_.data();
-    uint32_t moved = 0, j = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        while (j < m && was[j].order < now[i].order) at[j++] = -1;
-        if (j < m && was[j].order == now[i].order && was[j].depth == now[i].depth)
-            at[j++] = static_cast<int32_t>(i);
-        else
-            moved_[moved++] = i;
-    }
-    for (; j < m; ++j) at[j] = -1;
-    auto by_place = [now](uint32_t a, uint32_t b) { return before(now[a], now[b]); };
-    std::sort(moved_.begin(), moved_.begin() + moved, by_place);
-    // The kept ones in their last order, with the moved ones merged in.
-    sorted_.resize(n);
-    uint32_t* out = sorted_.data();
-    uint32_t k = 0;
-    for (const uint32_t w : last_sorted_) {
-        if (at[w] < 0) continue;
-        const uint32_t kept = static_cast<uint32_t>(at[w]);
-        while (k < moved && before(now[moved_[k]], now[kept])) *out++ = moved_[k++];
-        *out++ = kept;
-    }
-    while (k < moved) *out++ = moved_[k++];
+DrawOrder::Lists DrawOrder::once(const std::vector<Instance*>& list) {
+    Lists l;
+    for (Instance* p : list)
+        if (p->active() && p->visible) l.all.push_back(p);
+    std::stable_sort(l.all.begin(), l.all.end(),
+                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    pick_handlers(l);
+    return l;
 }
 
 }  // namespace eng

@@ -1,9 +1,10 @@
 #pragma once
 // The order a frame draws its instances in: higher depth first, ties in
 // creation order. From one frame to the next few instances come, go or
-// change depth, so the order is put right rather than sorted again: those
-// that stand as they stood keep their places among each other, and only the
-// others are sorted and merged in. The order is the one a full sort gives.
+// change depth, so the order is kept and put right rather than sorted
+// again: those that stand as they stood keep their places, the others are
+// taken out, sorted alone and merged in. The order is the one a full sort
+// gives.
 #include <cstdint>
 #include <vector>
 
@@ -13,34 +14,38 @@ namespace eng {
 
 class DrawOrder {
 public:
+    DrawOrder();
     // The live, visible instances of `list` (creation order) in drawing
     // order, with those whose kinds have a draw-end or a GUI handler picked
-    // out in the same order. Valid until the next call.
+    // out in the same order. Valid until the next call or `drop`.
     struct Lists {
         std::vector<Instance*> all, draw_end, draw_gui;
     };
     const Lists& update(const std::vector<Instance*>& list);
+    // The same, sorted from nothing and leaving every order's marks on the
+    // instances alone (a frame drawn inside a draw handler).
+    static Lists once(const std::vector<Instance*>& list);
+    // `p` is about to be freed.
+    void drop(const Instance* p);
+    // Starts from nothing: the instances were replaced (by copies that carry
+    // the marks of another order).
+    void forget();
 
 private:
-    struct Place {
-        double depth;
-        uint64_t order;
-        Instance* p;
-        bool operator==(const Place&) const = default;
-    };
-    static bool before(const Place& a, const Place& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    static bool before(const Instance* a, const Instance* b) {
+        return a->depth != b->depth ? a->depth > b->depth : a->order_ < b->order_;
     }
-    void sort_all();
-    void put_right();
+    static void pick_handlers(Lists& l);
+    void take_out(const Instance* p);
 
-    std::vector<Place> places_, last_;  // this frame's and the last, in creation order
-    std::vector<uint32_t> sorted_;      // indices into places_ in drawing order
-    std::vector<uint32_t> last_sorted_; // the same into last_
-    bool last_odd_ = true;              // no last frame to build on
-    // Scratch, kept for its capacity.
-    std::vector<int32_t> now_at_;
-    std::vector<uint32_t> moved_;
+    // An instance placed here bears this order's mark and the depth it was
+    // placed at; marks are never given twice, so a copy's mark, or one from
+    // an order since forgotten, places nothing.
+    uint64_t mark_ = 0;
+    bool unmarked_ = false;   // lists_ were sorted by `once`
+    size_t holes_ = 0;        // instances taken out of lists_.all, null there
+    bool handlers_out_ = false;  // lists_.draw_end or draw_gui hold one taken out
+    std::vector<Instance*> moved_, merged_;  // scratch, kept for its capacity
     Lists lists_;
 };
 

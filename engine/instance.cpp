@@ -27,7 +27,8 @@ void Instance::remember_speed(double s) {
 }
 
 void Instance::set_motion(double dir, double spd) {
-    double d = std::fmod(dir, 360.0);
+    // fmod gives back a direction already in range as it is.
+    double d = dir >= 0 && dir < 360 ? dir : std::fmod(dir, 360.0);
     if (d < 0) d += 360;
     dir_memory_ = d;
     lengthdir(spd, d, hspeed, vspeed);

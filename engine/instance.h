@@ -28,6 +28,32 @@ struct Rect {
 // whose corners touch the middles of the box's sides (a reflector's face).
 enum class MaskShape { Box, Diamond };
 
+// An instance's alarms, -1 when off. Any access that may write one marks
+// them as maybe counting down, so the step looks at them only then (nearly
+// every instance has none set, nearly always).
+class Alarms {
+public:
+    int& operator[](size_t n) {
+        maybe_counting_ = true;
+        return v_[n];
+    }
+    int operator[](size_t n) const { return v_[n]; }
+    int* begin() {
+        maybe_counting_ = true;
+        return v_.data();
+    }
+    int* end() { return v_.data() + kAlarms; }
+    const int* begin() const { return v_.data(); }
+    const int* end() const { return v_.data() + kAlarms; }
+    static constexpr size_t size() { return kAlarms; }
+    operator const std::array<int, kAlarms>&() const { return v_; }
+
+private:
+    friend class World;
+    std::array<int, kAlarms> v_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    bool maybe_counting_ = false;
+};
+
 // Aligned to a cache line, so the fields at its front share one.
 class alignas(64) Instance {
     // What every phase of the step looks at first, side by side with the
@@ -40,6 +66,11 @@ class alignas(64) Instance {
     bool collides_ = false;             // its kind has collision handlers
     uint32_t handlers_ = EveryHandler;  // its kind's, kept here for the step loop
     uint64_t order_ = 0;                // creation order
+    const Kind* kind_ = nullptr;        // kind_of(), for the loops over every instance
+    // The mark of the drawing order that placed it, and its depth then
+    // (see draw_order.h).
+    uint64_t drawn_by_ = 0;
+    double drawn_depth_ = 0;
 
 public:
     virtual ~Instance() = default;
@@ -69,7 +100,7 @@ public:
     const Sprite* sprite = nullptr;
     double frame = 0;              // image index
     double frame_speed = 1;        // frames a step
-    std::array<int, kAlarms> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    Alarms alarm;
 
     const Sprite* mask = nullptr;  // nullptr: the sprite's own
     MaskShape mask_shape = MaskShape::Box;

@@ -52,9 +52,17 @@ const std::vector<const Kind*>& Kind::collisions() const {
     return collisions_;
 }
 
-bool Kind::handles(const Kind* other) const { return contact_for(*other) != nullptr; }
 
-ContactFn Kind::contact_for(const Kind& other) const {
+ContactFn Kind::answer(const Kind& other) const {
+    if (other.index_ < 0) return find_contact(other);
+    const size_t at = static_cast<size_t>(other.index_);
+    if (at >= answers_.size()) answers_.resize(registry().size());
+    Answer& a = answers_[at];
+    if (!a.known) a = Answer{true, find_contact(other)};
+    return a.call;
+}
+
+ContactFn Kind::find_contact(const Kind& other) const {
     for (const Resolved& r : resolved())
         if (other.is(r.other)) return r.call;
     return nullptr;
@@ -82,6 +90,8 @@ KindRegistrar::KindRegistrar(const Kind* k) {
         std::fprintf(stderr, "cubo: object kind '%s' is registered twice\n", k->name.c_str());
         std::abort();
     }
+    // Registered kinds never go, so the place stays theirs.
+    k->index_ = static_cast<int>(registry().size());
     registry().push_back(k);
 }
 

@@ -76,10 +76,16 @@ struct Kind {
     // Kinds this kind has a collision handler for (inherited from parents too).
     const std::vector<const Kind*>& collisions() const;
     // True when this kind has a collision handler that matches `other`.
-    bool handles(const Kind* other) const;
+    bool handles(const Kind* other) const { return contact_for(*other) != nullptr; }
     // The handler for `other`: the first of this kind's rows that matches it,
-    // then its parent's rows; nullptr when none does.
-    ContactFn contact_for(const Kind& other) const;
+    // then its parent's rows; nullptr when none does. The answer for a
+    // registered kind is kept: the collision phase asks it for every pair.
+    ContactFn contact_for(const Kind& other) const {
+        const size_t at = static_cast<size_t>(other.index_);
+        if (other.index_ >= 0 && at < answers_.size() && answers_[at].known) [[likely]]
+            return answers_[at].call;
+        return answer(other);
+    }
     // Names of other kinds in this kind's rows that no kind bears.
     std::vector<std::string> unknown_contacts() const;
 
@@ -89,6 +95,16 @@ private:
         ContactFn call;
     };
     const std::vector<Resolved>& resolved() const;
+    ContactFn find_contact(const Kind& other) const;
+    ContactFn answer(const Kind& other) const;  // contact_for's first answer, kept
+
+    friend struct KindRegistrar;
+    mutable int index_ = -1;  // its place among the registered kinds; -1 for one made by hand
+    struct Answer {
+        bool known = false;
+        ContactFn call = nullptr;
+    };
+    mutable std::vector<Answer> answers_;  // contact_for, by the other kind's index
 
     std::vector<Contact> contacts_;
     mutable std::vector<Resolved> resolved_;

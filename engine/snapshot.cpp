@@ -79,6 +79,7 @@ void World::restore_state(const Saved& s) {
     by_id_.clear();
     held_.clear();
     for (std::vector<Instance*>& l : handling_) l.clear();
+    draw_order_.forget();
     list_.reserve(s.instances.size());
     for (const auto& saved : s.instances) {
         Instance* p = saved->clone_instance();

@@ -248,6 +248,7 @@ Instance* World::create(const Kind& k, double x, double y,
     p->id = next_id_++;
     p->order_ = next_order_++;
     p->handlers_ = k.handlers;
+    p->kind_ = &p->kind_of();  // a family member's, not the family's
     p->collides_ = !k.collisions().empty();
     p->x = p->xstart = p->xprevious = x;
     p->y = p->ystart = p->yprevious = y;
@@ -299,17 +300,26 @@ size_t World::live_count() const {
 void World::sweep() {
     if (iterating_ > 0 || !swept_away_) return;
     swept_away_ = false;
-    auto gone = [](const Instance* p) { return p->destroyed_; };
-    for (std::vector<Instance*>& l : handling_) std::erase_if(l, gone);
-    auto keep = std::stable_partition(list_.begin(), list_.end(),
-                                      [](Instance* p) { return !p->destroyed_; });
-    for (auto it = keep; it != list_.end(); ++it) {
-        by_id_.erase((*it)->id);
-        count_held(**it, -1);
-        release_surfaces(**it);
-        delete *it;
+    // Only the lists of the handlers the gone ones had can hold them.
+    uint32_t lists = 0;
+    std::vector<Instance*> gone;
+    auto kept = std::remove_if(list_.begin(), list_.end(), [&](Instance* p) {
+        if (!p->destroyed_) return false;
+        lists |= p->handlers_;
+        gone.push_back(p);
+        return true;
+    });
+    list_.erase(kept, list_.end());
+    for (size_t h = 0; h < kHandlerLists; ++h)
+        if (lists & (1u << h))
+            std::erase_if(handling_[h], [](const Instance* p) { return p->destroyed_; });
+    for (Instance* p : gone) {
+        draw_order_.drop(p);
+        by_id_.erase(p->id);
+        count_held(*p, -1);
+        release_surfaces(*p);
+        delete p;
     }
-    list_.erase(keep, list_.end());
 }
 
 void World::count_held(const Instance& i, int by) {
@@ -414,13 +424,13 @@ double World::random_range(double a, double b) { return a + random(b - a); }
 namespace {
 // True when one of the alarms counts down (is above 0): nearly always none
 // does, so the twelve are looked at four at a time.
-bool alarm_counting(const Instance& i) {
+bool alarm_counting(const std::array<int, kAlarms>& alarm) {
     static_assert(kAlarms == 12);
     using Lanes = int __attribute__((vector_size(16)));
     Lanes a, b, c;
-    std::memcpy(&a, &i.alarm[0], sizeof a);
-    std::memcpy(&b, &i.alarm[4], sizeof b);
-    std::memcpy(&c, &i.alarm[8], sizeof c);
+    std::memcpy(&a, &alarm[0], sizeof a);
+    std::memcpy(&b, &alarm[4], sizeof b);
+    std::memcpy(&c, &alarm[8], sizeof c);
     const Lanes m = (a > 0) | (b > 0) | (c > 0);
     return (m[0] | m[1] | m[2] | m[3]) != 0;
 }
@@ -446,16 +456,7 @@ void World::step() {
         each_live(SystemEventHandler, [&](Instance& i) { i.on_system_event(ev); });
 
     each_live(BeginStepHandler, [](Instance& i) { i.on_begin_step(); });
-    each_live([](Instance& i) {
-        if (!alarm_counting(i)) return;
-        for (int n = 0; n < kAlarms; ++n) {
-            if (i.alarm[n] > 0 && --i.alarm[n] == 0) {
-                i.alarm[n] = -1;
-                i.on_alarm(n);
-                if (!i.active()) return;
-            }
-        }
-    });
+    alarm_phase();
 
     // Keys: held first, then pressed, then released. The input is latched for
     // the whole step, so the keys of each phase are gathered once.
@@ -521,8 +522,37 @@ void World::mouse_phase() {
     });
 }
 
+void World::alarm_phase() {
+    // As each_live, with the instance marked as acting only when one of its
+    // alarms goes off: nearly always none counts.
+    ++iterating_;
+    const size_t count = list_.size();
+    for (size_t k = 0; k < count; ++k) {
+        Instance& i = *list_[k];
+        if (!i.alarm.maybe_counting_ || !i.active()) continue;
+        std::array<int, kAlarms>& alarm = i.alarm.v_;
+        if (!alarm_counting(alarm)) {
+            i.alarm.maybe_counting_ = false;  // until one is written
+            continue;
+        }
+        Acting as(*this, &i);
+        for (int n = 0; n < kAlarms; ++n) {
+            if (alarm[n] > 0 && --alarm[n] == 0) {
+                alarm[n] = -1;
+                i.on_alarm(n);
+                if (!i.active()) break;
+            }
+        }
+    }
+    --iterating_;
+    sweep();
+}
+
 void World::motion_phase() {
-    each_live([](Instance& i) {
+    // No handler runs here, so nothing comes or goes while the list is walked.
+    for (Instance* p : list_) {
+        if (!p->active()) continue;
+        Instance& i = *p;
         // Friction first: the speed falls toward 0 and stops there.
         if (i.friction != 0 && (i.hspeed != 0 || i.vspeed != 0)) {
             double s = i.speed(), d = i.direction();
@@ -547,7 +577,7 @@ void World::motion_phase() {
         i.yprevious = i.y;
         i.x += i.hspeed;
         i.y += i.vspeed;
-    });
+    }
 }
 
 void World::collision_phase() {
@@ -556,47 +586,50 @@ void World::collision_phase() {
     // older instance first.
     // Only pairs whose boxes may meet are looked at (see broad_phase.h).
     ++iterating_;
-    size_t n = list_.size();
+    const size_t n = list_.size();
     std::vector<std::pair<int, int>> done;
-    // Pairs where only the other side handles this one are met from its side.
-    std::vector<uint32_t>& movers = movers_;
-    movers.clear();
     mover_kinds_.clear();
     for (size_t a = 0; a < n; ++a)
         if (list_[a]->collides_) {
-            movers.push_back(static_cast<uint32_t>(a));
-            const Kind* k = &list_[a]->kind_of();
+            const Kind* k = list_[a]->kind_;
             if (std::find(mover_kinds_.begin(), mover_kinds_.end(), k) == mover_kinds_.end())
                 mover_kinds_.push_back(k);
         }
     // Only what some mover's kind has a handler for can be one of its pairs;
-    // the rest (the stars of a backdrop) are left out of the look-ups.
-    met_.resize(n);
+    // the rest (the stars of a backdrop) are left out of the look-ups. The
+    // others stand in `met_` in creation order, the movers among them
+    // at the places `movers_` holds (pairs where only the other side handles
+    // this one are met from its side).
+    std::vector<Instance*>& met = met_;
+    std::vector<uint32_t>& movers = movers_;
+    met.clear();
+    movers.clear();
     const Kind* last = nullptr;
     bool last_met = false;
     for (size_t j = 0; j < n; ++j) {
-        const Instance* p = list_[j];
-        const Kind* k = &p->kind_of();
+        Instance* p = list_[j];
+        const Kind* k = p->kind_;
         if (k != last) {
             last = k;
             last_met = false;
             for (const Kind* m : mover_kinds_) last_met = last_met || m->handles(k);
         }
-        met_[j] = p->collides_ || last_met;
+        if (p->collides_) movers.push_back(static_cast<uint32_t>(met.size()));
+        if (p->collides_ || last_met) met.push_back(p);
     }
-    broad_.build(list_, n, movers.size(), room_w_, room_h_, &met_);
+    broad_.build(met, met.size(), movers.size(), room_w_, room_h_);
     std::vector<uint32_t>& near = near_;
     for (const uint32_t a : movers) {
-        Instance* i = list_[a];
+        Instance* i = met[a];
         if (!i->active()) continue;
-        const Kind& ki = i->kind_of();
+        const Kind& ki = *i->kind_;
         broad_.near(a, i->bbox(), near);
         for (size_t k = 0; k < near.size(); ++k) {
-            const size_t b = near[k];
-            Instance* j = list_[b];
+            const uint32_t b = near[k];
+            Instance* j = met[b];
             if (!i->active()) break;
             if (!j->active()) continue;
-            const Kind& kj = j->kind_of();
+            const Kind& kj = *j->kind_;
             bool hi = ki.handles(&kj);
             if (!hi) continue;
             if (!i->overlaps_at(i->x, i->y, *j)) continue;
@@ -628,7 +661,7 @@ void World::collision_phase() {
             }
             // Anything may have moved: the rest of this instance's pairs are
             // looked up again from where it stands now.
-            broad_.refresh(list_);
+            broad_.refresh(met);
             broad_.near(a, i->bbox(), near);
             near.erase(near.begin(), std::upper_bound(near.begin(), near.end(), b));
             k = static_cast<size_t>(-1);
@@ -639,17 +672,33 @@ void World::collision_phase() {
 }
 
 void World::animation_phase() {
-    each_live([](Instance& i) {
-        int nf = i.frame_count();
-        if (nf <= 0) return;
-        i.frame += i.frame_speed;
+    // As each_live, with the instance marked as acting only when its
+    // animation's end is told.
+    ++iterating_;
+    const size_t count = list_.size();
+    for (size_t k = 0; k < count; ++k) {
+        Instance& i = *list_[k];
+        if (!i.active()) continue;
+        const double next = i.frame + i.frame_speed;
+        // A still image on its first frame stays as it is, whatever its
+        // sprite (the sum is the frame itself, bit for bit).
+        if (next >= 0 && next < 1 && std::bit_cast<uint64_t>(next) == std::bit_cast<uint64_t>(i.frame))
+            continue;
+        const int nf = i.frame_count();
+        if (nf <= 0) continue;
+        i.frame = next;
         // Past either end: wrapped into 0..nf, and the end is told once a step.
         if (i.frame >= nf || i.frame < 0) {
             i.frame = std::fmod(i.frame, static_cast<double>(nf));
             if (i.frame < 0) i.frame += nf;
-            if (i.handlers_ & AnimationEndHandler) i.on_animation_end();
+            if (i.handlers_ & AnimationEndHandler) {
+                Acting as(*this, &i);
+                i.on_animation_end();
+            }
         }
-    });
+    }
+    --iterating_;
+    sweep();
 }
 
 void World::save_frame(const std::string& path) {
@@ -696,9 +745,9 @@ void World::draw_phase(bool pixels) {
     // Higher depth first; ties in creation order (see draw_order.h). A draw
     // handler that draws a whole frame (a screenshot taken there) orders it
     // on its own, leaving the lists this one walks alone.
-    std::unique_ptr<DrawOrder> nested;
-    if (drawing_) nested = std::make_unique<DrawOrder>();
-    const DrawOrder::Lists& order = (nested ? *nested : draw_order_).update(list_);
+    DrawOrder::Lists nested;
+    if (drawing_) nested = DrawOrder::once(list_);
+    const DrawOrder::Lists& order = drawing_ ? nested : draw_order_.update(list_);
     const bool outer = !drawing_;
     drawing_ = true;
     // Handlers may make and destroy instances while the frame is drawn.
@@ -716,8 +765,8 @@ void World::draw_phase(bool pixels) {
         } else if (to->drawing()) {
             Acting as(*this, p);
             draw::self(*p);
-        } else if (p->visible && p->sprite && !p->sprite->frames.empty()) {
-            to->mark_stale();
+        } else if (!to->stale() && p->sprite && !p->sprite->frames.empty()) {
+            to->mark_stale();  // once is enough: nothing between here and a draw undoes it
         }
     }
     // The room's draws may have lost the surface; then it is not touched again.

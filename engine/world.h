@@ -244,6 +244,7 @@ private:
     void enter_room(int index);
     void leave_room(bool everything);
     void collision_phase();
+    void alarm_phase();
     void motion_phase();
     void animation_phase();
     void mouse_phase();
@@ -296,11 +297,12 @@ private:
     static_assert(SystemEventHandler == 1u << (kHandlerLists - 1));
     std::array<std::vector<Instance*>, kHandlerLists> handling_;
     void list_handlers(Instance* p);
-    // Kept for their capacity: the instances with collision handlers, and
-    // the pairs of one of them.
+    // Kept for their capacity (see collision_phase): the instances that may
+    // be one of a pair, the places of those with collision handlers among
+    // them, and the pairs of one of them.
+    std::vector<Instance*> met_;
     std::vector<uint32_t> movers_, near_;
     std::vector<const Kind*> mover_kinds_;
-    std::vector<uint8_t> met_;  // 1: the instance may be one of a pair
     DrawOrder draw_order_;
     bool drawing_ = false;  // a draw phase runs (see draw_phase)
     double render_scale_ = 2;

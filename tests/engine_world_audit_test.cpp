@@ -17,17 +17,7 @@ std::vector<std::string> g_events;
 
 const eng::Sprite* cell2() {
     // 12x12, two frames, so the animation has somewhere to go.
-    static const eng::Sprite* s = [] {
-        eng::Sprite sp;
-        sp.name = "audit_cell12x2";
-        sp.w = sp.h = 12;
-        sp.mask_right = sp.mask_bottom = 12;
-        eng::Image img;
-        img.w = img.h = 12;
-        img.px.assign(144, 0xFFFFFFFF);
-        sp.frames = {img, img};
-        return eng::assets::add_sprite(sp);
-    }();
+    static const eng::Sprite* s = cubo_test::white_sprite("audit_cell12x2", 12, 2);
     return s;
 }
 

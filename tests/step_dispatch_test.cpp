@@ -80,6 +80,55 @@ public:
 };
 ENGINE_KIND(dispatch_gui, eng::Instance)
 
+// Logs its alarms with the step they go off in; re-arms alarm 0 once when asked.
+class dispatch_alarmed : public eng::Instance {
+    ENGINE_KIND_DECL(dispatch_alarmed)
+public:
+    int rearm = 0;      // alarm 0 set again to this when it goes off (0: not)
+    int arm_other = 0;  // in its end step, sets the quiet one's alarm 1 to this
+    void on_alarm(int n) override {
+        g_log.push_back("alarm" + std::to_string(n) + "@" + std::to_string(eng::world().steps()));
+        if (n == 0 && rearm) {
+            alarm[0] = rearm;
+            rearm = 0;
+        }
+    }
+    void on_end_step() override {
+        if (!arm_other) return;
+        eng::first<dispatch_quiet>()->alarm[1] = arm_other;
+        arm_other = 0;
+    }
+};
+ENGINE_KIND(dispatch_alarmed, eng::Instance)
+
+// Draws a whole frame inside its own draw handler, as a screenshot taken
+// there would.
+class dispatch_nester : public eng::Instance {
+    ENGINE_KIND_DECL(dispatch_nester)
+public:
+    void on_draw() override {
+        static bool nested = false;
+        if (nested) {
+            g_log.push_back("nested");
+            return;
+        }
+        nested = true;
+        g_log.push_back("nest");
+        eng::world().draw_frame();
+        nested = false;
+    }
+};
+ENGINE_KIND(dispatch_nester, eng::Instance)
+
+// Counts the ends of its animation.
+class dispatch_counter : public eng::Instance {
+    ENGINE_KIND_DECL(dispatch_counter)
+public:
+    int* ends = nullptr;
+    void on_animation_end() override { ++*ends; }
+};
+ENGINE_KIND(dispatch_counter, eng::Instance)
+
 using cubo_test::room;
 
 class StepDispatch : public ::testing::Test {
@@ -128,16 +177,22 @@ TEST_F(StepDispatch, EachPhaseCallsTheKindsThatHandleItInCreationOrder) {
 }
 
 // The reference: live, visible instances in creation order, sorted stably by
-// depth, higher first.
-std::vector<std::string> expected_draws() {
+// depth, higher first; a nester's whole frame stands at its place.
+std::vector<std::string> expected_draws(bool nested = false) {
     std::vector<eng::Instance*> v;
     for (eng::Instance* p : eng::world().list())
         if (p->active() && p->visible) v.push_back(p);
     std::stable_sort(v.begin(), v.end(),
                      [](const eng::Instance* a, const eng::Instance* b) { return a->depth > b->depth; });
     std::vector<std::string> out;
-    for (eng::Instance* p : v)
+    for (eng::Instance* p : v) {
         if (p->is<dispatch_drawer>()) out.push_back(std::to_string(p->id));
+        if (!p->is<dispatch_nester>()) continue;
+        out.push_back(nested ? "nested" : "nest");
+        if (nested) continue;
+        const std::vector<std::string> inner = expected_draws(true);
+        out.insert(out.end(), inner.begin(), inner.end());
+    }
     for (eng::Instance* p : v)
         if (p->is<dispatch_gui>()) out.push_back("gui " + std::to_string(p->id));
     return out;
@@ -157,18 +212,33 @@ TEST_F(StepDispatch, TheDrawOrderFollowsDepthsThroughComingsAndGoings) {
         p->depth = static_cast<double>(next(8));  // few depths: many ties
     };
     for (int i = 0; i < 40; ++i) make();
+    // One of them draws a frame of its own inside the frame, now and then.
+    eng::Instance* nester = eng::create<dispatch_nester>(0, 0);
+    nester->visible = false;
+    eng::Snapshot saved;
     for (int frame = 0; frame < 300; ++frame) {
         const std::vector<eng::Instance*> now = eng::world().list();
         // Most frames change little, some nothing, a few a lot.
         const uint32_t changes = frame % 7 == 0 ? 0 : frame % 11 == 0 ? 30 : 1 + next(3);
         for (uint32_t c = 0; c < changes && !now.empty(); ++c) {
             eng::Instance* p = now[next(static_cast<uint32_t>(now.size()))];
-            switch (next(5)) {
+            switch (next(6)) {
                 case 0: make(); break;
-                case 1: eng::destroy(p); break;
+                case 1:
+                    if (!p->is<dispatch_nester>()) eng::destroy(p);
+                    break;
                 case 2: p->visible = !p->visible; break;
+                case 3:
+                    if (p->active()) eng::world().deactivate(p);
+                    else eng::world().activate(p);
+                    break;
                 default: p->depth = static_cast<double>(next(8)); break;
             }
+        }
+        // A restored world draws its copies, in the order the saved one had.
+        if (frame % 40 == 10) saved = eng::Snapshot::take_without_pixels();
+        if (frame % 40 == 30) {
+            ASSERT_TRUE(saved.restore());
         }
         // Now and then a depth that is no number keeps the stable sort's placing.
         if (frame % 50 == 25) now[next(static_cast<uint32_t>(now.size()))]->depth = std::nan("");
@@ -180,6 +250,94 @@ TEST_F(StepDispatch, TheDrawOrderFollowsDepthsThroughComingsAndGoings) {
         g_log.clear();
         eng::world().step();
         ASSERT_EQ(g_log, want) << "frame " << frame;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Alarms are looked at only once one is written; each way of writing one
+// must bring it back to the count, on the very step it would have gone off.
+TEST_F(StepDispatch, AnAlarmSetAfterLongIdleGoesOffOnTime) {
+    eng::world().add_room(room("R", {{"dispatch_alarmed", 0, 0, {}, 1},
+                                     {"dispatch_quiet", 0, 0, {}, 2}}));
+    eng::world().start();
+    auto* a = eng::first<dispatch_alarmed>();
+    auto* quiet = eng::first<dispatch_quiet>();
+    auto steps = [](int n) {
+        for (int s = 0; s < n; ++s) eng::world().step();
+    };
+    steps(5);  // nothing set: every alarm has been looked at and found off
+
+    a->alarm[2] = 3;  // from outside, between steps: goes off in step 8
+    steps(4);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"alarm2@8"}));
+
+    g_log.clear();
+    a->alarm[0] = 1;
+    a->rearm = 2;  // set again in its own alarm: 10, then 12
+    steps(4);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"alarm0@10", "alarm0@12"}));
+
+    // Set by another kind's end step on one with no alarm handler: it still
+    // counts down, from the next step's alarms on.
+    a->arm_other = 2;
+    steps(1);
+    EXPECT_EQ(quiet->alarm[1], 2);
+    steps(2);
+    EXPECT_EQ(quiet->alarm[1], -1);
+
+    // Copies carry their alarms: a restore goes on counting where it was.
+    g_log.clear();
+    a->alarm[5] = 3;  // goes off in step 19
+    steps(1);
+    eng::Snapshot saved = eng::Snapshot::take_without_pixels();
+    steps(3);
+    ASSERT_TRUE(saved.restore());
+    steps(3);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"alarm5@19", "alarm5@19"}));
+
+    // One that sleeps keeps its count until it wakes.
+    g_log.clear();
+    auto* b = eng::first<dispatch_alarmed>();
+    b->alarm[3] = 1;
+    eng::world().deactivate(b);
+    steps(3);
+    eng::world().activate(b);
+    steps(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"alarm3@24"}));
+}
+
+// An image standing still on its first frame is passed over by the
+// animation; anything else must still move, wrap and tell its end.
+TEST_F(StepDispatch, StillImagesKeepTheirFrameAndOthersStillWrap) {
+    static const eng::Sprite* two = cubo_test::white_sprite("dispatch_two_frames", 4, 2);
+    struct Case {
+        double frame, speed;
+        double after;
+        bool negative_zero;  // the frame after is -0, not 0
+        int ends;
+    };
+    const Case cases[] = {
+        {0, 0, 0, false, 0},       {0.5, 0, 0.5, false, 0}, {-0.0, 0, 0, false, 0},
+        {-0.0, -0.0, 0, true, 0},  {1.5, 0, 1.5, false, 0}, {3.25, 0, 1.25, false, 1},
+        {-0.5, 0, 1.5, false, 1},  {0.5, 0.25, 0.75, false, 0},
+    };
+    eng::world().add_room(room("R"));
+    eng::world().start();
+    for (const Case& c : cases) {
+        int ends = 0;
+        auto* p = eng::create<dispatch_counter>(0, 0);
+        p->ends = &ends;
+        p->sprite = two;
+        p->frame = c.frame;
+        p->frame_speed = c.speed;
+        eng::world().step();
+        EXPECT_EQ(p->frame, c.after) << c.frame << " " << c.speed;
+        EXPECT_EQ(std::signbit(p->frame), c.negative_zero) << c.frame << " " << c.speed;
+        EXPECT_EQ(ends, c.ends) << c.frame << " " << c.speed;
+        eng::destroy(p);
     }
 }
 

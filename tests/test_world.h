@@ -73,6 +73,20 @@ inline eng::RoomDef room(const std::string& name, std::vector<eng::RoomInstanceD
     return r;
 }
 
+// A white square sprite of `side` pixels and `frames` frames, its mask the
+// whole square, added to the assets under `name`.
+inline const eng::Sprite* white_sprite(const std::string& name, int side, int frames) {
+    eng::Sprite sp;
+    sp.name = name;
+    sp.w = sp.h = side;
+    sp.mask_right = sp.mask_bottom = side;
+    eng::Image img;
+    img.w = img.h = side;
+    img.px.assign(static_cast<size_t>(side) * side, 0xFFFFFFFF);
+    sp.frames = std::vector<eng::Image>(static_cast<size_t>(frames), img);
+    return eng::assets::add_sprite(sp);
+}
+
 // Steps draw no pixels unless asked: a test that reads the frame (or a
 // surface the view draws into) after stepping asks for every step's pixels,
 // as a window shows them. Booting again goes back to pixels on request.
