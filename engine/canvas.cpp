@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "engine/canvas_threads.h"
 #include "engine/pixel_rows.h"
@@ -265,25 +266,66 @@ void run_blit(const Blit& b) {
 
 // ---------------------------------------------------------------- gradient stamps
 
-// The colours of a gradient ellipse, device pixel by device pixel, for one
-// size, scale, pair of colours and place of its centre within a device pixel.
-// Lights are cut at the same places every step, so each is worked out once
-// and afterwards only blended.
-struct Stamp {
+// A gradient ellipse on the device pixels: its radii, its centre's pixel and
+// where in that pixel the centre lies.
+struct Placed {
+    double rx, ry, fx, fy;
+    int px0, py0;
+};
+
+// Where a gradient in the box (x1, y1)-(x2, y2), drawn at origin (off_x,
+// off_y), lands at `scale`; false when it draws nothing.
+bool place_gradient(double x1, double y1, double x2, double y2, double off_x, double off_y,
+                    double scale, Placed& p) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    p.rx = (x2 - x1) / 2;
+    p.ry = (y2 - y1) / 2;
+    if (!(p.rx > 0) || !(p.ry > 0)) return false;
+    const double ux = (x1 + p.rx - off_x) * scale, uy = (y1 + p.ry - off_y) * scale;
+    if (!(std::abs(ux) < 5e8 && std::abs(uy) < 5e8) || !(p.rx * scale < 5e8 && p.ry * scale < 5e8))
+        return false;
+    const double ix = std::floor(ux), iy = std::floor(uy);
+    p.fx = ux - ix;
+    p.fy = uy - iy;
+    p.px0 = static_cast<int>(ix);
+    p.py0 = static_cast<int>(iy);
+    return true;
+}
+
+// What a gradient's colours depend on: its size, the scale, where in its
+// pixel the centre lies and the colours.
+struct StampKey {
     double rx, ry, scale, fx, fy;
     uint32_t centre, rim;
+    bool operator==(const StampKey&) const = default;
+};
+
+// The colours of a gradient ellipse, device pixel by device pixel, for one
+// key. Lights that stand still are cut at the same places every step, so
+// each is worked out once and afterwards only blended.
+struct Stamp {
+    StampKey key;
     struct Row {
         int j, k0, k1;  // device row and columns, from the centre's pixel
         size_t at;      // its first colour in `colours`
     };
     std::vector<Row> rows;
     std::vector<uint32_t> colours;  // 0x00RRGGBB
+    // The colours cut out of an opaque darkness `lit_dark`: what a light map
+    // holds where this light alone falls. Made when a map first needs it.
+    std::vector<uint32_t> lit;
+    uint32_t lit_dark = 0;
     uint64_t used = 0;
 
-    bool is(double rx_, double ry_, double scale_, double fx_, double fy_, uint32_t centre_,
-            uint32_t rim_) const {
-        return rx == rx_ && ry == ry_ && scale == scale_ && fx == fx_ && fy == fy_ &&
-               centre == centre_ && rim == rim_;
+    size_t held() const { return colours.size() + lit.size(); }
+    // Row j, or nullptr when the light has no pixels there.
+    const Row* row(int j) const {
+        if (rows.empty() || j < rows.front().j || j > rows.back().j) return nullptr;
+        const Row* r = &rows[static_cast<size_t>(j - rows.front().j)];
+        if (r->j == j) return r;  // rows run without a gap but at odd sizes
+        auto at = std::lower_bound(rows.begin(), rows.end(), j, [](const Row& x, int v) { return x.j < v; });
+        return at != rows.end() && at->j == j ? &*at : nullptr;
     }
 };
 
@@ -293,34 +335,44 @@ constexpr size_t kStampLimit = size_t{1} << 20;
 constexpr size_t kStampCache = size_t{4} << 20;
 // A stamp looked up within this many lookups is not pushed out for another.
 constexpr uint64_t kStampRecent = 4096;
+// Keys looked up without a stamp that are remembered: a light gets its stamp
+// only when it is cut again the same way.
+constexpr size_t kStampSeen = 256;
 
-// One gradient row: the colours of columns [k0, k1) of a row at ny.
+// The gradient rows of one light over columns [k_lo, k_hi) from its centre's
+// pixel. A pixel's place across the light is worked out from the centre of
+// the pixel once for each column, not summed along the row, so its colour
+// does not depend on where its row was clipped.
 struct Gradient {
-    double rx, inv, fx;
-    float fr, fg, fb, fer, feg, feb;
+    int k_lo;
+    std::vector<float> nx;  // column k's at k - k_lo
+    float centre[3], change[3];
 
-    Gradient(double rx_, double scale, double fx_, uint32_t centre, uint32_t rim)
-        : rx(rx_), inv(1.0 / scale), fx(fx_) {
-        const double cr = ch(centre, 16), cg = ch(centre, 8), cb = ch(centre, 0);
-        fr = static_cast<float>(cr);
-        fg = static_cast<float>(cg);
-        fb = static_cast<float>(cb);
-        fer = static_cast<float>(double(ch(rim, 16)) - cr);
-        feg = static_cast<float>(double(ch(rim, 8)) - cg);
-        feb = static_cast<float>(double(ch(rim, 0)) - cb);
-    }
-
-    void row(double ny, int k0, int k1, uint32_t* out) const {
-        const float ny2 = static_cast<float>(ny * ny);
-        for (int k = k0; k < k1; ++k) {
-            // From the centre of the pixel, not summed along the row, so a
-            // pixel's colour does not depend on where its row was clipped.
-            const float nx = static_cast<float>(((k + 0.5 - fx) * inv) / rx);
-            const float t = std::min(1.0f, std::sqrt(nx * nx + ny2));
-            *out++ = pack(0, static_cast<uint32_t>(fr + fer * t + 0.5f),
-                          static_cast<uint32_t>(fg + feg * t + 0.5f),
-                          static_cast<uint32_t>(fb + feb * t + 0.5f));
+    Gradient(double rx, double scale, double fx, uint32_t c, uint32_t rim, int k_lo_, int k_hi)
+        : k_lo(k_lo_) {
+        const double inv = 1.0 / scale;
+        nx.resize(static_cast<size_t>(std::max(0, k_hi - k_lo)));
+        for (size_t i = 0; i < nx.size(); ++i)
+            nx[i] = static_cast<float>(((k_lo + static_cast<int>(i) + 0.5 - fx) * inv) / rx);
+        for (int i = 0; i < 3; ++i) {
+            const int shift = 16 - 8 * i;
+            const double cc = ch(c, shift);
+            centre[i] = static_cast<float>(cc);
+            change[i] = static_cast<float>(double(ch(rim, shift)) - cc);
         }
+    }
+    // Columns [k_lo, k_hi) of the whole light whose centre lies fx into its pixel.
+    static int first_column(double rx, double scale, double fx) {
+        return static_cast<int>(std::ceil(fx - rx * scale - 0.5));
+    }
+    static int end_column(double rx, double scale, double fx) {
+        return static_cast<int>(std::ceil(fx + rx * scale - 0.5));
+    }
+    int k_hi() const { return k_lo + static_cast<int>(nx.size()); }
+
+    // The colours of columns [k0, k1), within the table's, of a row at ny.
+    void row(double ny, int k0, int k1, uint32_t* out) const {
+        rows::gradient(out, nx.data() + (k0 - k_lo), k1 - k0, static_cast<float>(ny * ny), centre, change);
     }
 };
 
@@ -354,6 +406,8 @@ struct Stamps {
     std::vector<std::shared_ptr<Stamp>> kept;
     size_t colours = 0;
     uint64_t clock = 0;
+    std::vector<StampKey> seen;  // a ring of keys looked up without a stamp
+    size_t seen_next = 0;
 };
 
 Stamps& stamps() {
@@ -361,19 +415,27 @@ Stamps& stamps() {
     return s;
 }
 
-// The stamp of these settings, made when there is none; nullptr when it would
-// be too large to keep.
-std::shared_ptr<const Stamp> stamp_for(double rx, double ry, double scale, double fx, double fy,
-                                       uint32_t centre, uint32_t rim) {
+// The stamp of these settings, made when they were looked up before; nullptr
+// when there is none yet or it would be too large to keep.
+std::shared_ptr<Stamp> stamp_for(const StampKey& key) {
     Stamps& ss = stamps();
     const std::lock_guard<std::mutex> hold(ss.lock);
     ++ss.clock;
     for (auto& st : ss.kept)
-        if (st->is(rx, ry, scale, fx, fy, centre, rim)) {
+        if (st->key == key) {
             st->used = ss.clock;
             return st;
         }
+    const double rx = key.rx, ry = key.ry, scale = key.scale;
     if (rx * scale * ry * scale * 4 > double(kStampLimit)) return nullptr;
+    // A light that moves or changes its size is seldom cut the same way twice:
+    // the first time it is worked out where it shows.
+    if (std::find(ss.seen.begin(), ss.seen.end(), key) == ss.seen.end()) {
+        if (ss.seen.size() < kStampSeen) ss.seen.push_back(key);
+        else ss.seen[ss.seen_next] = key;
+        ss.seen_next = (ss.seen_next + 1) % kStampSeen;
+        return nullptr;
+    }
     // Making room by pushing out a stamp looked up lately would thrash: a frame
     // lays its lights band by band, so each band would make every light's stamp
     // again. Such a light is worked out row by row instead, band by band, at
@@ -382,37 +444,184 @@ std::shared_ptr<const Stamp> stamp_for(double rx, double ry, double scale, doubl
         static_cast<size_t>(std::ceil(3.15 * rx * scale * ry * scale + 2 * ry * scale)) + 16;
     size_t freeable = kStampCache > ss.colours ? kStampCache - ss.colours : 0;
     for (const auto& k : ss.kept)
-        if (k->used + kStampRecent < ss.clock) freeable += k->colours.size();
+        if (k->used + kStampRecent < ss.clock) freeable += k->held();
     if (freeable < need) return nullptr;
     auto st = std::make_shared<Stamp>();
-    *st = Stamp{rx, ry, scale, fx, fy, centre, rim, {}, {}, ss.clock};
+    st->key = key;
+    st->used = ss.clock;
     // The rows first, then their colours in one block of exactly their size:
     // the cache's bound counts what the stamps hold, which a block grown
     // row by row would overshoot by up to half as much again.
+    const Gradient g(rx, scale, key.fx, key.centre, key.rim, Gradient::first_column(rx, scale, key.fx),
+                     Gradient::end_column(rx, scale, key.fx));
     std::vector<double> row_ny;
     size_t count = 0;
-    ellipse_rows(rx, ry, scale, fx, fy, INT_MIN, INT_MAX, [&](int j, double ny, int k0, int k1) {
+    ellipse_rows(rx, ry, scale, key.fx, key.fy, INT_MIN, INT_MAX, [&](int j, double ny, int k0, int k1) {
+        k0 = std::max(k0, g.k_lo);
+        k1 = std::min(k1, g.k_hi());
+        if (k0 >= k1) return;
         st->rows.push_back({j, k0, k1, count});
         row_ny.push_back(ny);
         count += static_cast<size_t>(k1 - k0);
     });
     st->rows.shrink_to_fit();
     st->colours.resize(count);
-    const Gradient g(rx, scale, fx, centre, rim);
     for (size_t i = 0; i < st->rows.size(); ++i) {
         const Stamp::Row& r = st->rows[i];
         g.row(row_ny[i], r.k0, r.k1, st->colours.data() + r.at);
     }
-    // The least used go first when the cache is full.
     ss.colours += st->colours.size();
-    while (ss.colours > kStampCache && !ss.kept.empty()) {
-        auto oldest = std::min_element(ss.kept.begin(), ss.kept.end(),
+    ss.kept.push_back(st);
+    // The least used go first when the cache is full (never the new one).
+    while (ss.colours > kStampCache && ss.kept.size() > 1) {
+        auto oldest = std::min_element(ss.kept.begin(), ss.kept.end() - 1,
                                        [](const auto& a, const auto& b) { return a->used < b->used; });
-        ss.colours -= (*oldest)->colours.size();
+        ss.colours -= (*oldest)->held();
         ss.kept.erase(oldest);
     }
-    ss.kept.push_back(st);
     return st;
+}
+
+// The stamp's colours cut out of the opaque darkness `dark`, made or made
+// again for that darkness. Only between drawing calls: the bands read it.
+const uint32_t* lit_colours(Stamp& st, uint32_t dark) {
+    Stamps& ss = stamps();
+    const std::lock_guard<std::mutex> hold(ss.lock);
+    if (st.lit.empty() || st.lit_dark != dark) {
+        const size_t before = st.lit.size();
+        st.lit.assign(st.colours.size(), dark);
+        rows::subtract(st.lit.data(), st.colours.data(), static_cast<int>(st.colours.size()));
+        st.lit_dark = dark;
+        // Counted in the cache while it is kept there.
+        if (std::any_of(ss.kept.begin(), ss.kept.end(), [&](const auto& k) { return k.get() == &st; }))
+            ss.colours += st.lit.size() - before;
+    }
+    return st.lit.data();
+}
+
+// A light cut into a kept map, ready to be laid row by row: its stamp, or,
+// without one, its gradient over the map's columns that are laid.
+struct Cut {
+    Placed at;
+    std::shared_ptr<const Stamp> stamp;
+    const uint32_t* lit = nullptr;  // the stamp's colours cut into the darkness
+    std::optional<Gradient> g;
+    int j0 = 0, j1 = 0;  // without a stamp: the rows it may reach, from its centre's pixel
+
+    // False when the light cuts nothing in map columns [m0, m1).
+    bool place(double x1, double y1, double x2, double y2, double off_x, double off_y, double scale,
+               uint32_t centre, uint32_t rim, uint32_t dark, int m0, int m1) {
+        if (!place_gradient(x1, y1, x2, y2, off_x, off_y, scale, at)) return false;
+        if (auto st = stamp_for(StampKey{at.rx, at.ry, scale, at.fx, at.fy, centre, rim})) {
+            lit = lit_colours(*st, dark);
+            stamp = std::move(st);
+            return true;
+        }
+        const int k_lo = std::max(Gradient::first_column(at.rx, scale, at.fx), m0 - at.px0);
+        const int k_hi = std::min(Gradient::end_column(at.rx, scale, at.fx), m1 - at.px0);
+        if (k_lo >= k_hi) return false;
+        g.emplace(at.rx, scale, at.fx, centre, rim, k_lo, k_hi);
+        j0 = static_cast<int>(std::floor(at.fy - at.ry * scale - 0.5)) - 1;
+        j1 = static_cast<int>(std::ceil(at.fy + at.ry * scale - 0.5)) + 1;
+        return true;
+    }
+};
+
+// Row `sy` of a map of an opaque darkness with `cuts` cut into it, over map
+// columns [m0, m1), handed over piece by piece as `emit(column, n, pixels)`:
+// where no light falls the darkness alone (pixels nullptr), where one falls
+// alone its stamp cut into the darkness, and where lights overlap the
+// darkness with each cut into it in turn, as the map would hold it.
+template <class Emit>
+void cut_row(const std::vector<Cut>& cuts, double scale, uint32_t dark, int m0, int m1, int sy,
+             Emit&& emit) {
+    // A light's part of the row: columns [a, b), its colours and its colours
+    // cut into the darkness (`lit`), both from column a. Without a stamp
+    // both are worked out in `made`, from `made_at`, the lit ones only when
+    // the light lies alone.
+    struct Part {
+        int a, b;
+        const uint32_t* colours;
+        const uint32_t* lit;
+        const Gradient* g;
+        double ny;
+        int k0;
+        size_t made_at;
+    };
+    thread_local std::vector<Part> parts;
+    thread_local std::vector<uint32_t> order, made, mixed;
+    parts.clear();
+    size_t to_make = 0;
+    for (const Cut& c : cuts) {
+        const int j = sy - c.at.py0, base = c.at.px0;  // base: the map column of its column 0
+        if (c.stamp) {
+            const Stamp::Row* r = c.stamp->row(j);
+            if (!r) continue;
+            const int a = std::max(m0, base + r->k0), b = std::min(m1, base + r->k1);
+            if (a >= b) continue;
+            const size_t at = r->at + static_cast<size_t>(a - base - r->k0);
+            parts.push_back({a, b, c.stamp->colours.data() + at, c.lit + at, nullptr, 0, 0, 0});
+        } else if (j >= c.j0 && j <= c.j1) {
+            const Gradient& g = *c.g;
+            ellipse_rows(c.at.rx, c.at.ry, scale, c.at.fx, c.at.fy, j, j + 1, [&](int, double ny, int k0, int k1) {
+                k0 = std::max(k0, g.k_lo);
+                k1 = std::min(k1, g.k_hi());
+                if (k0 >= k1) return;
+                parts.push_back({base + k0, base + k1, nullptr, nullptr, &g, ny, k0, to_make});
+                to_make += 2 * static_cast<size_t>(k1 - k0);
+            });
+        }
+    }
+    if (parts.empty()) {
+        emit(m0, m1 - m0, nullptr);
+        return;
+    }
+    made.resize(to_make);
+    for (Part& pt : parts)
+        if (pt.g) {
+            uint32_t* out = made.data() + pt.made_at;
+            pt.g->row(pt.ny, pt.k0, pt.k0 + (pt.b - pt.a), out);
+            pt.colours = out;
+        }
+    // Parts that overlap or touch make one stretch of the map.
+    order.resize(parts.size());
+    for (size_t k = 0; k < parts.size(); ++k) order[k] = static_cast<uint32_t>(k);
+    std::sort(order.begin(), order.end(), [&](uint32_t l, uint32_t r) { return parts[l].a < parts[r].a; });
+    int at = m0;
+    for (size_t k = 0; k < order.size();) {
+        const size_t from = k;
+        const int s0 = parts[order[k]].a;
+        int s1 = parts[order[k]].b;
+        for (++k; k < order.size() && parts[order[k]].a <= s1; ++k) s1 = std::max(s1, parts[order[k]].b);
+        if (s0 > at) emit(at, s0 - at, nullptr);
+        at = s1;
+        const int n = s1 - s0;
+        Part& first = parts[order[from]];
+        if (k - from == 1) {  // one light alone
+            if (!first.lit) {
+                uint32_t* out = made.data() + first.made_at + static_cast<size_t>(n);
+                rows::fill(out, dark, static_cast<size_t>(n));
+                rows::subtract(out, first.colours, n);
+                first.lit = out;
+            }
+            emit(s0, n, first.lit);
+            continue;
+        }
+        // The lights in the order they were cut.
+        std::sort(order.begin() + static_cast<ptrdiff_t>(from), order.begin() + static_cast<ptrdiff_t>(k));
+        mixed.resize(static_cast<size_t>(n));
+        uint32_t* m = mixed.data();
+        const Part& lead = parts[order[from]];
+        if (lead.a != s0 || lead.b != s1 || !lead.lit) rows::fill(m, dark, static_cast<size_t>(n));
+        if (lead.lit) std::memcpy(m + (lead.a - s0), lead.lit, static_cast<size_t>(lead.b - lead.a) * 4);
+        else rows::subtract(m + (lead.a - s0), lead.colours, lead.b - lead.a);
+        for (size_t o = from + 1; o < k; ++o) {
+            const Part& pt = parts[order[o]];
+            rows::subtract(m + (pt.a - s0), pt.colours, pt.b - pt.a);
+        }
+        emit(s0, n, m);
+    }
+    if (m1 > at) emit(at, m1 - at, nullptr);
 }
 
 template <class F>
@@ -490,6 +699,10 @@ void Canvas::Shape::reach(double scale, int& rx0, int& ry0, int& rx1, int& ry1) 
     ry1 = edge(std::max(y1, y2), off_y) + 2;
 }
 
+bool Canvas::Shape::cuts_light() const {
+    return op == Op::Gradient && mode == Blend::Subtract && alpha255(alpha) == 255;
+}
+
 bool Canvas::subtract_kept(const Canvas& src, double x, double y) {
     if (src.raster_ != Raster::Deferred || src.kept_.empty() || raster_ != Raster::Now ||
         src.scale_ != scale_)
@@ -507,6 +720,11 @@ bool Canvas::subtract_kept(const Canvas& src, double x, double y) {
     // Every pixel of the canvas is opaque (an opaque clear, then shapes, which
     // keep that), so subtracting it is subtracting its colours.
     const uint32_t dark = base.colour & 0xFFFFFFu;
+    if (std::all_of(src.kept_.begin() + 1, src.kept_.end(), [](const Shape& s) { return s.cuts_light(); })) {
+        // Black takes nothing away, and a light cut into black leaves it black.
+        if (dark != 0) lay_cuts(src, dx, dy, c0, c1, r0, r1, dark);
+        return true;
+    }
     struct Reach {
         int x0, y0, x1, y1;
     };
@@ -558,6 +776,97 @@ bool Canvas::subtract_kept(const Canvas& src, double x, double y) {
     };
     by_rows(r0, r1, static_cast<size_t>(c1 - c0) * static_cast<size_t>(r1 - r0), kBandRows, lay_rows);
     return true;
+}
+
+void Canvas::lay_cuts(const Canvas& src, int dx, int dy, int c0, int c1, int r0, int r1,
+                      uint32_t dark) {
+    uint32_t* const dst = pixels();
+    const size_t area = static_cast<size_t>(c1 - c0) * static_cast<size_t>(r1 - r0);
+    auto resolve = [&](int m0, int m1) {
+        std::vector<Cut> cuts;
+        cuts.reserve(src.kept_.size());
+        for (size_t k = 1; k < src.kept_.size(); ++k) {
+            const Shape& s = src.kept_[k];
+            Cut c;
+            if (c.place(s.x1, s.y1, s.x2, s.y2, s.off_x, s.off_y, scale_, s.colour, s.rim, dark, m0, m1))
+                cuts.push_back(std::move(c));
+        }
+        return cuts;
+    };
+    // The map over the box its lights reach, in the map's device pixels.
+    auto make_again = [&] {
+        int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+        for (size_t k = 1; k < src.kept_.size(); ++k) {
+            int a, b, c, d;
+            src.kept_[k].reach(scale_, a, b, c, d);
+            x0 = std::min(x0, a);
+            y0 = std::min(y0, b);
+            x1 = std::max(x1, c);
+            y1 = std::max(y1, d);
+        }
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, src.img_.w);
+        y1 = std::min(y1, src.img_.h);
+        if (x0 >= x1 || y0 >= y1) return;
+        const size_t w = static_cast<size_t>(x1 - x0), h = static_cast<size_t>(y1 - y0);
+        const std::vector<Cut> cuts = resolve(x0, x1);
+        Composed& m = src.composed_;
+        m.px.resize(w * h);
+        by_rows(y0, y1, w * h, 1, [&](int first, int last) {
+            for (int sy = first; sy < last; ++sy) {
+                uint32_t* row = m.px.data() + static_cast<size_t>(sy - y0) * w;
+                cut_row(cuts, scale_, dark, x0, x1, sy, [&](int u, int n, const uint32_t* px) {
+                    if (px) std::memcpy(row + (u - x0), px, static_cast<size_t>(n) * 4);
+                    else rows::fill(row + (u - x0), dark, static_cast<size_t>(n));
+                });
+            }
+        });
+        m.x0 = x0;
+        m.y0 = y0;
+        m.x1 = x1;
+        m.y1 = y1;
+        m.shapes = src.kept_;
+    };
+    // Lights that stood still since the last time are laid from the map
+    // they made, kept over the box they reach; lights that move are laid as
+    // they are cut.
+    Composed& made = src.composed_;
+    if (made.px.empty() || made.shapes != src.kept_) {
+        made.px = {};
+        made.shapes.clear();
+        if (made.last == src.kept_) make_again();
+    }
+    if (!made.px.empty()) {
+        const int w = made.x1 - made.x0;
+        by_rows(r0, r1, area, 1, [&](int first, int last) {
+            for (int py = first; py < last; ++py) {
+                uint32_t* row = dst + static_cast<size_t>(py) * img_.w;
+                const int sy = py - dy;
+                if (sy < made.y0 || sy >= made.y1) {
+                    rows::subtract_colour(row + c0, dark, c1 - c0);
+                    continue;
+                }
+                const int a = std::clamp(made.x0 + dx, c0, c1), b = std::clamp(made.x1 + dx, a, c1);
+                const uint32_t* map = made.px.data() + static_cast<size_t>(sy - made.y0) * w + (a - dx - made.x0);
+                rows::subtract_colour(row + c0, dark, a - c0);
+                rows::subtract(row + a, map, b - a);
+                rows::subtract_colour(row + b, dark, c1 - b);
+            }
+        });
+        return;
+    }
+    made.last = src.kept_;
+    const std::vector<Cut> cuts = resolve(c0 - dx, c1 - dx);
+    by_rows(r0, r1, area, 1, [&](int first, int last) {
+        for (int py = first; py < last; ++py) {
+            uint32_t* row = dst + static_cast<size_t>(py) * img_.w;
+            cut_row(cuts, scale_, dark, c0 - dx, c1 - dx, py - dy, [&](int u, int n, const uint32_t* map) {
+                if (map) rows::subtract(row + (u + dx), map, n);
+                else rows::subtract_colour(row + (u + dx), dark, n);
+            });
+        }
+    });
 }
 
 const Image& Canvas::pixels_for_reading() const {
@@ -822,19 +1131,10 @@ void Canvas::ellipse_now(const Shape& s, const Band& bd) const {
 }
 
 void Canvas::gradient_ellipse_now(const Shape& s, const Band& bd) const {
-    double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    const double rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
     const uint32_t a = alpha255(s.alpha);
-    if (!(rx > 0) || !(ry > 0) || a == 0) return;
-    // The centre in device pixels: a whole pixel and where in it.
-    const double ux = (x1 + rx - s.off_x) * scale_, uy = (y1 + ry - s.off_y) * scale_;
-    if (!(std::abs(ux) < 5e8 && std::abs(uy) < 5e8) || !(rx * scale_ < 5e8 && ry * scale_ < 5e8))
-        return;
-    const double ix = std::floor(ux), iy = std::floor(uy);
-    const double fx = ux - ix, fy = uy - iy;
-    const int px0 = static_cast<int>(ix), py0 = static_cast<int>(iy);
+    Placed p;
+    if (a == 0 || !place_gradient(s.x1, s.y1, s.x2, s.y2, s.off_x, s.off_y, scale_, p)) return;
+    const int px0 = p.px0, py0 = p.py0;
     // Rows of one colour each, blended as the mode asks.
     auto blend_row = [&](int j, int k0, int k1, const uint32_t* colours) {
         const int py = py0 + j;
@@ -852,7 +1152,7 @@ void Canvas::gradient_ellipse_now(const Shape& s, const Band& bd) const {
                 put<M>(row[px], ch(*from, 16), ch(*from, 8), ch(*from, 0), a);
         });
     };
-    if (const auto st = stamp_for(rx, ry, scale_, fx, fy, s.colour, s.rim)) {
+    if (const auto st = stamp_for(StampKey{p.rx, p.ry, scale_, p.fx, p.fy, s.colour, s.rim})) {
         // Only the stamp's rows that fall in the band.
         auto first = std::lower_bound(st->rows.begin(), st->rows.end(), bd.y0 - py0,
                                       [](const Stamp::Row& r, int j) { return r.j < j; });
@@ -860,12 +1160,15 @@ void Canvas::gradient_ellipse_now(const Shape& s, const Band& bd) const {
             blend_row(r->j, r->k0, r->k1, st->colours.data() + r->at);
         return;
     }
-    // Too large to keep: worked out row by row, only where it shows.
-    const Gradient g(rx, scale_, fx, s.colour, s.rim);
+    // No stamp: worked out row by row, only where it shows.
+    const int k_lo = std::max(Gradient::first_column(p.rx, scale_, p.fx), bd.x0 - px0);
+    const int k_hi = std::min(Gradient::end_column(p.rx, scale_, p.fx), bd.x1 - px0);
+    if (k_lo >= k_hi) return;
+    const Gradient g(p.rx, scale_, p.fx, s.colour, s.rim, k_lo, k_hi);
     std::vector<uint32_t> line;
-    ellipse_rows(rx, ry, scale_, fx, fy, bd.y0 - py0, bd.y1 - py0, [&](int j, double ny, int k0, int k1) {
-        k0 = std::max(k0, bd.x0 - px0);
-        k1 = std::min(k1, bd.x1 - px0);
+    ellipse_rows(p.rx, p.ry, scale_, p.fx, p.fy, bd.y0 - py0, bd.y1 - py0, [&](int j, double ny, int k0, int k1) {
+        k0 = std::max(k0, k_lo);
+        k1 = std::min(k1, k_hi);
         if (k0 >= k1) return;
         line.resize(static_cast<size_t>(k1 - k0));
         g.row(ny, k0, k1, line.data());

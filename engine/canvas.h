@@ -97,6 +97,9 @@ private:
         uint32_t colour, rim;
         // Device columns [x0, x1) and rows [y0, y1) it may touch, at `scale`.
         void reach(double scale, int& x0, int& y0, int& x1, int& y1) const;
+        // A light cut into a map: a gradient taken away at full strength.
+        bool cuts_light() const;
+        bool operator==(const Shape&) const = default;
     };
     // Where shapes are drawn: rows [y0, y1) and columns [x0, x1) of the
     // canvas, row y at px + (y - y0) * stride. The whole canvas, or a band of
@@ -126,6 +129,10 @@ private:
     // its shapes): the light map over the frame. False when the canvas or
     // the placing does not allow it.
     bool subtract_kept(const Canvas& src, double x, double y);
+    // The same for a map of lights alone cut into the darkness `dark` (not
+    // black): the map's columns and rows start dx, dy into this canvas, and
+    // columns [c0, c1) and rows [r0, r1) of this one are laid.
+    void lay_cuts(const Canvas& src, int dx, int dy, int c0, int c1, int r0, int r1, uint32_t dark);
 
     // The drawing itself; const because the pixels are what the kept calls
     // make them.
@@ -142,6 +149,16 @@ private:
     // deferred canvas draws what it kept.
     mutable Image img_;
     mutable std::vector<Shape> kept_;
+    // A light map as its lights made it, over the box they reach, kept while
+    // the same lights are cut step after step: lights that stand still are
+    // laid over the frame without being cut again.
+    struct Composed {
+        std::vector<Shape> shapes;  // what made `px`
+        std::vector<Shape> last;    // the shapes laid the last time
+        std::vector<uint32_t> px;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box, in device pixels
+    };
+    mutable Composed composed_;
     mutable bool stale_told_ = false;
     // Every pixel is known to be opaque: set by an opaque clear of the whole
     // canvas and kept by every blend mode (each leaves an opaque pixel

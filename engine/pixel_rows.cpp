@@ -1,5 +1,9 @@
 #include "engine/pixel_rows.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -34,6 +38,11 @@ inline uint32_t over_one(uint32_t d, uint32_t s, uint32_t tint, uint32_t fade) {
            (div255(g * a + ch(d, 8) * ia) << 8) | div255(b * a + ch(d, 0) * ia);
 }
 
+// One channel of a gradient at distance t, as the vector loops do it.
+inline uint32_t gradient_level(float t, float c, float e) {
+    return static_cast<uint32_t>(c + e * t + 0.5f);
+}
+
 #if defined(__SSE2__)
 namespace sse2 {
 namespace lanes {
@@ -49,7 +58,7 @@ inline V all16(uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
 inline V add16(V a, V b) { return _mm_add_epi16(a, b); }
 inline V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
 inline V mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
-inline V shr16_8(V a) { return _mm_srli_epi16(a, 8); }
+inline V mulhi16(V a, V b) { return _mm_mulhi_epu16(a, b); }  // unsigned
 inline V sub8(V a, V b) { return _mm_sub_epi8(a, b); }
 inline V bit_and(V a, V b) { return _mm_and_si128(a, b); }
 inline V bit_or(V a, V b) { return _mm_or_si128(a, b); }
@@ -59,6 +68,18 @@ inline V pack16(V lo, V hi) { return _mm_packus_epi16(lo, hi); }
 inline bool all_equal32(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
 // Each pixel's alpha word in all four of its words.
 inline V alpha_words(V s) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF); }
+template <int N>
+inline V shl32(V a) { return _mm_slli_epi32(a, N); }
+
+// Floats, one a pixel.
+using F = __m128;
+inline F loadf(const float* p) { return _mm_loadu_ps(p); }
+inline F allf(float v) { return _mm_set1_ps(v); }
+inline F addf(F a, F b) { return _mm_add_ps(a, b); }
+inline F mulf(F a, F b) { return _mm_mul_ps(a, b); }
+inline F minf(F a, F b) { return _mm_min_ps(a, b); }
+inline F root(F a) { return _mm_sqrt_ps(a); }
+inline V trunc32(F a) { return _mm_cvttps_epi32(a); }
 
 }  // namespace lanes
 
@@ -85,6 +106,8 @@ namespace avx2 {  // pixel_rows_avx2.cpp
 int subtract(uint32_t* dst, const uint32_t* src, int n);
 int subtract_colour(uint32_t* dst, uint32_t rgb, int n);
 int over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade);
+int gradient(uint32_t* out, const float* nx, int n, float ny2, const float* centre,
+             const float* change);
 }  // namespace avx2
 #define CUBO_ROWS_RUN(loop, ...) \
     ((g_wide && avx2_here()) ? avx2::loop(__VA_ARGS__) : sse2::loop##_run(__VA_ARGS__))
@@ -100,18 +123,52 @@ bool use_wide(bool on) {
     return was;
 }
 
+// The pixels past a row's last whole vector go through one more vector, on
+// copies with room to spare: a row of lights is cut into many short stretches.
+constexpr int kTail = 8;  // whole vectors of either width
+struct Tail {
+    uint32_t px[kTail] = {};
+    Tail(const uint32_t* from, int m) { std::memcpy(px, from, static_cast<size_t>(m) * 4); }
+    void put(uint32_t* to, int m) const { std::memcpy(to, px, static_cast<size_t>(m) * 4); }
+};
+
 void subtract(uint32_t* dst, const uint32_t* src, int n) {
-    for (int i = CUBO_ROWS_RUN(subtract, dst, src, n); i < n; ++i) dst[i] = subtract_one(dst[i], src[i]);
+    int i = CUBO_ROWS_RUN(subtract, dst, src, n);
+    if (const int m = n - i; m > 0) {
+        Tail d(dst + i, m);
+        const Tail s(src + i, m);
+        if (CUBO_ROWS_RUN(subtract, d.px, s.px, kTail) == kTail) {
+            d.put(dst + i, m);
+            i = n;
+        }
+    }
+    for (; i < n; ++i) dst[i] = subtract_one(dst[i], src[i]);
 }
 
 void subtract_colour(uint32_t* dst, uint32_t rgb, int n) {
-    for (int i = CUBO_ROWS_RUN(subtract_colour, dst, rgb, n); i < n; ++i)
-        dst[i] = subtract_one(dst[i], rgb);
+    int i = CUBO_ROWS_RUN(subtract_colour, dst, rgb, n);
+    if (const int m = n - i; m > 0) {
+        Tail d(dst + i, m);
+        if (CUBO_ROWS_RUN(subtract_colour, d.px, rgb, kTail) == kTail) {
+            d.put(dst + i, m);
+            i = n;
+        }
+    }
+    for (; i < n; ++i) dst[i] = subtract_one(dst[i], rgb);
 }
 
 void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
     for (int i = CUBO_ROWS_RUN(over, dst, src, n, tint, fade); i < n; ++i)
         dst[i] = over_one(dst[i], src[i], tint, fade);
+}
+
+void gradient(uint32_t* out, const float* nx, int n, float ny2, const float centre[3],
+              const float change[3]) {
+    for (int i = CUBO_ROWS_RUN(gradient, out, nx, n, ny2, centre, change); i < n; ++i) {
+        const float t = std::min(1.0f, std::sqrt(nx[i] * nx[i] + ny2));
+        out[i] = (gradient_level(t, centre[0], change[0]) << 16) |
+                 (gradient_level(t, centre[1], change[1]) << 8) | gradient_level(t, centre[2], change[2]);
+    }
 }
 
 void fill(uint32_t* dst, uint32_t px, size_t n) {

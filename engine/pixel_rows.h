@@ -16,6 +16,13 @@ void subtract_colour(uint32_t* dst, uint32_t rgb, int n);
 // source first tinted (0xRRGGBB; white leaves it) and its alpha faded
 // (0..255; 255 leaves it).
 void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade);
+// A light's colours along a row, 0x00RRGGBB: at pixel i its distance from
+// the centre t = min(1, sqrt(nx[i]^2 + ny2)), worked out in floats, and each
+// channel c of the centre and change e to the rim made c + e * t + 1/2 and
+// cut to a whole number. A grey light (the three channels alike) is worked
+// out once for all three.
+void gradient(uint32_t* out, const float* nx, int n, float ny2, const float centre[3],
+              const float change[3]);
 // Every pixel of the row set to `px`, sixteen bytes a store.
 void fill(uint32_t* dst, uint32_t px, size_t n);
 // True when every pixel of the row is opaque.

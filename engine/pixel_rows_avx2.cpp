@@ -22,7 +22,7 @@ inline V all16(uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
 inline V add16(V a, V b) { return _mm256_add_epi16(a, b); }
 inline V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
 inline V mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
-inline V shr16_8(V a) { return _mm256_srli_epi16(a, 8); }
+inline V mulhi16(V a, V b) { return _mm256_mulhi_epu16(a, b); }  // unsigned
 inline V sub8(V a, V b) { return _mm256_sub_epi8(a, b); }
 inline V bit_and(V a, V b) { return _mm256_and_si256(a, b); }
 inline V bit_or(V a, V b) { return _mm256_or_si256(a, b); }
@@ -34,6 +34,18 @@ inline V pack16(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
 inline bool all_equal32(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
 // Each pixel's alpha word in all four of its words.
 inline V alpha_words(V s) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF); }
+template <int N>
+inline V shl32(V a) { return _mm256_slli_epi32(a, N); }
+
+// Floats, one a pixel.
+using F = __m256;
+inline F loadf(const float* p) { return _mm256_loadu_ps(p); }
+inline F allf(float v) { return _mm256_set1_ps(v); }
+inline F addf(F a, F b) { return _mm256_add_ps(a, b); }
+inline F mulf(F a, F b) { return _mm256_mul_ps(a, b); }
+inline F minf(F a, F b) { return _mm256_min_ps(a, b); }
+inline F root(F a) { return _mm256_sqrt_ps(a); }
+inline V trunc32(F a) { return _mm256_cvttps_epi32(a); }
 
 }  // namespace lanes
 
@@ -45,6 +57,10 @@ int subtract(uint32_t* dst, const uint32_t* src, int n) { return subtract_run(ds
 int subtract_colour(uint32_t* dst, uint32_t rgb, int n) { return subtract_colour_run(dst, rgb, n); }
 int over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
     return over_run(dst, src, n, tint, fade);
+}
+int gradient(uint32_t* out, const float* nx, int n, float ny2, const float* centre,
+             const float* change) {
+    return gradient_run(out, nx, n, ny2, centre, change);
 }
 
 }  // namespace eng::rows::avx2

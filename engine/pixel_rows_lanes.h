@@ -10,10 +10,10 @@
 using lanes::V;
 
 // v / 255 rounded to the nearest, for v up to 255 * 255, in 16-bit lanes:
-// (v + 128 + ((v + 128) >> 8)) >> 8.
+// the high half of (v + 128) * 257, which for every such v is the scalar
+// loops' (v + 128 + ((v + 128) >> 8)) >> 8.
 inline V div255_lanes(V v) {
-    v = lanes::add16(v, lanes::all16(128));
-    return lanes::shr16_8(lanes::add16(v, lanes::shr16_8(v)));
+    return lanes::mulhi16(lanes::add16(v, lanes::all16(128)), lanes::all16(257));
 }
 
 // The subtract blend at full strength: the bytes widened to words,
@@ -82,4 +82,40 @@ inline int over_run_as(uint32_t* dst, const uint32_t* src, int n, uint32_t tint,
 inline int over_run(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
     return (tint & 0xFFFFFFu) == 0xFFFFFFu ? over_run_as<false>(dst, src, n, tint, fade)
                                            : over_run_as<true>(dst, src, n, tint, fade);
+}
+
+// A light's gradient: float lanes with the scalar loop's operations in the
+// scalar loop's order (IEEE sums, products and square roots are exact to the
+// bit in any width), each channel cut to a whole number.
+inline V gradient_level_lanes(lanes::F t, float c, float e) {
+    using namespace lanes;
+    return trunc32(addf(addf(allf(c), mulf(allf(e), t)), allf(0.5f)));
+}
+
+template <bool Grey>
+inline int gradient_run_as(uint32_t* out, const float* nx, int n, float ny2, const float* c,
+                           const float* e) {
+    using namespace lanes;
+    const F y2 = allf(ny2), one = allf(1.0f);
+    int i = 0;
+    for (; i + kPixels <= n; i += kPixels) {
+        const F x = loadf(nx + i);
+        const F t = minf(root(addf(mulf(x, x), y2)), one);
+        if constexpr (Grey) {
+            const V v = gradient_level_lanes(t, c[0], e[0]);
+            store(out + i, bit_or(bit_or(shl32<16>(v), shl32<8>(v)), v));
+        } else {
+            const V r = gradient_level_lanes(t, c[0], e[0]), g = gradient_level_lanes(t, c[1], e[1]),
+                    b = gradient_level_lanes(t, c[2], e[2]);
+            store(out + i, bit_or(bit_or(shl32<16>(r), shl32<8>(g)), b));
+        }
+    }
+    return i;
+}
+
+inline int gradient_run(uint32_t* out, const float* nx, int n, float ny2, const float* c,
+                        const float* e) {
+    const bool grey = c[0] == c[1] && c[1] == c[2] && e[0] == e[1] && e[1] == e[2];
+    return grey ? gradient_run_as<true>(out, nx, n, ny2, c, e)
+                : gradient_run_as<false>(out, nx, n, ny2, c, e);
 }

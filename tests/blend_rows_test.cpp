@@ -4,6 +4,8 @@
 // depend on where it stands or on what of it is cut off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -113,6 +115,39 @@ TEST_P(BlendRowWidths, OverAnOpaqueRowGivesTheBlendOfEachPixel) {
                         }
                 }
         }
+}
+
+// A light's colours along a row, grey or coloured, bright or dark at the
+// centre, in and past the rim, on rows of every length: each pixel is the
+// colour of its own distance from the centre, in the scalar arithmetic.
+TEST_P(BlendRowWidths, AGradientRowGivesEachPixelTheColourOfItsDistance) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> across(-1.3f, 1.3f);
+    struct Pair {
+        uint32_t centre, rim;
+    };
+    for (const Pair& p : {Pair{0xFFFFFF, 0x000000}, Pair{0x000000, 0xFFFFFF}, Pair{0xFF8010, 0x2040C0}})
+        for (const int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 17, 4096})
+            for (const float ny : {0.0f, 0.37f, 0.999f, 1.2f}) {
+                std::vector<float> nx(static_cast<size_t>(n));
+                for (float& v : nx) v = across(rng);
+                if (n > 2) nx[1] = 0;  // the centre itself
+                float c[3], e[3];
+                for (int i = 0; i < 3; ++i) {
+                    c[i] = static_cast<float>(ch(p.centre, 16 - 8 * i));
+                    e[i] = static_cast<float>(ch(p.rim, 16 - 8 * i)) - c[i];
+                }
+                std::vector<uint32_t> out(static_cast<size_t>(n) + 1, 0xDEADBEEFu);
+                eng::rows::gradient(out.data(), nx.data(), n, ny * ny, c, e);
+                for (int i = 0; i < n; ++i) {
+                    const float t = std::min(1.0f, std::sqrt(nx[i] * nx[i] + ny * ny));
+                    uint32_t want = 0;
+                    for (int k = 0; k < 3; ++k)
+                        want |= static_cast<uint32_t>(c[k] + e[k] * t + 0.5f) << (16 - 8 * k);
+                    ASSERT_EQ(out[static_cast<size_t>(i)], want) << "n " << n << " at " << i << " ny " << ny;
+                }
+                EXPECT_EQ(out.back(), 0xDEADBEEFu);  // nothing written past the row
+            }
 }
 
 // A frame cleared opaque is known to be opaque until someone takes its
