@@ -229,4 +229,55 @@ TEST(BlendRows, AKeptLightMapLaidOverTheFrameIsTheDrawnOneLaid) {
         }
 }
 
+// A map of lights alone, laid step after step as a level lays it: lights seen
+// for the first time, the same lights again (now from their stamps, and the
+// map they make kept), a third time (from the kept map, at another place as
+// the view shakes), one light moved, another darkness, a black one. Each time
+// the frame must come out as if the map had been drawn and then laid.
+TEST(BlendRows, LightsLaidStepAfterStepAreTheDrawnMapLaid) {
+    struct Light {
+        double x, y, size;
+    };
+    struct Step {
+        const char* what;
+        uint32_t darkness;
+        std::vector<Light> lights;
+        double at;
+    };
+    // Sizes no other test cuts, so the first step meets no stamp.
+    const std::vector<Light> still = {{30, 20, 37.5}, {45, 26, 37.5}, {45, 26, 37.5}, {80, 40, 21.25},
+                                      {-4, 50, 37.5}, {70, 10, 3.3}};
+    std::vector<Light> moved = still;
+    moved[0].x += 1.0 / 3;
+    const Step steps[] = {
+        {"first seen", 0xC0C0C0, still, 0},       {"seen again", 0xC0C0C0, still, 0},
+        {"stood still", 0xC0C0C0, still, 0},      {"view shaken", 0xC0C0C0, still, -5},
+        {"one light moved", 0xC0C0C0, moved, 0},  {"another darkness", 0x806040, moved, 0},
+        {"black", 0x000000, moved, 0},            {"white", 0xFFFFFF, still, 3},
+    };
+    std::mt19937 rng(23);
+    for (double scale : {2.0, 3.0}) {
+        Canvas kept(100, 60, scale);  // one map from step to step, as a room keeps it
+        kept.set_raster(eng::Raster::Deferred);
+        for (const Step& st : steps) {
+            SCOPED_TRACE(std::string(st.what) + " at scale " + std::to_string(scale));
+            auto cut = [&](Canvas& m) {
+                m.clear(st.darkness, 1);
+                for (const Light& l : st.lights)
+                    m.gradient_ellipse(l.x - l.size / 2, l.y - l.size / 2, l.x + l.size / 2, l.y + l.size / 2,
+                                       0xFFFFFF, 0x000000, 1, Blend::Subtract);
+            };
+            cut(kept);
+            Canvas drawn(100, 60, scale);
+            cut(drawn);
+            Canvas frame(100, 60, scale);
+            for (uint32_t& p : frame.image().px) p = 0xFF000000u | (rng() & 0xFFFFFFu);
+            Canvas drawn_frame = frame;
+            frame.draw_canvas(kept, st.at, st.at / 2, 1, 1, 0xFFFFFF, 1, Blend::Subtract);
+            drawn_frame.draw_canvas(drawn, st.at, st.at / 2, 1, 1, 0xFFFFFF, 1, Blend::Subtract);
+            ASSERT_TRUE(frame.image().px == drawn_frame.image().px);
+        }
+    }
+}
+
 }  // namespace
