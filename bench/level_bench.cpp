@@ -81,6 +81,30 @@ BENCHMARK(BM_LightMap)
     ->ArgsProduct({{2, 6}, {1, 4}})
     ->Unit(benchmark::kMicrosecond);
 
+// The final cutscene at full HD once its player has burst into lights: from
+// step 300, some seventy lights that move and shrink each step, none cut the
+// same way twice, each step drawn. The time is sixty steps'.
+void BM_FinalCutsceneLights(benchmark::State& st) {
+    constexpr int kFrom = 300, kSteps = 60;
+    for (auto _ : st) {
+        st.PauseTiming();
+        const bool ok = bench_game::boot_level(61, 6);
+        if (ok) {
+            eng::canvas_threads::set_count(static_cast<int>(st.range(0)));
+            bench_game::steps(kFrom);  // without pixels: the cutscene's own pace
+            eng::world().set_pixels(eng::Pixels::EveryStep);
+        }
+        st.ResumeTiming();
+        if (!ok) {
+            st.SkipWithError("Level_61 did not start");
+            return;
+        }
+        bench_game::steps(kSteps);
+    }
+    st.counters["steps_per_s"] = benchmark::Counter(steps_rate(st, kSteps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FinalCutsceneLights)->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The costliest effect drawn: a big explosion's sixteen frames over Level_9,
 // its body blown up to 41.5 times with its flash, streaks, debris and light,
 // over the level with its star field, grid and backdrop. The time is a frame's.
