@@ -233,8 +233,11 @@ std::vector<Image> split_sheet(Image sheet, int frames) {
 std::vector<Image> frames_from_file(const std::string& path, std::string_view name,
                                     SpriteEntry sp) {
     Image sheet;
-    if (read_png(path, sheet) && sheet.w == sp.w * sp.frames && sheet.h == sp.h)
-        return split_sheet(std::move(sheet), sp.frames);
+    if (read_png(path, sheet) && sheet.w == sp.w * sp.frames && sheet.h == sp.h) {
+        std::vector<Image> frames = split_sheet(std::move(sheet), sp.frames);
+        for (Image& f : frames) find_runs(f);
+        return frames;
+    }
     std::fprintf(stderr, "assets: %s is damaged; sprite %s uses its placeholder\n", path.c_str(),
                  std::string(name).c_str());
     return std::vector<Image>(static_cast<size_t>(sp.frames), placeholder_of(name, sp));

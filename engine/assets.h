@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/image_runs.h"
 #include "engine/lazy_list.h"
 
 namespace eng {
@@ -17,6 +18,9 @@ namespace eng {
 struct Image {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
+    // Where its rows hold anything, for an image decoded from a file (see
+    // image_runs.h); none for one made or changed in memory.
+    std::shared_ptr<const ImageRuns> runs = nullptr;
     uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
 };
 

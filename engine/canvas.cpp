@@ -136,6 +136,7 @@ struct Blit {
     bool tinted;
     uint32_t alpha;          // 0..255
     bool dst_opaque;         // every destination pixel is known to be opaque
+    const ImageRuns* runs;   // where the source's rows hold anything, when known
 };
 
 // One texel onto one device pixel, with the tint and the drawing alpha when
@@ -162,15 +163,114 @@ inline void shade(uint32_t& d, uint32_t s, const Blit& b) {
 
 inline int64_t fixed(double v) { return static_cast<int64_t>(std::floor(v * kFix)); }
 
+constexpr int64_t kOneTexel = int64_t{1} << 32;  // a texel a device pixel
+
+// The texels of n device pixels of a row, the first at texture position U.
+inline void gather(uint32_t* out, const uint32_t* srow, int64_t U, int64_t dU, int n) {
+    for (int k = 0; k < n; ++k, U += dU) out[k] = srow[U >> 32];
+}
+
+// A device row's columns [x0, x1), all inside the image, the first at texture
+// position U0 and each dU further on.
+struct Columns {
+    int x0, x1;
+    int64_t U0, dU;
+    int n() const { return x1 - x0; }
+};
+
+// A device row that takes the same texel row as the row drawn just before it
+// takes the same texels: they are gathered once for all such rows (at render
+// scale 6 a sprite's texel row covers six device rows). A call's rows go down
+// one by one and their texel rows run one way, so the same texel row is
+// always the row just before.
+struct RowReuse {
+    int64_t iv = -1;
+    bool again(int64_t next) {
+        const bool same = next == iv;
+        iv = next;
+        return same;
+    }
+};
+
+// An image with runs over an opaque destination: only the runs are drawn,
+// and an opaque run that nothing tints or fades is copied, from the device
+// row above when that row took the same texels.
+template <bool Tinted, bool Faded>
+void blit_runs(const Blit& b, const Image& src, const ImageRuns& runs, const Columns& c) {
+    constexpr bool plain = !Tinted && !Faded;
+    const uint32_t tint = Tinted ? pack(0, b.tr, b.tg, b.tb) : 0xFFFFFFu;
+    const uint32_t fade = Faded ? b.alpha : 255u;
+    const int w = src.w, h = src.h;
+    // The first device column of the row whose texel column is u or more:
+    // the least k with U0 + k * dU >= u, guessed in floating point and put
+    // right in whole numbers (a division a run would cost more than the run).
+    const double per = 1.0 / static_cast<double>(c.dU);
+    auto column = [&](int u) {
+        const int64_t need = (int64_t{u} << 32) - c.U0;
+        if (need <= 0) return c.x0;
+        int64_t k = static_cast<int64_t>(static_cast<double>(need) * per);
+        while (k > 0 && c.dU * (k - 1) >= need) --k;
+        while (c.dU * k < need) ++k;
+        return k >= c.n() ? c.x1 : c.x0 + static_cast<int>(k);
+    };
+    thread_local std::vector<uint32_t> texels;  // a row's, one a device pixel from x0
+    texels.resize(static_cast<size_t>(c.n()));
+    RowReuse reuse;
+    for (int py = b.by0; py < b.by1; ++py) {
+        const int64_t iv = fixed(b.v0 + b.dvy * py) >> 32;
+        if (iv < 0 || iv >= h) continue;
+        const bool again = reuse.again(iv);
+        const uint32_t* srow = src.px.data() + static_cast<size_t>(iv) * w;
+        uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw;
+        const ImageRuns::Run* end = runs.end(static_cast<int>(iv));
+        for (const ImageRuns::Run* r = runs.begin(static_cast<int>(iv)); r != end; ++r) {
+            const int p0 = column(r->x0), p1 = column(r->x1), n = p1 - p0;
+            if (n <= 0) continue;
+            const int64_t U = c.U0 + c.dU * (p0 - c.x0);
+            if (plain && r->opaque) {
+                const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(n);
+                if (again) std::memcpy(row + p0, row - b.pw + p0, bytes);
+                else if (c.dU == kOneTexel) std::memcpy(row + p0, srow + (U >> 32), bytes);
+                else gather(row + p0, srow, U, c.dU, n);
+                continue;
+            }
+            const uint32_t* from = srow + (U >> 32);
+            if (c.dU != kOneTexel) {
+                uint32_t* t = texels.data() + (p0 - c.x0);
+                if (!again) gather(t, srow, U, c.dU, n);
+                from = t;
+            }
+            rows::over(row + p0, from, n, tint, fade);
+        }
+    }
+}
+
+// A large image drawn a whole number of times smaller takes every n-th texel
+// of a row: those columns kept side by side are read in place instead. On
+// return `src`, `runs` and `c` name what to draw from; `keep` holds it.
+inline void thin_out(const Image*& src, const ImageRuns*& runs, Columns& c,
+                     std::shared_ptr<const Image>& keep) {
+    if (!runs || c.dU <= kOneTexel || (c.dU & (kOneTexel - 1)) != 0 || c.dU >= (int64_t{1} << 40))
+        return;
+    const int n = static_cast<int>(c.dU >> 32);
+    const int64_t iu0 = c.U0 >> 32;  // the columns are inside the image: iu0 >= 0
+    keep = every_nth_column(*src, n, static_cast<int>(iu0 % n));
+    if (!keep) return;
+    src = keep.get();
+    runs = runs_of(*src);
+    c.U0 = (iu0 / n) << 32;
+    c.dU = kOneTexel;
+}
+
 // Unturned images: the texel row is the same along a device row, and the
 // columns that land inside the image are found once per row.
 template <Blend M, bool Tinted, bool Faded>
 void blit_straight(const Blit& b) {
-    const int w = b.src->w, h = b.src->h;
-    const uint32_t* sp = b.src->px.data();
+    const Image* src = b.src;
+    const ImageRuns* runs = b.runs;
     const int64_t dU = static_cast<int64_t>(std::llround(b.dux * kFix));
     double lo = b.bx0, hi = b.bx1;
-    if (!narrow(b.u0, b.dux, w, lo, hi)) return;
+    if (!narrow(b.u0, b.dux, src->w, lo, hi)) return;
     int x0 = std::max(b.bx0, static_cast<int>(std::floor(lo)) - 1);
     int x1 = std::min(b.bx1, static_cast<int>(std::ceil(hi)) + 1);
     // Texel columns are taken at a pixel of the row, never at device pixel 0,
@@ -178,50 +278,52 @@ void blit_straight(const Blit& b) {
     const int64_t U0 = fixed(b.u0 + b.dux * x0);
     auto inside = [&](int px) {
         const int64_t iu = (U0 + dU * (px - x0)) >> 32;
-        return iu >= 0 && iu < w;
+        return iu >= 0 && iu < src->w;
     };
     int first = x0;
     while (first < x1 && !inside(first)) ++first;
     while (x1 > first && !inside(x1 - 1)) --x1;
     if (first >= x1) return;
-    const int64_t Ufirst = U0 + dU * (first - x0);
-    x0 = first;
-    const int n = x1 - x0;
+    Columns c{first, x1, U0 + dU * (first - x0), dU};
+    std::shared_ptr<const Image> thinned;
+    thin_out(src, runs, c, thinned);
+    if constexpr (M == Blend::Normal) {
+        if (b.dst_opaque && runs && c.dU > 0) {
+            blit_runs<Tinted, Faded>(b, *src, *runs, c);
+            return;
+        }
+    }
+    const int n = c.n();
+    const bool one = c.dU == kOneTexel;
     thread_local std::vector<uint32_t> texels;  // one row's, one a device pixel
+    if (!one) texels.resize(static_cast<size_t>(n));
+    RowReuse reuse;
     for (int py = b.by0; py < b.by1; ++py) {
         const int64_t iv = fixed(b.v0 + b.dvy * py) >> 32;
-        if (iv < 0 || iv >= h) continue;
-        const uint32_t* srow = sp + static_cast<size_t>(iv) * w;
-        uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw;
+        if (iv < 0 || iv >= src->h) continue;
+        const uint32_t* srow = src->px.data() + static_cast<size_t>(iv) * src->w;
+        uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw + c.x0;
+        // One texel a device pixel (surfaces, text) is read in place.
+        const uint32_t* from = srow + (c.U0 >> 32);
+        if (!one) {
+            if (!reuse.again(iv)) gather(texels.data(), srow, c.U0, c.dU, n);
+            from = texels.data();
+        }
         if constexpr (M == Blend::Normal) {
             // Over an opaque row (the frame, most surfaces) a whole row at once.
-            if (b.dst_opaque || rows::opaque(row + x0, n)) {
-                const uint32_t* from = srow + (Ufirst >> 32);
-                if (dU != (int64_t{1} << 32)) {
-                    texels.resize(static_cast<size_t>(n));
-                    int64_t U = Ufirst;
-                    for (int k = 0; k < n; ++k, U += dU) texels[static_cast<size_t>(k)] = srow[U >> 32];
-                    from = texels.data();
-                }
-                rows::over(row + x0, from, n, Tinted ? pack(0, b.tr, b.tg, b.tb) : 0xFFFFFFu,
+            if (b.dst_opaque || rows::opaque(row, n)) {
+                rows::over(row, from, n, Tinted ? pack(0, b.tr, b.tg, b.tb) : 0xFFFFFFu,
                            Faded ? b.alpha : 255u);
                 continue;
             }
         }
-        if (dU == (int64_t{1} << 32)) {
-            // One texel a device pixel (surfaces, text): a plain walk.
-            const uint32_t* sp1 = srow + (Ufirst >> 32);
-            if constexpr (M == Blend::Subtract && !Tinted && !Faded) {
-                if (rows::opaque(sp1, n)) {  // the light map laid over the frame
-                    rows::subtract(row + x0, sp1, n);
-                    continue;
-                }
+        if constexpr (M == Blend::Subtract && !Tinted && !Faded) {
+            if (one && rows::opaque(from, n)) {  // the light map laid over the frame
+                rows::subtract(row, from, n);
+                continue;
             }
-            for (int px = x0; px < x1; ++px) shade<M, Tinted, Faded>(row[px], *sp1++, b);
-            continue;
         }
-        int64_t U = Ufirst;
-        for (int px = x0; px < x1; ++px, U += dU) shade<M, Tinted, Faded>(row[px], srow[U >> 32], b);
+        for (int k = 0; k < n; ++k) shade<M, Tinted, Faded>(row[k], from[k], b);
     }
 }
 
@@ -1020,6 +1122,7 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
     b.tb = ch(tint, 0);
     b.alpha = a;
     b.dst_opaque = opaque_;
+    b.runs = runs_of(src);
     const size_t area = static_cast<size_t>(b.bx1 - b.bx0) * static_cast<size_t>(std::max(0, b.by1 - b.by0));
     with_mode(mode, [&]<Blend M>() {
         by_rows(b.by0, b.by1, area, 1, [&](int first, int last) {

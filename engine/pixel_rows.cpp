@@ -158,8 +158,18 @@ void subtract_colour(uint32_t* dst, uint32_t rgb, int n) {
 }
 
 void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
-    for (int i = CUBO_ROWS_RUN(over, dst, src, n, tint, fade); i < n; ++i)
-        dst[i] = over_one(dst[i], src[i], tint, fade);
+    int i = CUBO_ROWS_RUN(over, dst, src, n, tint, fade);
+    // The source's tail is padded with clear pixels, which leave what is
+    // below: a sprite's or a glyph's rows are short, their ends a good part.
+    if (const int m = n - i; m > 0) {
+        Tail d(dst + i, m);
+        const Tail s(src + i, m);
+        if (CUBO_ROWS_RUN(over, d.px, s.px, kTail, tint, fade) == kTail) {
+            d.put(dst + i, m);
+            i = n;
+        }
+    }
+    for (; i < n; ++i) dst[i] = over_one(dst[i], src[i], tint, fade);
 }
 
 void gradient(uint32_t* out, const float* nx, int n, float ny2, const float centre[3],

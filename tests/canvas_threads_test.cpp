@@ -10,6 +10,7 @@
 
 #include "engine/canvas.h"
 #include "engine/canvas_threads.h"
+#include "engine/image_runs.h"
 #include "engine/runner.h"
 #include "levelselect/command_line_level.h"
 #include "test_world.h"
@@ -42,6 +43,14 @@ eng::Image noise(int w, int h, uint32_t seed) {
 
 TEST(SharedDrawing, EveryLargeCallGivesTheOneThreadPixels) {
     const eng::Image big = noise(960, 600, 1), small = noise(40, 30, 2);
+    // Long clear, opaque and translucent stretches, as decoded art has them.
+    eng::Image decoded = noise(2016, 1200, 4);
+    for (size_t i = 0; i < decoded.px.size(); ++i) {
+        const size_t x = i % 2016;
+        if (x < 600) decoded.px[i] |= 0xFF000000u;
+        else if (x < 1200) decoded.px[i] &= 0x00FFFFFFu;
+    }
+    eng::find_runs(decoded);
     eng::Image start = noise(320 * 6, 180 * 6, 3);
     for (uint32_t& p : start.px) p |= 0xFF000000u;  // an opaque frame, as in play
     auto light_map = [] {
@@ -67,6 +76,11 @@ TEST(SharedDrawing, EveryLargeCallGivesTheOneThreadPixels) {
              c.draw_image(big, 5, 5, 0, 0, 1.0 / 6, 1.0 / 6, 0, 0xFFFFFF, 1, Blend::Normal);
              c.draw_image(big, 0, 0, 3, -2, 1.0 / 6, 1.0 / 6, 0, 0xFFFFFF, 0.125, Blend::Normal);
              c.draw_image(big, 0, 0, 7, 1, 1.0 / 6, 1.0 / 6, 0, 0x80FF40, 0.7, Blend::Add);
+         }},
+        {"images with runs: copied, thinned out, a texel row for several rows", [&](Canvas& c) {
+             c.draw_image(decoded, 0, 0, -3, 2, 1.0 / 6, 1.0 / 6, 0, 0xFFFFFF, 1, Blend::Normal);
+             c.draw_image(decoded, 0, 0, 0.5, 0, 1.0 / 12, 1.0 / 12, 0, 0xFFFFFF, 1, Blend::Normal);
+             c.draw_image(decoded, 10, 10, 160, 90, 1.0 / 3, 1.0 / 3, 0, 0xFFFFFF, 0.6, Blend::Normal);
          }},
         {"images scaled, turned and subtracted", [&](Canvas& c) {
              c.draw_image(small, 20, 15, 160, 90, 7.5, 5.25, 0, 0xFFFFFF, 1, Blend::Normal);

@@ -1,0 +1,131 @@
+#include "engine/image_runs.h"
+
+#include <atomic>
+
+#include "engine/assets.h"
+
+namespace eng {
+
+namespace {
+
+// Shorter opaque stretches and clear gaps are drawn as part of the stretch
+// around them: a run's own cost outweighs what copying so few pixels, or
+// leaving them out, saves (the row loops skip clear pixels eight at a time).
+constexpr int kShortestOpaque = 32;
+constexpr int kShortestGap = 128;
+
+// Images with fewer texels are not thinned out; the thinned images kept take
+// at most kThinnedBudget bytes in all.
+constexpr size_t kThinnedFrom = size_t{1} << 16;
+constexpr size_t kThinnedBudget = size_t{16} << 20;
+std::atomic<size_t> g_thinned_bytes{0};
+
+size_t bytes_of(const Image& im) { return im.px.size() * sizeof(uint32_t); }
+
+enum Class : uint8_t { Clear, Mixed, Opaque };
+
+Class class_of(uint32_t px) {
+    const uint32_t a = px >> 24;
+    return a == 0 ? Clear : a == 255 ? Opaque : Mixed;
+}
+
+struct Stretch {
+    int x0, x1;
+    Class c;
+};
+
+// One row's runs: its stretches of one class, the short ones taken into
+// their neighbours, the clear ones left out.
+void row_runs(const uint32_t* px, int w, std::vector<Stretch>& st,
+              std::vector<ImageRuns::Run>& out) {
+    st.clear();
+    for (int x = 0; x < w;) {
+        const Class c = class_of(px[x]);
+        int e = x + 1;
+        while (e < w && class_of(px[e]) == c) ++e;
+        st.push_back({x, e, c});
+        x = e;
+    }
+    for (size_t i = 0; i < st.size(); ++i) {
+        Stretch& s = st[i];
+        const bool inner = i > 0 && i + 1 < st.size();
+        const int n = s.x1 - s.x0;
+        if ((s.c == Opaque && n < kShortestOpaque) || (s.c == Clear && inner && n < kShortestGap))
+            s.c = Mixed;
+    }
+    for (size_t i = 0; i < st.size();) {
+        size_t e = i + 1;
+        while (e < st.size() && st[e].c == st[i].c) ++e;
+        if (st[i].c != Clear)
+            out.push_back({static_cast<uint16_t>(st[i].x0), static_cast<uint16_t>(st[e - 1].x1),
+                           st[i].c == Opaque});
+        i = e;
+    }
+}
+
+}  // namespace
+
+void find_runs(Image& im) {
+    im.runs.reset();
+    if (im.w <= 0 || im.h <= 0 || im.w > 65535 ||
+        im.px.size() < static_cast<size_t>(im.w) * static_cast<size_t>(im.h))
+        return;
+    auto r = std::make_shared<ImageRuns>();
+    r->first.reserve(static_cast<size_t>(im.h) + 1);
+    std::vector<Stretch> st;
+    for (int y = 0; y < im.h; ++y) {
+        r->first.push_back(static_cast<uint32_t>(r->runs.size()));
+        row_runs(im.px.data() + static_cast<size_t>(y) * im.w, im.w, st, r->runs);
+    }
+    r->first.push_back(static_cast<uint32_t>(r->runs.size()));
+    r->runs.shrink_to_fit();
+    r->of = im.px.data();
+    im.runs = std::move(r);
+}
+
+ImageRuns::~ImageRuns() {
+    for (const Thinned& t : thinned) g_thinned_bytes -= bytes_of(*t.img);
+}
+
+const ImageRuns* runs_of(const Image& im) {
+    const ImageRuns* r = im.runs.get();
+    if (!r || r->of != im.px.data() || r->first.size() != static_cast<size_t>(im.h) + 1 ||
+        im.px.size() < static_cast<size_t>(im.w) * static_cast<size_t>(im.h))
+        return nullptr;
+    return r;
+}
+
+
+std::shared_ptr<const Image> every_nth_column(const Image& im, int n, int phase) {
+    const ImageRuns* r = runs_of(im);
+    if (!r || n < 2 || phase < 0 || phase >= n || phase >= im.w || im.px.size() < kThinnedFrom)
+        return nullptr;
+    const std::lock_guard<std::mutex> hold(r->lock);
+    for (const ImageRuns::Thinned& t : r->thinned)
+        if (t.n == n && t.phase == phase) return t.img;
+    // Another n is another render scale: its thinned images are done with.
+    for (auto t = r->thinned.begin(); t != r->thinned.end();)
+        if (t->n != n) {
+            g_thinned_bytes -= bytes_of(*t->img);
+            t = r->thinned.erase(t);
+        } else {
+            ++t;
+        }
+    auto out = std::make_shared<Image>();
+    out->w = (im.w - phase + n - 1) / n;
+    out->h = im.h;
+    const size_t bytes = static_cast<size_t>(out->w) * static_cast<size_t>(out->h) * sizeof(uint32_t);
+    if (g_thinned_bytes + bytes > kThinnedBudget) return nullptr;
+    out->px.resize(static_cast<size_t>(out->w) * static_cast<size_t>(out->h));
+    for (int y = 0; y < im.h; ++y) {
+        const uint32_t* from = im.px.data() + static_cast<size_t>(y) * im.w + phase;
+        uint32_t* to = out->px.data() + static_cast<size_t>(y) * out->w;
+        for (int m = 0; m < out->w; ++m) to[m] = from[static_cast<size_t>(m) * n];
+    }
+    find_runs(*out);
+    g_thinned_bytes += bytes;
+    r->thinned.push_back({n, phase, out});
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,182 @@
+// A decoded image is drawn over the frame through the stretches of its rows
+// that hold anything, copying the opaque ones, reusing a texel row for the
+// device rows that share it, and reading a large image drawn a whole number
+// of times smaller from its thinned-out columns. Each of those must give the
+// pixels of the same image drawn texel by texel.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/image_runs.h"
+#include "test_world.h"
+
+using eng::Blend;
+using eng::Canvas;
+using eng::Image;
+
+namespace {
+
+// Rows of stretches of clear, opaque and translucent texels, their lengths
+// on both sides of what the runs treat as short; the first rows wholly
+// clear, wholly opaque and wholly translucent.
+Image rows_of_every_kind(int w, int h, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Image im;
+    im.w = w;
+    im.h = h;
+    im.px.resize(static_cast<size_t>(w) * h);
+    const int lengths[] = {1, 3, 7, 8, 31, 32, 33, 127, 128, 129, 200};
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = im.px.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w;) {
+            const int kind = y < 3 ? y : static_cast<int>(rng() % 3);
+            const int n = y < 3 ? w : lengths[rng() % std::size(lengths)];
+            for (int e = std::min(w, x + n); x < e; ++x) {
+                const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + rng() % 254;
+                row[x] = (a << 24) | (rng() & 0xFFFFFFu);
+            }
+        }
+    }
+    return im;
+}
+
+Image without_runs(const Image& im) {
+    Image plain = im;
+    plain.runs = nullptr;
+    return plain;
+}
+
+// An opaque frame known to be so, as the game's is after its clear, with
+// varied pixels drawn over it.
+Canvas opaque_frame(int lw, int lh, double scale) {
+    Canvas c(lw, lh, scale);
+    c.clear(0x203040, 1);
+    std::mt19937 rng(7);
+    Image under;
+    under.w = c.pw();
+    under.h = c.ph();
+    under.px.resize(static_cast<size_t>(under.w) * under.h);
+    for (uint32_t& p : under.px) p = 0xFF000000u | (rng() & 0xFFFFFFu);
+    c.draw_image(under, 0, 0, 0, 0, 1 / scale, 1 / scale, 0, 0xFFFFFF, 1, Blend::Normal);
+    return c;
+}
+
+TEST(CanvasRuns, ImagesWithRunsGiveThePixelsOfThePlainDraw) {
+    Image big = rows_of_every_kind(300, 240, 1);  // large enough to be thinned out
+    Image small = rows_of_every_kind(37, 9, 2);
+    eng::find_runs(big);
+    eng::find_runs(small);
+    ASSERT_NE(eng::runs_of(big), nullptr);
+    const Image big_plain = without_runs(big), small_plain = without_runs(small);
+    struct Scale {
+        double xs, ys;
+    };
+    // A texel to several device pixels, one, and several texels to one (a
+    // whole number of them, as the backdrops at render scale 2); flipped and
+    // mirrored; and a hair off a whole scale, as the text boxes draw.
+    const Scale scales[] = {{1.0 / 6, 1.0 / 6}, {0.25, 0.25}, {0.5, 0.5}, {1, 1},
+                            {1.0003, 1.0003},   {2.5, -2.5},  {-1, 1},    {6, 6}};
+    struct Look {
+        uint32_t tint;
+        double alpha;
+    };
+    const Look looks[] = {{0xFFFFFF, 1}, {0xFFFFFF, 0.4}, {0x3080F0, 1}};
+    const double places[][2] = {{-7.3, 3.2}, {0, 0}, {13.77, -4.5}, {41.5, 30.25}};
+    for (double scale : {1.0, 2.0, 6.0}) {
+        const Canvas start = opaque_frame(60, 40, scale);
+        for (const auto& [img, plain] : {std::pair{&big, &big_plain}, std::pair{&small, &small_plain}})
+            for (const Scale& s : scales)
+                for (const Look& l : looks)
+                    for (const auto& at : places) {
+                        auto drawn = [&](const Image& im) {
+                            Canvas c = start;
+                            c.draw_image(im, 3, 2, at[0], at[1], s.xs, s.ys, 0, l.tint, l.alpha,
+                                         Blend::Normal);
+                            return c.image().px;
+                        };
+                        ASSERT_TRUE(drawn(*img) == drawn(*plain))
+                            << img->w << "x" << img->h << " at render scale " << scale << ", scale "
+                            << s.xs << "," << s.ys << ", tint " << std::hex << l.tint << std::dec
+                            << ", alpha " << l.alpha << ", at " << at[0] << "," << at[1];
+                    }
+    }
+    // The table reached the thinned-out columns, not only the texel walk.
+    const eng::ImageRuns* runs = eng::runs_of(big);
+    ASSERT_NE(runs, nullptr);
+    EXPECT_FALSE(runs->thinned.empty());
+}
+
+// Every n-th column of a large image, from each place within the first n.
+TEST(CanvasRuns, ThinnedColumnsAreTheImagesOwn) {
+    Image big = rows_of_every_kind(301, 230, 3);
+    eng::find_runs(big);
+    for (int n : {2, 3, 6})
+        for (int phase = 0; phase < n; ++phase) {
+            const auto t = eng::every_nth_column(big, n, phase);
+            ASSERT_NE(t, nullptr) << n << " " << phase;
+            ASSERT_EQ(t->w, (301 - phase + n - 1) / n);
+            ASSERT_EQ(t->h, 230);
+            for (int y = 0; y < t->h; y += 7)
+                for (int x = 0; x < t->w; ++x)
+                    ASSERT_EQ(t->at(x, y), big.at(phase + x * n, y)) << n << " " << phase;
+        }
+    // A small image is drawn from its own texels.
+    Image small = rows_of_every_kind(40, 40, 4);
+    eng::find_runs(small);
+    EXPECT_EQ(eng::every_nth_column(small, 2, 0), nullptr);
+}
+
+// A copy of a decoded image changed in memory (a glyph tinted row by row, a
+// test's own pixels) is drawn from its pixels, not from the runs it was
+// copied with: a texel made opaque in the middle of a long clear gap shows.
+TEST(CanvasRuns, AChangedCopyIsDrawnFromItsOwnPixels) {
+    Image im;
+    im.w = 200;
+    im.h = 1;
+    im.px.assign(200, 0u);
+    im.px[0] = im.px[199] = 0xFF00FF00u;
+    eng::find_runs(im);
+    Image changed = im;
+    changed.px[100] = 0xFFFF0000u;
+    Canvas c(200, 1, 1);
+    c.clear(0x000000, 1);
+    c.draw_image(changed, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1, Blend::Normal);
+    EXPECT_EQ(c.pixel(100, 0), 0xFFFF0000u);
+    EXPECT_EQ(c.pixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(c.pixel(50, 0), 0xFF000000u);
+}
+
+// The game's own art, decoded from its files, has runs; the backdrop's tiles
+// and the faded grid drawn over a frame as the levels draw them give the
+// pixels of their plain copies, at render scales 2 and 6.
+TEST(CanvasRuns, TheGamesBackdropsDrawAsTheirPlainCopies) {
+    cubo_test::TempDir dir;
+    cubo_test::boot_game(dir.path());
+    const eng::Sprite* grid = eng::assets::sprite("spr_bg_grid");
+    const eng::Sprite* backdrop = eng::assets::sprite("bg_level_backdrop");
+    ASSERT_TRUE(grid && backdrop);
+    const Image& g = grid->frames[0];
+    const Image& b = backdrop->frames[0];
+    ASSERT_NE(eng::runs_of(g), nullptr);
+    ASSERT_NE(eng::runs_of(b), nullptr);
+    const Image g_plain = without_runs(g), b_plain = without_runs(b);
+    for (double scale : {2.0, 6.0})
+        for (double drift : {0.0, -0.25, -0.5, -17.75}) {
+            auto draw = [&](const Image& tile, const Image& lines) {
+                Canvas c = opaque_frame(320, 180, scale);
+                for (double y = drift; y < 180; y += 128)
+                    for (double x = drift; x < 320; x += 128)
+                        c.draw_image(tile, 0, 0, x, y, 1.0 / 6, 1.0 / 6, 0, 0xFFFFFF, 1, Blend::Normal);
+                c.draw_image(lines, 48, 0, -8 + drift, 0, 1.0 / 6, 1.0 / 6, 0, 0xFFFFFF, 0.125,
+                             Blend::Normal);
+                return c.image().px;
+            };
+            EXPECT_TRUE(draw(b, g) == draw(b_plain, g_plain))
+                << "render scale " << scale << ", drift " << drift;
+        }
+}
+
+}  // namespace
