@@ -50,22 +50,21 @@ public:
 
 private:
     friend class World;
+    bool maybe_counting_ = false;  // first: it shares a line with the animation's fields
     std::array<int, kAlarms> v_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    bool maybe_counting_ = false;
 };
 
-// Aligned to a cache line, so the fields at its front share one.
+// Aligned to a cache line. A step walks hundreds of instances several times,
+// so what its walks read stands in the first three lines: the first holds
+// what every walk and the drawing order look at, the second the motion, the
+// third the rest of the animation and the mark of the alarms.
 class alignas(64) Instance {
-    // What every phase of the step looks at first, side by side with the
-    // drawing order's and the motion's fields below: a step walks hundreds
-    // of instances several times.
     friend class World;
     friend class DrawOrder;
     bool destroyed_ = false;
     bool active_ = true;
     bool collides_ = false;             // its kind has collision handlers
     uint32_t handlers_ = EveryHandler;  // its kind's, kept here for the step loop
-    uint64_t order_ = 0;                // creation order
     const Kind* kind_ = nullptr;        // kind_of(), for the loops over every instance
     // The mark of the drawing order that placed it, and its depth then
     // (see draw_order.h).
@@ -85,23 +84,25 @@ public:
     bool is(const Kind* k) const { return kind_of().is(k); }
 
     // --- built-in fields ---
-    // In the order the step reads them: the drawing order's, the motion's
-    // and the animation's first, then the alarms, then the rest.
     double depth = 0;
     bool visible = true;
     bool solid = false;
     bool persistent = false;
     int id = 0;
+    double frame = 0;              // image index
     double x = 0, y = 0;
     double xprevious = 0, yprevious = 0;  // where it stood before this step's move
     double hspeed = 0, vspeed = 0;        // the velocity
     double friction = 0;                  // taken off the speed each step, never below 0
     double gravity = 0;
-    const Sprite* sprite = nullptr;
-    double frame = 0;              // image index
     double frame_speed = 1;        // frames a step
+    const Sprite* sprite = nullptr;
     Alarms alarm;
 
+private:
+    uint64_t order_ = 0;  // creation order
+
+public:
     const Sprite* mask = nullptr;  // nullptr: the sprite's own
     MaskShape mask_shape = MaskShape::Box;
     double xscale = 1, yscale = 1;

@@ -80,6 +80,8 @@ void World::restore_state(const Saved& s) {
     held_.clear();
     for (std::vector<Instance*>& l : handling_) l.clear();
     draw_order_.forget();
+    meetable_listed_ = false;
+    meetable_.clear();
     list_.reserve(s.instances.size());
     for (const auto& saved : s.instances) {
         Instance* p = saved->clone_instance();

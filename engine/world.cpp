@@ -260,6 +260,7 @@ Instance* World::create(const Kind& k, double x, double y,
         if (!inst && p->is(kind)) inst = p;
     count_held(*p, 1);
     list_handlers(p);
+    note_meetable(p);
     // Held in the list while its creation runs, so a kind that destroys itself
     // there is still there when the caller gets it back.
     ++iterating_;
@@ -313,6 +314,7 @@ void World::sweep() {
     for (size_t h = 0; h < kHandlerLists; ++h)
         if (lists & (1u << h))
             std::erase_if(handling_[h], [](const Instance* p) { return p->destroyed_; });
+    if (!gone.empty()) std::erase_if(meetable_, [](const Instance* p) { return p->destroyed_; });
     for (Instance* p : gone) {
         draw_order_.drop(p);
         by_id_.erase(p->id);
@@ -349,8 +351,15 @@ void World::release_surfaces(const Instance& i) {
 }
 
 Instance* World::first_of(const Kind* k) const {
-    for (const auto& [kind, inst] : firsts_)
-        if (kind == k) return inst;
+    // Asked in runs (every spark of a goal asks for the goal), so the place
+    // of the last answer is tried first.
+    if (first_hint_ < firsts_.size() && firsts_[first_hint_].first == k)
+        return firsts_[first_hint_].second;
+    for (size_t e = 0; e < firsts_.size(); ++e)
+        if (firsts_[e].first == k) {
+            first_hint_ = e;
+            return firsts_[e].second;
+        }
     Instance* found = nullptr;
     for (Instance* p : list_)
         if (p->active() && p->is(k)) {
@@ -580,14 +589,8 @@ void World::motion_phase() {
     }
 }
 
-void World::collision_phase() {
-    // Pairs are found in creation order. When a mover's kind handles a solid
-    // other, the mover is put back first; then both sides' handlers run, the
-    // older instance first.
-    // Only pairs whose boxes may meet are looked at (see broad_phase.h).
-    ++iterating_;
+void World::list_meetable() {
     const size_t n = list_.size();
-    std::vector<std::pair<int, int>> done;
     mover_kinds_.clear();
     for (size_t a = 0; a < n; ++a)
         if (list_[a]->collides_) {
@@ -595,15 +598,7 @@ void World::collision_phase() {
             if (std::find(mover_kinds_.begin(), mover_kinds_.end(), k) == mover_kinds_.end())
                 mover_kinds_.push_back(k);
         }
-    // Only what some mover's kind has a handler for can be one of its pairs;
-    // the rest (the stars of a backdrop) are left out of the look-ups. The
-    // others stand in `met_` in creation order, the movers among them
-    // at the places `movers_` holds (pairs where only the other side handles
-    // this one are met from its side).
-    std::vector<Instance*>& met = met_;
-    std::vector<uint32_t>& movers = movers_;
-    met.clear();
-    movers.clear();
+    meetable_.clear();
     const Kind* last = nullptr;
     bool last_met = false;
     for (size_t j = 0; j < n; ++j) {
@@ -611,12 +606,48 @@ void World::collision_phase() {
         const Kind* k = p->kind_;
         if (k != last) {
             last = k;
-            last_met = false;
-            for (const Kind* m : mover_kinds_) last_met = last_met || m->handles(k);
+            last_met = meets_a_mover(k);
         }
-        if (p->collides_) movers.push_back(static_cast<uint32_t>(met.size()));
-        if (p->collides_ || last_met) met.push_back(p);
+        if (p->collides_ || last_met) meetable_.push_back(p);
     }
+    meetable_listed_ = true;
+}
+
+bool World::meets_a_mover(const Kind* k) const {
+    for (const Kind* m : mover_kinds_)
+        if (m->handles(k)) return true;
+    return false;
+}
+
+void World::note_meetable(Instance* p) {
+    if (!meetable_listed_) return;
+    if (p->collides_ &&
+        std::find(mover_kinds_.begin(), mover_kinds_.end(), p->kind_) == mover_kinds_.end()) {
+        meetable_listed_ = false;  // a kind that meets others: listed again from the start
+        return;
+    }
+    if (p->collides_ || meets_a_mover(p->kind_)) meetable_.push_back(p);
+}
+
+void World::collision_phase() {
+    // Pairs are found in creation order. When a mover's kind handles a solid
+    // other, the mover is put back first; then both sides' handlers run, the
+    // older instance first.
+    // Only pairs whose boxes may meet are looked at (see broad_phase.h).
+    ++iterating_;
+    std::vector<std::pair<int, int>> done;
+    // Only what some mover's kind has a handler for can be one of its pairs;
+    // the rest (the stars of a backdrop) are left out of the look-ups. Those
+    // stand in `met_` in creation order, as they stood at the phase's start,
+    // the movers among them at the places `movers_` holds (pairs where only
+    // the other side handles this one are met from its side).
+    if (!meetable_listed_) list_meetable();
+    std::vector<Instance*>& met = met_;
+    std::vector<uint32_t>& movers = movers_;
+    met.assign(meetable_.begin(), meetable_.end());
+    movers.clear();
+    for (size_t j = 0; j < met.size(); ++j)
+        if (met[j]->collides_) movers.push_back(static_cast<uint32_t>(j));
     broad_.build(met, met.size(), movers.size(), room_w_, room_h_);
     std::vector<uint32_t>& near = near_;
     for (const uint32_t a : movers) {

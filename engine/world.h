@@ -262,6 +262,7 @@ private:
     int iterating_ = 0;
     bool swept_away_ = false;  // an instance waits to be removed by `sweep`
     mutable std::vector<std::pair<const Kind*, Instance*>> firsts_;  // see first_of
+    mutable size_t first_hint_ = 0;  // where first_of found its last answer
     void forget_first(const Instance* i);  // i is no longer the first of anything
 
     int room_ = -1;
@@ -297,12 +298,22 @@ private:
     static_assert(SystemEventHandler == 1u << (kHandlerLists - 1));
     std::array<std::vector<Instance*>, kHandlerLists> handling_;
     void list_handlers(Instance* p);
-    // Kept for their capacity (see collision_phase): the instances that may
-    // be one of a pair, the places of those with collision handlers among
-    // them, and the pairs of one of them.
+    // The instances some mover's kind may meet, in creation order, kept
+    // from step to step: an instance made joins at once, one swept away
+    // leaves; a mover of a kind not yet among `mover_kinds_` has them listed
+    // again. It may hold some that no mover meets any more: the pairs are
+    // tested one by one all the same.
+    std::vector<Instance*> meetable_;
+    std::vector<const Kind*> mover_kinds_;  // every kind with collision handlers present
+    bool meetable_listed_ = false;
+    void list_meetable();
+    void note_meetable(Instance* p);
+    bool meets_a_mover(const Kind* k) const;
+    // Kept for their capacity (see collision_phase): the meetable ones of
+    // this phase, the places of those with collision handlers among them,
+    // and the pairs of one of them.
     std::vector<Instance*> met_;
     std::vector<uint32_t> movers_, near_;
-    std::vector<const Kind*> mover_kinds_;
     DrawOrder draw_order_;
     bool drawing_ = false;  // a draw phase runs (see draw_phase)
     double render_scale_ = 2;
