@@ -342,3 +342,63 @@ TEST_F(StepDispatch, StillImagesKeepTheirFrameAndOthersStillWrap) {
 }
 
 }  // namespace
+
+namespace {
+
+const eng::Sprite* dispatch_cell() {
+    static const eng::Sprite* s = cubo_test::white_sprite("dispatch_cell12", 12, 1);
+    return s;
+}
+
+class dispatch_block : public eng::Instance {
+    ENGINE_KIND_DECL(dispatch_block)
+public:
+    dispatch_block() { sprite = dispatch_cell(); }
+};
+ENGINE_KIND(dispatch_block, eng::Instance)
+
+// Counts the blocks it meets, each step.
+class dispatch_bumper : public eng::Instance {
+    ENGINE_KIND_DECL(dispatch_bumper)
+public:
+    int hits = 0;
+    dispatch_bumper() { sprite = dispatch_cell(); }
+    void meet(dispatch_block&) { ++hits; }
+};
+ENGINE_KIND(dispatch_bumper, eng::Instance, eng::contact<&dispatch_bumper::meet>())
+
+// The instances a mover may meet are kept listed from step to step: each
+// way of coming and going must leave the pairs as a fresh look would.
+TEST_F(StepDispatch, PairsFollowMoversAndWhatTheyMeetAsTheyComeAndGo) {
+    eng::world().add_room(room("R", {{"dispatch_block", 0, 0, {}, 1}}));
+    eng::world().start();
+    auto steps = [](int n) {
+        for (int s = 0; s < n; ++s) eng::world().step();
+    };
+    steps(2);  // listed with no mover at all
+    auto* a = eng::create<dispatch_bumper>(0, 0);  // the first of its kind
+    steps(1);
+    EXPECT_EQ(a->hits, 1);
+
+    eng::create<dispatch_block>(60, 0);  // made once the list stands
+    auto* b = eng::create<dispatch_bumper>(60, 0);
+    steps(1);
+    EXPECT_EQ(a->hits, 2);
+    EXPECT_EQ(b->hits, 1);
+
+    // A block swept away meets nobody; a mover swept away leaves the others.
+    eng::destroy(eng::first<dispatch_block>());
+    eng::destroy(b);
+    steps(1);
+    EXPECT_EQ(a->hits, 2);
+
+    a->x = 60;
+    eng::Snapshot saved = eng::Snapshot::take_without_pixels();
+    steps(1);
+    EXPECT_EQ(a->hits, 3);
+    ASSERT_TRUE(saved.restore());  // copies, listed again
+    steps(2);
+    EXPECT_EQ(eng::first<dispatch_bumper>()->hits, 4);
+}
+
+}  // namespace
