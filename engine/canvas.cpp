@@ -137,6 +137,7 @@ struct Blit {
     uint32_t alpha;          // 0..255
     bool dst_opaque;         // every destination pixel is known to be opaque
     const ImageRuns* runs;   // where the source's rows hold anything, when known
+    const struct Straight* straight;  // an unturned image's columns, or nullptr
 };
 
 // One texel onto one device pixel, with the tint and the drawing alpha when
@@ -205,16 +206,21 @@ void blit_runs(const Blit& b, const Image& src, const ImageRuns& runs, const Col
     // the least k with U0 + k * dU >= u, guessed in floating point and put
     // right in whole numbers (a division a run would cost more than the run).
     const double per = 1.0 / static_cast<double>(c.dU);
+    const bool one = c.dU == kOneTexel;
     auto column = [&](int u) {
         const int64_t need = (int64_t{u} << 32) - c.U0;
         if (need <= 0) return c.x0;
+        if (one) {
+            const int64_t k = (need + kOneTexel - 1) >> 32;
+            return k >= c.n() ? c.x1 : c.x0 + static_cast<int>(k);
+        }
         int64_t k = static_cast<int64_t>(static_cast<double>(need) * per);
         while (k > 0 && c.dU * (k - 1) >= need) --k;
         while (c.dU * k < need) ++k;
         return k >= c.n() ? c.x1 : c.x0 + static_cast<int>(k);
     };
     thread_local std::vector<uint32_t> texels;  // a row's, one a device pixel from x0
-    texels.resize(static_cast<size_t>(c.n()));
+    if (!one) texels.resize(static_cast<size_t>(c.n()));
     RowReuse reuse;
     for (int py = b.by0; py < b.by1; ++py) {
         const int64_t iv = fixed(b.v0 + b.dvy * py) >> 32;
@@ -245,32 +251,45 @@ void blit_runs(const Blit& b, const Image& src, const ImageRuns& runs, const Col
     }
 }
 
-// A large image drawn a whole number of times smaller takes every n-th texel
-// of a row: those columns kept side by side are read in place instead. On
-// return `src`, `runs` and `c` name what to draw from; `keep` holds it.
-inline void thin_out(const Image*& src, const ImageRuns*& runs, Columns& c,
-                     std::shared_ptr<const Image>& keep) {
-    if (!runs || c.dU <= kOneTexel || (c.dU & (kOneTexel - 1)) != 0 || c.dU >= (int64_t{1} << 40))
+// An unturned image: the texel row is the same along a device row, and the
+// columns that land inside the image are found once a call, for all its
+// bands. An image drawn a whole number of times smaller or flipped is read
+// from its kept thinned-out or mirrored columns, one texel a device pixel.
+struct Straight {
+    const Image* src = nullptr;
+    const ImageRuns* runs = nullptr;
+    Columns c{};
+    std::shared_ptr<const Image> keep;  // the thinned-out columns, when read from them
+};
+
+// A row's texels every whole number n of columns, or going back n: those
+// columns kept side by side (and reversed) are read in place instead.
+inline void thin_out(Straight& s) {
+    const int64_t step = s.c.dU < 0 ? -s.c.dU : s.c.dU;
+    if (!s.runs || s.c.dU == kOneTexel || (step & (kOneTexel - 1)) != 0 || step >= (int64_t{1} << 40))
         return;
-    const int n = static_cast<int>(c.dU >> 32);
-    const int64_t iu0 = c.U0 >> 32;  // the columns are inside the image: iu0 >= 0
-    keep = every_nth_column(*src, n, static_cast<int>(iu0 % n));
-    if (!keep) return;
-    src = keep.get();
-    runs = runs_of(*src);
-    c.U0 = (iu0 / n) << 32;
-    c.dU = kOneTexel;
+    const int n = static_cast<int>(step >> 32);
+    const bool mirrored = s.c.dU < 0;
+    // The columns are inside the image: 0 <= iu0 < w. Read from column iu0
+    // on, n at a time, the texels are column (iu0 - phase) / n of those kept;
+    // going back, column (w - 1 - iu0) / n of the mirrored ones.
+    const int64_t iu0 = s.c.U0 >> 32, from = mirrored ? s.src->w - 1 - iu0 : iu0;
+    auto kept = every_nth_column(*s.src, n, static_cast<int>(from % n), mirrored);
+    if (!kept) return;
+    s.keep = std::move(kept);
+    s.src = s.keep.get();
+    s.runs = runs_of(*s.src);
+    s.c.U0 = (from / n) << 32;
+    s.c.dU = kOneTexel;
 }
 
-// Unturned images: the texel row is the same along a device row, and the
-// columns that land inside the image are found once per row.
-template <Blend M, bool Tinted, bool Faded>
-void blit_straight(const Blit& b) {
-    const Image* src = b.src;
-    const ImageRuns* runs = b.runs;
+// False when no column of the image lands in the box.
+bool straight_columns(const Blit& b, Straight& s) {
+    s.src = b.src;
+    s.runs = b.runs;
     const int64_t dU = static_cast<int64_t>(std::llround(b.dux * kFix));
     double lo = b.bx0, hi = b.bx1;
-    if (!narrow(b.u0, b.dux, src->w, lo, hi)) return;
+    if (!narrow(b.u0, b.dux, b.src->w, lo, hi)) return false;
     int x0 = std::max(b.bx0, static_cast<int>(std::floor(lo)) - 1);
     int x1 = std::min(b.bx1, static_cast<int>(std::ceil(hi)) + 1);
     // Texel columns are taken at a pixel of the row, never at device pixel 0,
@@ -278,18 +297,24 @@ void blit_straight(const Blit& b) {
     const int64_t U0 = fixed(b.u0 + b.dux * x0);
     auto inside = [&](int px) {
         const int64_t iu = (U0 + dU * (px - x0)) >> 32;
-        return iu >= 0 && iu < src->w;
+        return iu >= 0 && iu < b.src->w;
     };
     int first = x0;
     while (first < x1 && !inside(first)) ++first;
     while (x1 > first && !inside(x1 - 1)) --x1;
-    if (first >= x1) return;
-    Columns c{first, x1, U0 + dU * (first - x0), dU};
-    std::shared_ptr<const Image> thinned;
-    thin_out(src, runs, c, thinned);
+    if (first >= x1) return false;
+    s.c = Columns{first, x1, U0 + dU * (first - x0), dU};
+    thin_out(s);
+    return true;
+}
+
+template <Blend M, bool Tinted, bool Faded>
+void blit_straight(const Blit& b, const Straight& st) {
+    const Image* src = st.src;
+    const Columns& c = st.c;
     if constexpr (M == Blend::Normal) {
-        if (b.dst_opaque && runs && c.dU > 0) {
-            blit_runs<Tinted, Faded>(b, *src, *runs, c);
+        if (b.dst_opaque && st.runs && c.dU > 0) {
+            blit_runs<Tinted, Faded>(b, *src, *st.runs, c);
             return;
         }
     }
@@ -355,7 +380,7 @@ void blit_turned(const Blit& b) {
 
 template <Blend M, bool Tinted, bool Faded>
 void run_blit(const Blit& b) {
-    if (b.dvx == 0 && b.duy == 0) blit_straight<M, Tinted, Faded>(b);
+    if (b.straight) blit_straight<M, Tinted, Faded>(b, *b.straight);
     else blit_turned<M, Tinted, Faded>(b);
 }
 
@@ -1123,6 +1148,12 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
     b.alpha = a;
     b.dst_opaque = opaque_;
     b.runs = runs_of(src);
+    b.straight = nullptr;
+    Straight straight;
+    if (b.dvx == 0 && b.duy == 0) {
+        if (!straight_columns(b, straight)) return;
+        b.straight = &straight;
+    }
     const size_t area = static_cast<size_t>(b.bx1 - b.bx0) * static_cast<size_t>(std::max(0, b.by1 - b.by0));
     with_mode(mode, [&]<Blend M>() {
         by_rows(b.by0, b.by1, area, 1, [&](int first, int last) {

@@ -1,6 +1,7 @@
 #include "engine/image_runs.h"
 
 #include <atomic>
+#include <cstddef>
 
 #include "engine/assets.h"
 
@@ -14,10 +15,11 @@ namespace {
 constexpr int kShortestOpaque = 32;
 constexpr int kShortestGap = 128;
 
-// Images with fewer texels are not thinned out; the thinned images kept take
-// at most kThinnedBudget bytes in all.
-constexpr size_t kThinnedFrom = size_t{1} << 16;
+// The thinned images kept take at most kThinnedBudget bytes in all, and an
+// image keeps at most kThinnedEach: a sprite moving by fractions of a device
+// pixel is drawn from each of the n phases in turn, flipped or not.
 constexpr size_t kThinnedBudget = size_t{16} << 20;
+constexpr size_t kThinnedEach = 8;
 std::atomic<size_t> g_thinned_bytes{0};
 
 size_t bytes_of(const Image& im) { return im.px.size() * sizeof(uint32_t); }
@@ -96,35 +98,34 @@ const ImageRuns* runs_of(const Image& im) {
 }
 
 
-std::shared_ptr<const Image> every_nth_column(const Image& im, int n, int phase) {
+std::shared_ptr<const Image> every_nth_column(const Image& im, int n, int phase, bool mirrored) {
     const ImageRuns* r = runs_of(im);
-    if (!r || n < 2 || phase < 0 || phase >= n || phase >= im.w || im.px.size() < kThinnedFrom)
+    if (!r || n < 1 || (n == 1 && !mirrored) || phase < 0 || phase >= n || phase >= im.w)
         return nullptr;
     const std::lock_guard<std::mutex> hold(r->lock);
     for (const ImageRuns::Thinned& t : r->thinned)
-        if (t.n == n && t.phase == phase) return t.img;
-    // Another n is another render scale: its thinned images are done with.
-    for (auto t = r->thinned.begin(); t != r->thinned.end();)
-        if (t->n != n) {
-            g_thinned_bytes -= bytes_of(*t->img);
-            t = r->thinned.erase(t);
-        } else {
-            ++t;
-        }
+        if (t.n == n && t.phase == phase && t.mirrored == mirrored) return t.img;
+    // The oldest goes first: one made for another render scale is done with.
+    if (r->thinned.size() >= kThinnedEach) {
+        g_thinned_bytes -= bytes_of(*r->thinned.front().img);
+        r->thinned.erase(r->thinned.begin());
+    }
     auto out = std::make_shared<Image>();
     out->w = (im.w - phase + n - 1) / n;
     out->h = im.h;
     const size_t bytes = static_cast<size_t>(out->w) * static_cast<size_t>(out->h) * sizeof(uint32_t);
     if (g_thinned_bytes + bytes > kThinnedBudget) return nullptr;
     out->px.resize(static_cast<size_t>(out->w) * static_cast<size_t>(out->h));
+    const ptrdiff_t step = mirrored ? -n : n;
     for (int y = 0; y < im.h; ++y) {
-        const uint32_t* from = im.px.data() + static_cast<size_t>(y) * im.w + phase;
+        const uint32_t* row = im.px.data() + static_cast<size_t>(y) * im.w;
+        const uint32_t* from = row + (mirrored ? im.w - 1 - phase : phase);
         uint32_t* to = out->px.data() + static_cast<size_t>(y) * out->w;
-        for (int m = 0; m < out->w; ++m) to[m] = from[static_cast<size_t>(m) * n];
+        for (int m = 0; m < out->w; ++m) to[m] = from[m * step];
     }
     find_runs(*out);
     g_thinned_bytes += bytes;
-    r->thinned.push_back({n, phase, out});
+    r->thinned.push_back({n, phase, mirrored, out});
     return out;
 }
 

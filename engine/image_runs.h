@@ -28,10 +28,12 @@ struct ImageRuns {
     const Run* begin(int y) const { return runs.data() + first[static_cast<size_t>(y)]; }
     const Run* end(int y) const { return runs.data() + first[static_cast<size_t>(y) + 1]; }
 
-    // The image's columns thinned out for drawing it several times smaller
-    // (see every_nth_column), made when first asked for.
+    // The image's columns thinned out or mirrored for drawing it a whole
+    // number of times smaller or flipped (see every_nth_column), made when
+    // first asked for.
     struct Thinned {
         int n, phase;
+        bool mirrored;
         std::shared_ptr<const Image> img;
     };
     mutable std::mutex lock;
@@ -45,12 +47,16 @@ void find_runs(Image& im);
 // the ones they were worked out from.
 const ImageRuns* runs_of(const Image& im);
 
-// Every n-th column of a large decoded image from column `phase` on, with
-// its own runs. An image drawn n times smaller (a full-HD backdrop in a
-// 640x360 frame) takes only these texels; read from the whole image they are
-// scattered over every cache line of it. Kept with the image, for one n at a
-// time; nullptr for a small image (its texels stay in the cache anyway), one
-// without runs, or when the ones kept already take all that is allowed.
-std::shared_ptr<const Image> every_nth_column(const Image& im, int n, int phase);
+// Every n-th column of a decoded image from column `phase` on, with its own
+// runs; mirrored, from column w - 1 - phase down. An image drawn n times
+// smaller (a full-HD backdrop in a 640x360 frame, a cell's art at render
+// scale 2) or flipped takes only these texels, in this order: drawn from
+// them it is drawn one texel a device pixel, its opaque stretches copied, and
+// a large one's texels are no longer scattered over every cache line of it.
+// Kept with the image, a few at a time; nullptr for one without runs, for the
+// image itself (n = 1 unmirrored), or when the ones kept already take all
+// that is allowed.
+std::shared_ptr<const Image> every_nth_column(const Image& im, int n, int phase,
+                                              bool mirrored = false);
 
 }  // namespace eng

@@ -158,17 +158,13 @@ void subtract_colour(uint32_t* dst, uint32_t rgb, int n) {
 }
 
 void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
+    // A row of a vector or more is done whole by the vector loop; a shorter
+    // one by the narrower loop when it holds one of its vectors, and what is
+    // left one pixel at a time.
     int i = CUBO_ROWS_RUN(over, dst, src, n, tint, fade);
-    // The source's tail is padded with clear pixels, which leave what is
-    // below: a sprite's or a glyph's rows are short, their ends a good part.
-    if (const int m = n - i; m > 0) {
-        Tail d(dst + i, m);
-        const Tail s(src + i, m);
-        if (CUBO_ROWS_RUN(over, d.px, s.px, kTail, tint, fade) == kTail) {
-            d.put(dst + i, m);
-            i = n;
-        }
-    }
+#if defined(__SSE2__)
+    if (i < n) i += sse2::over_run(dst + i, src + i, n - i, tint, fade);
+#endif
     for (; i < n; ++i) dst[i] = over_one(dst[i], src[i], tint, fade);
 }
 

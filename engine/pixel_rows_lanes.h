@@ -53,30 +53,46 @@ inline int subtract_colour_run(uint32_t* dst, uint32_t rgb, int n) {
     return i;
 }
 
+// One group of pixels laid over the destination's at `d`, into `out`; false
+// when a wholly clear group leaves them as they are. A wholly opaque group
+// that is `plain` (untinted, unfaded) replaces them unread.
+template <bool Tinted>
+inline bool over_group(const uint32_t* d, V s, V tint, V fade, bool plain, V& out) {
+    const V zero = lanes::zero(), opaque_alpha = lanes::all32(0xFF000000u);
+    const V sa = lanes::bit_and(s, opaque_alpha);
+    if (lanes::all_equal32(sa, zero)) return false;
+    if (plain && lanes::all_equal32(sa, opaque_alpha)) {
+        out = s;
+        return true;
+    }
+    const V dv = lanes::load(d);
+    const V lo = over_words<Tinted>(lanes::lo8(dv, zero), lanes::lo8(s, zero), tint, fade);
+    const V hi = over_words<Tinted>(lanes::hi8(dv, zero), lanes::hi8(s, zero), tint, fade);
+    out = lanes::bit_or(lanes::pack16(lo, hi), opaque_alpha);
+    return true;
+}
+
+// A row of at least one vector, all of it. Most groups of a sprite or a glyph
+// are wholly clear or, untinted and unfaded, wholly opaque; only edges are
+// blended. The last group ends at the row's end, overlapping the one before
+// it: it is worked out from the destination as it is before the loop and
+// stored after it, so where it overlaps it puts back what the loop made of
+// the same pixels.
 template <bool Tinted>
 inline int over_run_as(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
-    const V zero = lanes::zero();
-    const V t = lanes::lo8(lanes::all32(tint | 0xFF000000u), zero);
+    if (n < lanes::kPixels) return 0;
+    const V t = lanes::lo8(lanes::all32(tint | 0xFF000000u), lanes::zero());
     const V f = lanes::all16(static_cast<uint16_t>(fade));
-    const V opaque_alpha = lanes::all32(0xFF000000u);
-    // Most groups of a sprite or a glyph are wholly clear (left as they are)
-    // or, untinted and unfaded, wholly opaque (copied); only edges are blended.
     const bool plain = !Tinted && fade == 255;
-    int i = 0;
-    for (; i + lanes::kPixels <= n; i += lanes::kPixels) {
-        const V s = lanes::load(src + i);
-        const V sa = lanes::bit_and(s, opaque_alpha);
-        if (lanes::all_equal32(sa, zero)) continue;
-        if (plain && lanes::all_equal32(sa, opaque_alpha)) {
-            lanes::store(dst + i, s);
-            continue;
-        }
-        const V d = lanes::load(dst + i);
-        const V lo = over_words<Tinted>(lanes::lo8(d, zero), lanes::lo8(s, zero), t, f);
-        const V hi = over_words<Tinted>(lanes::hi8(d, zero), lanes::hi8(s, zero), t, f);
-        lanes::store(dst + i, lanes::bit_or(lanes::pack16(lo, hi), opaque_alpha));
+    const int last = n - lanes::kPixels;
+    V end = lanes::load(dst + last);
+    over_group<Tinted>(dst + last, lanes::load(src + last), t, f, plain, end);
+    for (int i = 0; i < last; i += lanes::kPixels) {
+        V out;
+        if (over_group<Tinted>(dst + i, lanes::load(src + i), t, f, plain, out)) lanes::store(dst + i, out);
     }
-    return i;
+    lanes::store(dst + last, end);
+    return n;
 }
 
 inline int over_run(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {

@@ -5,6 +5,7 @@
 // pixels of the same image drawn texel by texel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,8 +78,9 @@ TEST(CanvasRuns, ImagesWithRunsGiveThePixelsOfThePlainDraw) {
     // A texel to several device pixels, one, and several texels to one (a
     // whole number of them, as the backdrops at render scale 2); flipped and
     // mirrored; and a hair off a whole scale, as the text boxes draw.
-    const Scale scales[] = {{1.0 / 6, 1.0 / 6}, {0.25, 0.25}, {0.5, 0.5}, {1, 1},
-                            {1.0003, 1.0003},   {2.5, -2.5},  {-1, 1},    {6, 6}};
+    const Scale scales[] = {{1.0 / 6, 1.0 / 6}, {0.25, 0.25},  {0.5, 0.5},        {1, 1},
+                            {1.0003, 1.0003},   {2.5, -2.5},   {-1, 1},           {6, 6},
+                            {-1.0 / 6, 1.0 / 6}, {-0.5, -0.5}, {-0.25, 1.0 / 6}, {-1.0 / 3, -1.0 / 3}};
     struct Look {
         uint32_t tint;
         double alpha;
@@ -107,26 +109,36 @@ TEST(CanvasRuns, ImagesWithRunsGiveThePixelsOfThePlainDraw) {
     const eng::ImageRuns* runs = eng::runs_of(big);
     ASSERT_NE(runs, nullptr);
     EXPECT_FALSE(runs->thinned.empty());
+    EXPECT_TRUE(std::any_of(runs->thinned.begin(), runs->thinned.end(),
+                            [](const eng::ImageRuns::Thinned& t) { return t.mirrored; }));
 }
 
-// Every n-th column of a large image, from each place within the first n.
+// Every n-th column of an image, from each place within the first n, read
+// forwards and mirrored (from the last column back), for a large image and a
+// cell-sized one; n = 1 forwards is the image itself.
 TEST(CanvasRuns, ThinnedColumnsAreTheImagesOwn) {
-    Image big = rows_of_every_kind(301, 230, 3);
+    Image big = rows_of_every_kind(301, 230, 3), small = rows_of_every_kind(72, 72, 4);
     eng::find_runs(big);
-    for (int n : {2, 3, 6})
-        for (int phase = 0; phase < n; ++phase) {
-            const auto t = eng::every_nth_column(big, n, phase);
-            ASSERT_NE(t, nullptr) << n << " " << phase;
-            ASSERT_EQ(t->w, (301 - phase + n - 1) / n);
-            ASSERT_EQ(t->h, 230);
-            for (int y = 0; y < t->h; y += 7)
-                for (int x = 0; x < t->w; ++x)
-                    ASSERT_EQ(t->at(x, y), big.at(phase + x * n, y)) << n << " " << phase;
-        }
-    // A small image is drawn from its own texels.
-    Image small = rows_of_every_kind(40, 40, 4);
     eng::find_runs(small);
-    EXPECT_EQ(eng::every_nth_column(small, 2, 0), nullptr);
+    for (const Image* im : {&big, &small})
+        for (bool mirrored : {false, true})
+            for (int n : {1, 2, 3, 6})
+                for (int phase = 0; phase < n; ++phase) {
+                    const auto t = eng::every_nth_column(*im, n, phase, mirrored);
+                    if (n == 1 && !mirrored) {
+                        EXPECT_EQ(t, nullptr);
+                        continue;
+                    }
+                    ASSERT_NE(t, nullptr) << n << " " << phase << " " << mirrored;
+                    ASSERT_EQ(t->w, (im->w - phase + n - 1) / n);
+                    ASSERT_EQ(t->h, im->h);
+                    ASSERT_NE(eng::runs_of(*t), nullptr);
+                    for (int y = 0; y < t->h; y += 7)
+                        for (int x = 0; x < t->w; ++x) {
+                            const int from = mirrored ? im->w - 1 - phase - x * n : phase + x * n;
+                            ASSERT_EQ(t->at(x, y), im->at(from, y)) << n << " " << phase << " " << mirrored;
+                        }
+                }
 }
 
 // A copy of a decoded image changed in memory (a glyph tinted row by row, a
