@@ -21,6 +21,10 @@
 #include <mutex>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/canvas_threads.h"
 #include "engine/pixel_rows.h"
 
@@ -102,6 +106,11 @@ inline void span(double a, double b, double off, double s, int limit, int& first
 // Exact cosine and sine for the right angles, so unrotated and quarter-turned
 // sprites sample exactly.
 inline void cos_sin(double deg, double& c, double& s) {
+    if (deg == 0) {  // most calls: no remainder to work out
+        c = 1;
+        s = 0;
+        return;
+    }
     double a = std::fmod(deg, 360.0);
     if (a < 0) a += 360.0;
     if (a == 0) { c = 1; s = 0; }
@@ -162,13 +171,30 @@ inline void shade(uint32_t& d, uint32_t s, const Blit& b) {
     put<M>(d, r, g, bl, a);
 }
 
-inline int64_t fixed(double v) { return static_cast<int64_t>(std::floor(v * kFix)); }
+// floor(v * 2^32) as a whole number. The floor is worked out from the cut
+// toward zero, which the processor does at once, where std::floor is a call
+// without SSE4.1: it is taken for every device row drawn.
+inline int64_t fixed(double v) {
+    const double f = v * kFix;
+    const int64_t t = static_cast<int64_t>(f);
+    return t - (static_cast<double>(t) > f);
+}
 
 constexpr int64_t kOneTexel = int64_t{1} << 32;  // a texel a device pixel
 
 // The texels of n device pixels of a row, the first at texture position U.
+// Four texels are read, then written with one store: a quarter of the
+// stores for the reads to be checked against.
 inline void gather(uint32_t* out, const uint32_t* srow, int64_t U, int64_t dU, int n) {
-    for (int k = 0; k < n; ++k, U += dU) out[k] = srow[U >> 32];
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= n; k += 4, U += 4 * dU) {
+        const int t0 = static_cast<int>(srow[U >> 32]), t1 = static_cast<int>(srow[(U + dU) >> 32]),
+                  t2 = static_cast<int>(srow[(U + 2 * dU) >> 32]), t3 = static_cast<int>(srow[(U + 3 * dU) >> 32]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_setr_epi32(t0, t1, t2, t3));
+    }
+#endif
+    for (; k < n; ++k, U += dU) out[k] = srow[U >> 32];
 }
 
 // A device row's columns [x0, x1), all inside the image, the first at texture
@@ -358,6 +384,9 @@ void blit_turned(const Blit& b) {
     const uint32_t* sp = b.src->px.data();
     const int64_t dU = static_cast<int64_t>(std::llround(b.dux * kFix));
     const int64_t dV = static_cast<int64_t>(std::llround(b.dvx * kFix));
+    [[maybe_unused]] const uint32_t tint = Tinted ? pack(0, b.tr, b.tg, b.tb) : 0xFFFFFFu;
+    [[maybe_unused]] const uint32_t fade = Faded ? b.alpha : 255u;
+    thread_local std::vector<uint32_t> texels;  // a row's, one a device pixel
     for (int py = b.by0; py < b.by1; ++py) {
         const double ur = b.u0 + b.duy * py, vr = b.v0 + b.dvy * py;
         double lo = b.bx0, hi = b.bx1;
@@ -368,6 +397,23 @@ void blit_turned(const Blit& b) {
         int64_t U = fixed(ur + b.dux * x0);
         int64_t V = fixed(vr + b.dvx * x0);
         uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw;
+        if constexpr (M == Blend::Normal) {
+            // Over the frame the row's texels are gathered, clear where they
+            // fall outside the image, and laid over it at once.
+            if (b.dst_opaque) {
+                texels.resize(static_cast<size_t>(x1 - x0));
+                uint32_t* t = texels.data();
+                for (int k = 0; k < x1 - x0; ++k, U += dU, V += dV) {
+                    const int64_t iu = U >> 32, iv = V >> 32;
+                    t[k] = static_cast<uint64_t>(iu) < static_cast<uint64_t>(w) &&
+                                   static_cast<uint64_t>(iv) < static_cast<uint64_t>(h)
+                               ? sp[static_cast<size_t>(iv) * w + static_cast<size_t>(iu)]
+                               : 0;
+                }
+                rows::over(row + x0, t, x1 - x0, tint, fade);
+                continue;
+            }
+        }
         for (int px = x0; px < x1; ++px, U += dU, V += dV) {
             const int64_t iu = U >> 32, iv = V >> 32;
             if (static_cast<uint64_t>(iu) >= static_cast<uint64_t>(w) ||

@@ -113,6 +113,40 @@ TEST(CanvasRuns, ImagesWithRunsGiveThePixelsOfThePlainDraw) {
                             [](const eng::ImageRuns::Thinned& t) { return t.mirrored; }));
 }
 
+// Over a frame known to be opaque, turned images are gathered a row at a
+// time and laid over it in the vector loop; over pixels not known to be
+// opaque (the same pixels, after someone held them) they are drawn texel by
+// texel. Both must agree, at any angle, mirrored or not, with every tint and
+// fade, wholly inside the frame and cut off by its edges.
+TEST(CanvasRuns, TurnedImagesGiveThePixelsOfThePlainDraw) {
+    Image art = rows_of_every_kind(72, 72, 5), plain_art = rows_of_every_kind(19, 13, 6);
+    eng::find_runs(art);
+    const double angles[] = {37, 90, 180, 270, -33.5, 359.9};
+    const double scales[][2] = {{1.0 / 6, 1.0 / 6}, {-1.0 / 3, 1.0 / 3}, {1.7, -0.9}};
+    const double places[][2] = {{30, 20}, {-2.5, 3.25}, {58.7, 39.1}};
+    for (double scale : {2.0, 6.0}) {
+        const Canvas start = opaque_frame(60, 40, scale);
+        for (const Image* im : {&art, &plain_art})
+            for (double angle : angles)
+                for (const auto& s : scales)
+                    for (uint32_t tint : {0xFFFFFFu, 0x3080F0u})
+                        for (double alpha : {1.0, 0.4})
+                            for (const auto& at : places) {
+                                Canvas fast = start, slow = start;
+                                slow.image();  // no longer known to be opaque
+                                ASSERT_TRUE(fast.opaque() && !slow.opaque());
+                                for (Canvas* c : {&fast, &slow})
+                                    c->draw_image(*im, im->w / 2.0, im->h / 3.0, at[0], at[1], s[0], s[1],
+                                                  angle, tint, alpha, Blend::Normal);
+                                ASSERT_TRUE(fast.image().px == slow.image().px)
+                                    << im->w << "x" << im->h << " at render scale " << scale << ", angle "
+                                    << angle << ", scale " << s[0] << "," << s[1] << ", tint " << std::hex
+                                    << tint << std::dec << ", alpha " << alpha << ", at " << at[0] << ","
+                                    << at[1];
+                            }
+    }
+}
+
 // Every n-th column of an image, from each place within the first n, read
 // forwards and mirrored (from the last column back), for a large image and a
 // cell-sized one; n = 1 forwards is the image itself.
