@@ -30,12 +30,14 @@ inline V bit_or(V a, V b) { return _mm256_or_si256(a, b); }
 // halves back in the order lo8 and hi8 took them.
 inline V lo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
 inline V hi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
+inline V lo32(V a, V b) { return _mm256_unpacklo_epi32(a, b); }
+inline V hi32(V a, V b) { return _mm256_unpackhi_epi32(a, b); }
 inline V pack16(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
 inline bool all_equal32(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
-// Each pixel's alpha word in all four of its words.
-inline V alpha_words(V s) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF); }
 template <int N>
 inline V shl32(V a) { return _mm256_slli_epi32(a, N); }
+template <int N>
+inline V shr32(V a) { return _mm256_srli_epi32(a, N); }
 
 // Floats, one a pixel.
 using F = __m256;

@@ -27,13 +27,12 @@ inline V subtract_lanes(V d, V s) {
     return lanes::pack16(lo, hi);
 }
 
-// Pixels widened to words (b g r a each): tinted, faded, laid over the
-// destination's. A white tint leaves every word as it is (v * 255 / 255
-// rounds back to v), so an untinted row skips it.
+// Pixels widened to words (b g r a each), tinted and laid over the
+// destination's at the alpha words `a`. A white tint leaves every word as it
+// is (v * 255 / 255 rounds back to v), so an untinted row skips it.
 template <bool Tinted>
-inline V over_words(V d, V s, V tint, V fade) {
-    if constexpr (Tinted) s = div255_lanes(lanes::mul16(s, tint));  // the tint's alpha word is 255
-    const V a = div255_lanes(lanes::mul16(lanes::alpha_words(s), fade));
+inline V over_words(V d, V s, V a, V tint) {
+    if constexpr (Tinted) s = div255_lanes(lanes::mul16(s, tint));
     const V ia = lanes::sub16(lanes::all16(255), a);
     return div255_lanes(lanes::add16(lanes::mul16(s, a), lanes::mul16(d, ia)));
 }
@@ -56,7 +55,7 @@ inline int subtract_colour_run(uint32_t* dst, uint32_t rgb, int n) {
 // One group of pixels laid over the destination's at `d`, into `out`; false
 // when a wholly clear group leaves them as they are. A wholly opaque group
 // that is `plain` (untinted, unfaded) replaces them unread.
-template <bool Tinted>
+template <bool Tinted, bool Faded>
 inline bool over_group(const uint32_t* d, V s, V tint, V fade, bool plain, V& out) {
     const V zero = lanes::zero(), opaque_alpha = lanes::all32(0xFF000000u);
     const V sa = lanes::bit_and(s, opaque_alpha);
@@ -65,9 +64,15 @@ inline bool over_group(const uint32_t* d, V s, V tint, V fade, bool plain, V& ou
         out = s;
         return true;
     }
+    // Each pixel's alpha, faded, worked out once in its low word, then put in
+    // all four words of the pixel as the widened halves hold them. The tint
+    // leaves the alpha (its alpha word is 255), and so does a full fade.
+    V a = lanes::shr32<24>(s);
+    if constexpr (Faded) a = div255_lanes(lanes::mul16(a, fade));
+    a = lanes::bit_or(a, lanes::shl32<16>(a));
     const V dv = lanes::load(d);
-    const V lo = over_words<Tinted>(lanes::lo8(dv, zero), lanes::lo8(s, zero), tint, fade);
-    const V hi = over_words<Tinted>(lanes::hi8(dv, zero), lanes::hi8(s, zero), tint, fade);
+    const V lo = over_words<Tinted>(lanes::lo8(dv, zero), lanes::lo8(s, zero), lanes::lo32(a, a), tint);
+    const V hi = over_words<Tinted>(lanes::hi8(dv, zero), lanes::hi8(s, zero), lanes::hi32(a, a), tint);
     out = lanes::bit_or(lanes::pack16(lo, hi), opaque_alpha);
     return true;
 }
@@ -78,26 +83,29 @@ inline bool over_group(const uint32_t* d, V s, V tint, V fade, bool plain, V& ou
 // it: it is worked out from the destination as it is before the loop and
 // stored after it, so where it overlaps it puts back what the loop made of
 // the same pixels.
-template <bool Tinted>
+template <bool Tinted, bool Faded>
 inline int over_run_as(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
     if (n < lanes::kPixels) return 0;
     const V t = lanes::lo8(lanes::all32(tint | 0xFF000000u), lanes::zero());
     const V f = lanes::all16(static_cast<uint16_t>(fade));
-    const bool plain = !Tinted && fade == 255;
+    const bool plain = !Tinted && !Faded;
     const int last = n - lanes::kPixels;
     V end = lanes::load(dst + last);
-    over_group<Tinted>(dst + last, lanes::load(src + last), t, f, plain, end);
+    over_group<Tinted, Faded>(dst + last, lanes::load(src + last), t, f, plain, end);
     for (int i = 0; i < last; i += lanes::kPixels) {
         V out;
-        if (over_group<Tinted>(dst + i, lanes::load(src + i), t, f, plain, out)) lanes::store(dst + i, out);
+        if (over_group<Tinted, Faded>(dst + i, lanes::load(src + i), t, f, plain, out)) lanes::store(dst + i, out);
     }
     lanes::store(dst + last, end);
     return n;
 }
 
 inline int over_run(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
-    return (tint & 0xFFFFFFu) == 0xFFFFFFu ? over_run_as<false>(dst, src, n, tint, fade)
-                                           : over_run_as<true>(dst, src, n, tint, fade);
+    const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu, faded = fade != 255;
+    if (tinted) return faded ? over_run_as<true, true>(dst, src, n, tint, fade)
+                             : over_run_as<true, false>(dst, src, n, tint, fade);
+    return faded ? over_run_as<false, true>(dst, src, n, tint, fade)
+                 : over_run_as<false, false>(dst, src, n, tint, fade);
 }
 
 // A light's gradient: float lanes with the scalar loop's operations in the
