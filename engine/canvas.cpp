@@ -43,7 +43,10 @@ inline uint32_t div255(uint32_t v) { return (v + 127u) / 255u; }
 inline uint32_t alpha255(double a) {
     if (!(a > 0)) return 0;  // also NaN
     if (a >= 1) return 255;
-    return static_cast<uint32_t>(std::lround(a * 255.0));
+    // Rounded half away from zero, as std::lround does, without its call.
+    const double v = a * 255.0;
+    const uint32_t t = static_cast<uint32_t>(v);
+    return t + (v - t >= 0.5);
 }
 
 // Rows [y0, y1) of a call that covers `pixels` device pixels, drawn by
@@ -93,6 +96,27 @@ inline int to_px(double v) {
     if (!(v > -1e9)) return -1000000000;
     if (v > 1e9) return 1000000000;
     return static_cast<int>(v);
+}
+
+// std::floor, std::ceil and std::llround of a value well inside the whole
+// numbers a double holds exactly, worked out from its cut toward zero: on a
+// processor without SSE4.1 each is a call, and a draw takes several.
+constexpr double kExactWhole = 4.0e15;
+inline double floor_of(double v) {
+    if (!(std::abs(v) < kExactWhole)) return std::floor(v);
+    const double t = static_cast<double>(static_cast<int64_t>(v));
+    return t > v ? t - 1 : t;
+}
+inline double ceil_of(double v) {
+    if (!(std::abs(v) < kExactWhole)) return std::ceil(v);
+    const double t = static_cast<double>(static_cast<int64_t>(v));
+    return t < v ? t + 1 : t;
+}
+inline int64_t round_of(double v) {
+    if (!(std::abs(v) < kExactWhole)) return std::llround(v);
+    const int64_t t = static_cast<int64_t>(v);
+    const double rest = v - static_cast<double>(t);
+    return rest >= 0.5 ? t + 1 : rest <= -0.5 ? t - 1 : t;
 }
 
 // Device rows or columns whose centres lie in the logical span [a, b).
@@ -171,9 +195,7 @@ inline void shade(uint32_t& d, uint32_t s, const Blit& b) {
     put<M>(d, r, g, bl, a);
 }
 
-// floor(v * 2^32) as a whole number. The floor is worked out from the cut
-// toward zero, which the processor does at once, where std::floor is a call
-// without SSE4.1: it is taken for every device row drawn.
+// floor(v * 2^32) as a whole number, taken for every device row drawn.
 inline int64_t fixed(double v) {
     const double f = v * kFix;
     const int64_t t = static_cast<int64_t>(f);
@@ -181,6 +203,9 @@ inline int64_t fixed(double v) {
 }
 
 constexpr int64_t kOneTexel = int64_t{1} << 32;  // a texel a device pixel
+
+// Device rows shorter than this are drawn whole, not by their runs.
+constexpr int kRowsWithRuns = 16;
 
 // The texels of n device pixels of a row, the first at texture position U.
 // Four texels are read, then written with one store: a quarter of the
@@ -282,9 +307,9 @@ void blit_runs(const Blit& b, const Image& src, const ImageRuns& runs, const Col
 // bands. An image drawn a whole number of times smaller or flipped is read
 // from its kept thinned-out or mirrored columns, one texel a device pixel.
 struct Straight {
-    const Image* src = nullptr;
-    const ImageRuns* runs = nullptr;
-    Columns c{};
+    const Image* src;
+    const ImageRuns* runs;
+    Columns c;
     std::shared_ptr<const Image> keep;  // the thinned-out columns, when read from them
 };
 
@@ -313,11 +338,11 @@ inline void thin_out(Straight& s) {
 bool straight_columns(const Blit& b, Straight& s) {
     s.src = b.src;
     s.runs = b.runs;
-    const int64_t dU = static_cast<int64_t>(std::llround(b.dux * kFix));
+    const int64_t dU = round_of(b.dux * kFix);
     double lo = b.bx0, hi = b.bx1;
     if (!narrow(b.u0, b.dux, b.src->w, lo, hi)) return false;
-    int x0 = std::max(b.bx0, static_cast<int>(std::floor(lo)) - 1);
-    int x1 = std::min(b.bx1, static_cast<int>(std::ceil(hi)) + 1);
+    int x0 = std::max(b.bx0, static_cast<int>(floor_of(lo)) - 1);
+    int x1 = std::min(b.bx1, static_cast<int>(ceil_of(hi)) + 1);
     // Texel columns are taken at a pixel of the row, never at device pixel 0,
     // so the fixed-point values stay near the image's own size.
     const int64_t U0 = fixed(b.u0 + b.dux * x0);
@@ -339,7 +364,9 @@ void blit_straight(const Blit& b, const Straight& st) {
     const Image* src = st.src;
     const Columns& c = st.c;
     if constexpr (M == Blend::Normal) {
-        if (b.dst_opaque && st.runs && c.dU > 0) {
+        // Runs pay where a row is long enough to hold a clear or an opaque
+        // stretch worth its own handling; a star's few pixels go row by row.
+        if (b.dst_opaque && st.runs && c.dU > 0 && c.n() >= kRowsWithRuns) {
             blit_runs<Tinted, Faded>(b, *src, *st.runs, c);
             return;
         }
@@ -382,8 +409,8 @@ template <Blend M, bool Tinted, bool Faded>
 void blit_turned(const Blit& b) {
     const int w = b.src->w, h = b.src->h;
     const uint32_t* sp = b.src->px.data();
-    const int64_t dU = static_cast<int64_t>(std::llround(b.dux * kFix));
-    const int64_t dV = static_cast<int64_t>(std::llround(b.dvx * kFix));
+    const int64_t dU = round_of(b.dux * kFix);
+    const int64_t dV = round_of(b.dvx * kFix);
     [[maybe_unused]] const uint32_t tint = Tinted ? pack(0, b.tr, b.tg, b.tb) : 0xFFFFFFu;
     [[maybe_unused]] const uint32_t fade = Faded ? b.alpha : 255u;
     thread_local std::vector<uint32_t> texels;  // a row's, one a device pixel
@@ -391,8 +418,8 @@ void blit_turned(const Blit& b) {
         const double ur = b.u0 + b.duy * py, vr = b.v0 + b.dvy * py;
         double lo = b.bx0, hi = b.bx1;
         if (!narrow(ur, b.dux, w, lo, hi) || !narrow(vr, b.dvx, h, lo, hi)) continue;
-        const int x0 = std::max(b.bx0, static_cast<int>(std::floor(lo)) - 1);
-        const int x1 = std::min(b.bx1, static_cast<int>(std::ceil(hi)) + 1);
+        const int x0 = std::max(b.bx0, static_cast<int>(floor_of(lo)) - 1);
+        const int x1 = std::min(b.bx1, static_cast<int>(ceil_of(hi)) + 1);
         if (x0 >= x1) continue;
         int64_t U = fixed(ur + b.dux * x0);
         int64_t V = fixed(vr + b.dvx * x0);
@@ -1168,10 +1195,10 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
     b.src = &src;
     b.dst = pixels();
     b.pw = img_.w;
-    b.bx0 = std::max(0, to_px(std::floor(minx)));
-    b.by0 = std::max(0, to_px(std::floor(miny)));
-    b.bx1 = std::min(img_.w, to_px(std::ceil(maxx)));
-    b.by1 = std::min(img_.h, to_px(std::ceil(maxy)));
+    b.bx0 = std::max(0, to_px(floor_of(minx)));
+    b.by0 = std::max(0, to_px(floor_of(miny)));
+    b.bx1 = std::min(img_.w, to_px(ceil_of(maxx)));
+    b.by1 = std::min(img_.h, to_px(ceil_of(maxy)));
     // Texture coordinates of a device pixel centre: undo the view offset, the
     // position, the turn and the scale.
     const double inv = 1.0 / scale_;
@@ -1203,6 +1230,10 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
     const size_t area = static_cast<size_t>(b.bx1 - b.bx0) * static_cast<size_t>(std::max(0, b.by1 - b.by0));
     with_mode(mode, [&]<Blend M>() {
         by_rows(b.by0, b.by1, area, 1, [&](int first, int last) {
+            if (first == b.by0 && last == b.by1) {  // one band: most calls, small ones
+                run_blit<M>(b);
+                return;
+            }
             Blit part = b;
             part.by0 = first;
             part.by1 = last;

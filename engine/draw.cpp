@@ -89,8 +89,10 @@ void sprite_ext(const Sprite* s, double frame, double x, double y, double xs, do
     const int n = s->frame_count();
     double f = std::floor(frame);
     if (!std::isfinite(f)) f = 0;
-    f = std::fmod(f, static_cast<double>(n));
-    if (f < 0) f += n;
+    if (!(f >= 0 && f < n)) {  // most frames are in range already
+        f = std::fmod(f, static_cast<double>(n));
+        if (f < 0) f += n;
+    }
     const Image& img = s->frames[static_cast<size_t>(f)];
     to.draw_image(img, s->xorigin, s->yorigin, x, y, xs, ys, angle, tint, alpha,
                         state().blend);

@@ -160,12 +160,12 @@ void subtract_colour(uint32_t* dst, uint32_t rgb, int n) {
 }
 
 void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
-    // A row of a vector or more is done whole by the vector loop; a shorter
-    // one by the narrower loop when it holds one of its vectors, and what is
-    // left one pixel at a time.
-    int i = CUBO_ROWS_RUN(over, dst, src, n, tint, fade);
+    // A row of eight pixels or more is done whole by the widest vector loop,
+    // one of four to seven by the narrower one, a shorter one pixel by pixel.
+    int i = 0;
+    if (n >= 8) i = CUBO_ROWS_RUN(over, dst, src, n, tint, fade);
 #if defined(__SSE2__)
-    if (i < n) i += sse2::over_run(dst + i, src + i, n - i, tint, fade);
+    else if (n >= 4) i = sse2::over_run(dst, src, n, tint, fade);
 #endif
     for (; i < n; ++i) dst[i] = over_one(dst[i], src[i], tint, fade);
 }
