@@ -82,6 +82,14 @@ TEST(SharedDrawing, EveryLargeCallGivesTheOneThreadPixels) {
              c.draw_image(decoded, 0, 0, 0.5, 0, 1.0 / 12, 1.0 / 12, 0, 0xFFFFFF, 1, Blend::Normal);
              c.draw_image(decoded, 10, 10, 160, 90, 1.0 / 3, 1.0 / 3, 0, 0xFFFFFF, 0.6, Blend::Normal);
          }},
+        {"over a frame known to be opaque: runs, thinned and mirrored columns, turned rows", [&](Canvas& c) {
+             c.clear(0x203040, 1);
+             c.draw_image(decoded, 0, 0, -3, 2, 1.0 / 6, 1.0 / 6, 0, 0xFFFFFF, 1, Blend::Normal);
+             c.draw_image(decoded, 0, 0, 300.5, 0, -1.0 / 12, 1.0 / 12, 0, 0xFFFFFF, 1, Blend::Normal);
+             c.draw_image(decoded, 0, 0, 20, 170, 1.0 / 6, -1.0 / 6, 0, 0x80FF40, 0.6, Blend::Normal);
+             c.draw_image(small, 20, 15, 160, 90, 6, 6, 33, 0xFFFFFF, 0.8, Blend::Normal);
+             c.draw_image(small, 20, 15, 100, 60, -7, 5, 200, 0x3080F0, 1, Blend::Normal);
+         }},
         {"images scaled, turned and subtracted", [&](Canvas& c) {
              c.draw_image(small, 20, 15, 160, 90, 7.5, 5.25, 0, 0xFFFFFF, 1, Blend::Normal);
              c.draw_image(small, 20, 15, 160, 90, 6, 6, 33, 0xFFFFFF, 0.8, Blend::Normal);
