@@ -171,7 +171,21 @@ struct Blit {
     bool dst_opaque;         // every destination pixel is known to be opaque
     const ImageRuns* runs;   // where the source's rows hold anything, when known
     const struct Straight* straight;  // an unturned image's columns, or nullptr
+    // A clear of the destination not yet written (see Canvas::written_): its
+    // rows' written columns and its pixel; nullptr when none waits.
+    int* written;
+    uint32_t clear_px;
 };
+
+// The clear that waits in rows [y0, y1), written up to column `to`.
+inline void write_clear_rows(const Blit& b, int y0, int y1, int to) {
+    for (int py = y0; py < y1; ++py) {
+        int& w = b.written[py];
+        if (w >= to) continue;
+        rows::fill(b.dst + static_cast<size_t>(py) * b.pw + w, b.clear_px, static_cast<size_t>(to - w));
+        w = to;
+    }
+}
 
 // One texel onto one device pixel, with the tint and the drawing alpha when
 // they apply (decided once per draw, not per pixel).
@@ -246,10 +260,12 @@ struct RowReuse {
 
 // An image with runs over an opaque destination: only the runs are drawn,
 // and an opaque run that nothing tints or fades is copied, from the device
-// row above when that row took the same texels.
+// row above when that row took the same texels. Over a clear that waits, a
+// copied run takes the clear's place; a run blended over it writes it first.
 template <bool Tinted, bool Faded>
 void blit_runs(const Blit& b, const Image& src, const ImageRuns& runs, const Columns& c) {
     constexpr bool plain = !Tinted && !Faded;
+    const bool waits = b.written != nullptr;  // only ever so for a plain image
     const uint32_t tint = Tinted ? pack(0, b.tr, b.tg, b.tb) : 0xFFFFFFu;
     const uint32_t fade = Faded ? b.alpha : 255u;
     const int w = src.w, h = src.h;
@@ -285,12 +301,15 @@ void blit_runs(const Blit& b, const Image& src, const ImageRuns& runs, const Col
             if (n <= 0) continue;
             const int64_t U = c.U0 + c.dU * (p0 - c.x0);
             if (plain && r->opaque) {
+                if (waits) write_clear_rows(b, py, py + 1, p0);
                 const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(n);
                 if (again) std::memcpy(row + p0, row - b.pw + p0, bytes);
                 else if (c.dU == kOneTexel) std::memcpy(row + p0, srow + (U >> 32), bytes);
                 else gather(row + p0, srow, U, c.dU, n);
+                if (waits) b.written[py] = std::max(b.written[py], p1);
                 continue;
             }
+            if (waits) write_clear_rows(b, py, py + 1, p1);
             const uint32_t* from = srow + (U >> 32);
             if (c.dU != kOneTexel) {
                 uint32_t* t = texels.data() + (p0 - c.x0);
@@ -371,6 +390,7 @@ void blit_straight(const Blit& b, const Straight& st) {
             return;
         }
     }
+    if (b.written) write_clear_rows(b, b.by0, b.by1, b.pw);
     const int n = c.n();
     const bool one = c.dU == kOneTexel;
     thread_local std::vector<uint32_t> texels;  // one row's, one a device pixel
@@ -850,6 +870,7 @@ uint32_t* Canvas::pixels() const {
 
 void Canvas::set_raster(Raster r) {
     if (r != Raster::Deferred) draw_kept();
+    write_clear();  // a clear waits only on a canvas that draws at once
     raster_ = r;
 }
 
@@ -917,6 +938,7 @@ bool Canvas::subtract_kept(const Canvas& src, double x, double y) {
     const int c0 = std::max(0, dx), c1 = std::min(img_.w, dx + src.img_.w);
     const int r0 = std::max(0, dy), r1 = std::min(img_.h, dy + src.img_.h);
     if (c0 >= c1 || r0 >= r1) return true;
+    write_clear();
     // Every pixel of the canvas is opaque (an opaque clear, then shapes, which
     // keep that), so subtracting it is subtracting its colours.
     const uint32_t dark = base.colour & 0xFFFFFFu;
@@ -1072,7 +1094,23 @@ void Canvas::lay_cuts(const Canvas& src, int dx, int dy, int c0, int c1, int r0,
 const Image& Canvas::pixels_for_reading() const {
     pixels();
     draw_kept();
+    write_clear();
     return img_;
+}
+
+void Canvas::write_clear() const {
+    if (!unwritten_) return;
+    unwritten_ = false;
+    size_t left = 0;
+    for (int w : written_) left += static_cast<size_t>(img_.w - w);
+    if (left == 0) return;
+    uint32_t* px = img_.px.data();
+    by_rows(0, img_.h, left, 1, [&](int first, int last) {
+        for (int py = first; py < last; ++py) {
+            const int w = written_[static_cast<size_t>(py)];
+            rows::fill(px + static_cast<size_t>(py) * img_.w + w, clear_px_, static_cast<size_t>(img_.w - w));
+        }
+    });
 }
 
 const Image& Canvas::image() const {
@@ -1108,14 +1146,24 @@ void Canvas::clear(uint32_t rgb, double alpha) {
         return;
     }
     stale_ = stale_told_ = false;  // every pixel is known again
+    unwritten_ = false;            // what waited is covered
     const Shape s{Shape::Op::Clear, Blend::Normal, 0, 0, 0, 0, alpha, 0, 0, rgb, 0};
-    if (!keep(s)) clear_now(s, whole());
+    if (keep(s)) return;
+    if (alpha255(alpha) == 255) {
+        pixels();  // made now, so the images that take the clear's place have them
+        written_.assign(static_cast<size_t>(img_.h), 0);
+        clear_px_ = 0xFF000000u | (rgb & 0xFFFFFFu);
+        unwritten_ = opaque_ = true;
+        return;
+    }
+    clear_now(s, whole());
 }
 
 void Canvas::blend(int px, int py, uint32_t rgb, double alpha, Blend mode) {
     if (skip()) return;
     if (px < 0 || py < 0 || px >= img_.w || py >= img_.h) return;
     draw_kept();
+    write_clear();
     uint32_t& d = pixels()[static_cast<size_t>(py) * img_.w + px];
     const uint32_t a = alpha255(alpha);
     with_mode(mode, [&]<Blend M>() { put<M>(d, ch(rgb, 16), ch(rgb, 8), ch(rgb, 0), a); });
@@ -1124,6 +1172,7 @@ void Canvas::blend(int px, int py, uint32_t rgb, double alpha, Blend mode) {
 void Canvas::fill_rect(double x1, double y1, double x2, double y2, uint32_t rgb, double alpha,
                        Blend mode) {
     if (skip()) return;
+    write_clear();
     const Shape s{Shape::Op::Rect, mode, x1, y1, x2, y2, alpha, off_x, off_y, rgb, 0};
     if (!keep(s)) fill_rect_now(s, whole());
 }
@@ -1131,6 +1180,7 @@ void Canvas::fill_rect(double x1, double y1, double x2, double y2, uint32_t rgb,
 void Canvas::ellipse(double x1, double y1, double x2, double y2, uint32_t rgb, double alpha,
                      bool outline, Blend mode) {
     if (skip()) return;
+    write_clear();
     const Shape s{outline ? Shape::Op::Outline : Shape::Op::Ellipse, mode, x1, y1, x2, y2, alpha,
                   off_x, off_y, rgb, 0};
     if (!keep(s)) ellipse_now(s, whole());
@@ -1139,6 +1189,7 @@ void Canvas::ellipse(double x1, double y1, double x2, double y2, uint32_t rgb, d
 void Canvas::gradient_ellipse(double x1, double y1, double x2, double y2, uint32_t centre,
                               uint32_t rim, double alpha, Blend mode) {
     if (skip()) return;
+    write_clear();
     const Shape s{Shape::Op::Gradient, mode, x1, y1, x2, y2, alpha, off_x, off_y, centre, rim};
     if (!keep(s)) gradient_ellipse_now(s, whole());
 }
@@ -1226,6 +1277,15 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
     if (b.dvx == 0 && b.duy == 0) {
         if (!straight_columns(b, straight)) return;
         b.straight = &straight;
+    }
+    // Only a plain, unturned image with runs may take the place of a clear
+    // that waits; anything else is drawn over it written.
+    b.written = nullptr;
+    b.clear_px = clear_px_;
+    if (unwritten_) {
+        if (mode == Blend::Normal && a == 255 && !b.tinted && b.straight && b.straight->runs)
+            b.written = written_.data();
+        else write_clear();
     }
     const size_t area = static_cast<size_t>(b.bx1 - b.bx0) * static_cast<size_t>(std::max(0, b.by1 - b.by0));
     with_mode(mode, [&]<Blend M>() {

@@ -164,6 +164,16 @@ private:
     // canvas and kept by every blend mode (each leaves an opaque pixel
     // opaque), so sprites over the frame skip looking at its alpha.
     mutable bool opaque_ = false;
+    // An opaque clear of a canvas drawn at once is written only where it
+    // shows: the opaque images drawn straight after it (a backdrop's tiles)
+    // put their pixels in its place, and what they leave is cleared by the
+    // first other call, or read. Row y's columns [0, written_[y]) hold their
+    // pixels; the rest are the clear's colour, `clear_px_`, in name only.
+    mutable std::vector<int> written_;
+    mutable uint32_t clear_px_ = 0;
+    mutable bool unwritten_ = false;
+    // Writes what of the clear waits.
+    void write_clear() const;
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -223,6 +224,63 @@ TEST(CanvasRuns, TheGamesBackdropsDrawAsTheirPlainCopies) {
             EXPECT_TRUE(draw(b, g) == draw(b_plain, g_plain))
                 << "render scale " << scale << ", drift " << drift;
         }
+}
+
+// An opaque clear is written only where the opaque images drawn straight
+// after it leave the frame showing: whatever comes next, the pixels are
+// those of the clear written at once, with the tiles covering the frame
+// whole, with gaps between them, or not at all.
+TEST(CanvasRuns, AClearUnderOpaqueTilesGivesThePixelsOfAClearWrittenAtOnce) {
+    Image tile = rows_of_every_kind(60, 50, 5);
+    for (int y = 0; y < tile.h; ++y)  // opaque rows, and a clear margin in a few
+        for (int x = 0; x < tile.w; ++x) {
+            uint32_t& p = tile.px[static_cast<size_t>(y) * tile.w + x];
+            p = (y % 7 == 3 && x < 40) ? (p & 0x00FFFFFFu) : (p | 0xFF000000u);
+        }
+    eng::find_runs(tile);
+    const Image plain = without_runs(tile);
+    Image sprite = rows_of_every_kind(20, 12, 6);
+    const std::vector<std::pair<const char*, std::function<void(Canvas&)>>> then = {
+        {"nothing", [](Canvas&) {}},
+        {"a faded sprite", [&](Canvas& c) {
+             c.draw_image(sprite, 0, 0, 3.5, 2, 1, 1, 0, 0xFFFFFF, 0.5, Blend::Normal);
+         }},
+        {"a translucent fill", [](Canvas& c) { c.fill_rect(-2, 5, 30, 33, 0x80FF40, 0.3, Blend::Normal); }},
+        {"a point and a subtracted ellipse", [](Canvas& c) {
+             c.blend(5, 5, 0xFF0000, 0.5, Blend::Normal);
+             c.ellipse(0, 0, 40, 30, 0x406080, 1, false, Blend::Subtract);
+         }},
+        {"shapes kept for later", [](Canvas& c) {
+             c.set_raster(eng::Raster::Deferred);
+             c.fill_rect(10, 10, 20, 20, 0x102030, 0.5, Blend::Add);
+         }},
+        {"a turned tile", [&](Canvas& c) {
+             c.draw_image(tile, 30, 25, 30, 20, 0.5, 0.5, 30, 0xFFFFFF, 1, Blend::Normal);
+         }},
+        {"a clear again, translucent", [](Canvas& c) { c.clear(0x204060, 0.5); }},
+    };
+    // Tiles side by side and one below the other, as a backdrop's; the last
+    // two leave columns and rows of the frame uncovered.
+    const double layouts[][3] = {{-3.25, -2.5, 0}, {0, 0, 0}, {-3.25, -2.5, 1.5}, {7, 4, 0}};
+    for (double scale : {1.0, 2.0, 6.0})
+        for (const auto& l : layouts)
+            for (const auto& [what, next] : then) {
+                auto drawn = [&](const Image& im) {
+                    Canvas c(61, 41, scale);
+                    c.clear(0x336699, 1);
+                    for (double y = l[1]; y < 41; y += 25 + l[2])
+                        for (double x = l[0]; x < 61; x += 30 + l[2])
+                            c.draw_image(im, 0, 0, x, y, 0.5, 0.5, 0, 0xFFFFFF, 1, Blend::Normal);
+                    next(c);
+                    Canvas onto(61, 41, scale);
+                    onto.clear(0, 1);
+                    onto.draw_canvas(c, 0, 0, 1, 1, 0xFFFFFF, 1, Blend::Normal);
+                    return std::pair{c.image().px, onto.image().px};
+                };
+                ASSERT_TRUE(drawn(tile) == drawn(plain))
+                    << "then " << what << ", render scale " << scale << ", tiles from " << l[0] << ","
+                    << l[1] << " apart by " << l[2];
+            }
 }
 
 }  // namespace
