@@ -90,6 +90,9 @@ inline void put(uint32_t& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     }
 }
 
+// A colour whose three channels are alike.
+inline bool is_grey(uint32_t c) { return ch(c, 16) == ch(c, 8) && ch(c, 8) == ch(c, 0); }
+
 // A device coordinate as an int; far-off values (and NaN) are pinned well
 // outside any canvas instead of overflowing the conversion.
 inline int to_px(double v) {
@@ -1034,13 +1037,27 @@ void Canvas::lay_cuts(const Canvas& src, int dx, int dy, int c0, int c1, int r0,
         const size_t w = static_cast<size_t>(x1 - x0), h = static_cast<size_t>(y1 - y0);
         const std::vector<Cut> cuts = resolve(x0, x1);
         Composed& m = src.composed_;
-        m.px.resize(w * h);
+        // A grey light cut into a grey darkness leaves it grey: the same
+        // arithmetic on three equal channels. Such a map is kept as its
+        // levels, a quarter of the bytes to read each time it is laid.
+        const bool grey = is_grey(dark) && std::all_of(src.kept_.begin() + 1, src.kept_.end(), [](const Shape& s) {
+            return is_grey(s.colour) && is_grey(s.rim);
+        });
+        if (grey) m.grey.resize(w * h);
+        else m.px.resize(w * h);
         by_rows(y0, y1, w * h, 1, [&](int first, int last) {
             for (int sy = first; sy < last; ++sy) {
-                uint32_t* row = m.px.data() + static_cast<size_t>(sy - y0) * w;
+                const size_t at = static_cast<size_t>(sy - y0) * w;
                 cut_row(cuts, scale_, dark, x0, x1, sy, [&](int u, int n, const uint32_t* px) {
-                    if (px) std::memcpy(row + (u - x0), px, static_cast<size_t>(n) * 4);
-                    else rows::fill(row + (u - x0), dark, static_cast<size_t>(n));
+                    if (grey) {
+                        uint8_t* to = m.grey.data() + at + (u - x0);
+                        if (!px) std::memset(to, static_cast<int>(dark & 255u), static_cast<size_t>(n));
+                        else for (int i = 0; i < n; ++i) to[i] = static_cast<uint8_t>(px[i]);
+                        return;
+                    }
+                    uint32_t* to = m.px.data() + at + (u - x0);
+                    if (px) std::memcpy(to, px, static_cast<size_t>(n) * 4);
+                    else rows::fill(to, dark, static_cast<size_t>(n));
                 });
             }
         });
@@ -1054,12 +1071,13 @@ void Canvas::lay_cuts(const Canvas& src, int dx, int dy, int c0, int c1, int r0,
     // they made, kept over the box they reach; lights that move are laid as
     // they are cut.
     Composed& made = src.composed_;
-    if (made.px.empty() || made.shapes != src.kept_) {
+    if (!made.made() || made.shapes != src.kept_) {
         made.px = {};
+        made.grey = {};
         made.shapes.clear();
         if (made.last == src.kept_) make_again();
     }
-    if (!made.px.empty()) {
+    if (made.made()) {
         const int w = made.x1 - made.x0;
         by_rows(r0, r1, area, 1, [&](int first, int last) {
             for (int py = first; py < last; ++py) {
@@ -1070,9 +1088,10 @@ void Canvas::lay_cuts(const Canvas& src, int dx, int dy, int c0, int c1, int r0,
                     continue;
                 }
                 const int a = std::clamp(made.x0 + dx, c0, c1), b = std::clamp(made.x1 + dx, a, c1);
-                const uint32_t* map = made.px.data() + static_cast<size_t>(sy - made.y0) * w + (a - dx - made.x0);
+                const size_t at = static_cast<size_t>(sy - made.y0) * w + (a - dx - made.x0);
                 rows::subtract_colour(row + c0, dark, a - c0);
-                rows::subtract(row + a, map, b - a);
+                if (made.grey.empty()) rows::subtract(row + a, made.px.data() + at, b - a);
+                else rows::subtract_grey(row + a, made.grey.data() + at, b - a);
                 rows::subtract_colour(row + b, dark, c1 - b);
             }
         });

@@ -155,7 +155,11 @@ private:
     struct Composed {
         std::vector<Shape> shapes;  // what made `px`
         std::vector<Shape> last;    // the shapes laid the last time
+        // Its pixels; or, where the darkness and every light are grey (and
+        // so every pixel), one byte a pixel, the level of its three channels.
         std::vector<uint32_t> px;
+        std::vector<uint8_t> grey;
+        bool made() const { return !px.empty() || !grey.empty(); }
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box, in device pixels
     };
     mutable Composed composed_;

@@ -52,6 +52,14 @@ constexpr int kPixels = 4;
 
 inline V load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
 inline void store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+// kPixels bytes, each in all four bytes of its pixel.
+inline V grey(const uint8_t* p) {
+    int32_t four;
+    std::memcpy(&four, p, sizeof four);
+    const V b = _mm_cvtsi32_si128(four);
+    const V twice = _mm_unpacklo_epi8(b, b);
+    return _mm_unpacklo_epi16(twice, twice);
+}
 inline V zero() { return _mm_setzero_si128(); }
 inline V all32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
 inline V all16(uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
@@ -107,6 +115,7 @@ bool avx2_here() {
 namespace avx2 {  // pixel_rows_avx2.cpp
 int subtract(uint32_t* dst, const uint32_t* src, int n);
 int subtract_colour(uint32_t* dst, uint32_t rgb, int n);
+int subtract_grey(uint32_t* dst, const uint8_t* level, int n);
 int over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade);
 int gradient(uint32_t* out, const float* nx, int n, float ny2, const float* centre,
              const float* change);
@@ -157,6 +166,20 @@ void subtract_colour(uint32_t* dst, uint32_t rgb, int n) {
         }
     }
     for (; i < n; ++i) dst[i] = subtract_one(dst[i], rgb);
+}
+
+void subtract_grey(uint32_t* dst, const uint8_t* level, int n) {
+    int i = CUBO_ROWS_RUN(subtract_grey, dst, level, n);
+    if (const int m = n - i; m > 0) {
+        Tail d(dst + i, m);
+        uint8_t l[kTail] = {};
+        std::memcpy(l, level + i, static_cast<size_t>(m));
+        if (CUBO_ROWS_RUN(subtract_grey, d.px, l, kTail) == kTail) {
+            d.put(dst + i, m);
+            i = n;
+        }
+    }
+    for (; i < n; ++i) dst[i] = subtract_one(dst[i], level[i] * 0x010101u);
 }
 
 void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {

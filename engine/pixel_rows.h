@@ -12,6 +12,9 @@ namespace eng::rows {
 void subtract(uint32_t* dst, const uint32_t* src, int n);
 // The same with one source colour (0xRRGGBB) for the whole row.
 void subtract_colour(uint32_t* dst, uint32_t rgb, int n);
+// The same with grey source pixels, one byte each: pixel i is taken away as
+// the colour whose three channels are all level[i].
+void subtract_grey(uint32_t* dst, const uint8_t* level, int n);
 // The normal blend of source pixels over opaque destination pixels, each
 // source first tinted (0xRRGGBB; white leaves it) and its alpha faded
 // (0..255; 255 leaves it).

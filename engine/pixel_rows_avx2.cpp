@@ -16,6 +16,14 @@ constexpr int kPixels = 8;
 
 inline V load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
 inline void store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+// kPixels bytes, each in all four bytes of its pixel: both halves hold the
+// eight, and each half's shuffle picks its four.
+inline V grey(const uint8_t* p) {
+    const V both = _mm256_broadcastsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    const V pick = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,  //
+                                    4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    return _mm256_shuffle_epi8(both, pick);
+}
 inline V zero() { return _mm256_setzero_si256(); }
 inline V all32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
 inline V all16(uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
@@ -57,6 +65,7 @@ inline V trunc32(F a) { return _mm256_cvttps_epi32(a); }
 
 int subtract(uint32_t* dst, const uint32_t* src, int n) { return subtract_run(dst, src, n); }
 int subtract_colour(uint32_t* dst, uint32_t rgb, int n) { return subtract_colour_run(dst, rgb, n); }
+int subtract_grey(uint32_t* dst, const uint8_t* level, int n) { return subtract_grey_run(dst, level, n); }
 int over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
     return over_run(dst, src, n, tint, fade);
 }

@@ -18,7 +18,7 @@ inline V div255_lanes(V v) {
 
 // The subtract blend at full strength: the bytes widened to words,
 // multiplied by 255 - s, rounded to 255ths and narrowed again. The alpha
-// bytes meet 255 - 0 = 255, which keeps them.
+// bytes meet 255 - 0 = 255, which keeps them (whatever s's alpha holds).
 inline V subtract_lanes(V d, V s) {
     const V zero = lanes::zero();
     const V inv = lanes::sub8(lanes::all32(0xFFFFFFFFu), lanes::bit_and(s, lanes::all32(0x00FFFFFFu)));
@@ -41,6 +41,13 @@ inline int subtract_run(uint32_t* dst, const uint32_t* src, int n) {
     int i = 0;
     for (; i + lanes::kPixels <= n; i += lanes::kPixels)
         lanes::store(dst + i, subtract_lanes(lanes::load(dst + i), lanes::load(src + i)));
+    return i;
+}
+
+inline int subtract_grey_run(uint32_t* dst, const uint8_t* level, int n) {
+    int i = 0;
+    for (; i + lanes::kPixels <= n; i += lanes::kPixels)
+        lanes::store(dst + i, subtract_lanes(lanes::load(dst + i), lanes::grey(level + i)));
     return i;
 }
 

@@ -80,6 +80,25 @@ TEST_P(BlendRowWidths, SubtractGivesTheBlendOfEveryPairOfValues) {
     const std::vector<uint32_t> was = c.image().px;
     c.fill_rect(0, 0, 37, 5, 0x80C0FF, 1, Blend::Subtract);
     for (size_t i = 0; i < was.size(); ++i) ASSERT_EQ(c.image().px[i], subtracted(was[i], 0x80C0FF));
+
+    // Grey levels, one byte a pixel, on rows of every length: every level
+    // against every channel value, and nothing written past the row.
+    for (const int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 17, 256}) {
+        std::vector<uint8_t> level(static_cast<size_t>(n));
+        std::vector<uint32_t> row(static_cast<size_t>(n) + 1, 0xDEADBEEFu);
+        for (uint32_t v = 0; v < 256; ++v) {
+            for (int i = 0; i < n; ++i) {
+                level[static_cast<size_t>(i)] = static_cast<uint8_t>(v + 37 * i);
+                row[static_cast<size_t>(i)] = (rng() & 0xFF000000u) | (v << 16) | ((255 - v) << 8) | ((v * 7) & 255);
+            }
+            const std::vector<uint32_t> old = row;
+            eng::rows::subtract_grey(row.data(), level.data(), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(row[static_cast<size_t>(i)], subtracted(old[static_cast<size_t>(i)], level[static_cast<size_t>(i)] * 0x010101u))
+                    << "n " << n << " at " << i;
+            ASSERT_EQ(row.back(), 0xDEADBEEFu);
+        }
+    }
 }
 
 // Sprites and glyphs over the frame: any alpha, tint and drawing alpha, one
@@ -237,6 +256,7 @@ TEST(BlendRows, AKeptLightMapLaidOverTheFrameIsTheDrawnOneLaid) {
 TEST(BlendRows, LightsLaidStepAfterStepAreTheDrawnMapLaid) {
     struct Light {
         double x, y, size;
+        uint32_t centre = 0xFFFFFF;
     };
     struct Step {
         const char* what;
@@ -247,13 +267,19 @@ TEST(BlendRows, LightsLaidStepAfterStepAreTheDrawnMapLaid) {
     // Sizes no other test cuts, so the first step meets no stamp.
     const std::vector<Light> still = {{30, 20, 37.5}, {45, 26, 37.5}, {45, 26, 37.5}, {80, 40, 21.25},
                                       {-4, 50, 37.5}, {70, 10, 3.3}};
-    std::vector<Light> moved = still;
+    std::vector<Light> moved = still, tinted = still;
     moved[0].x += 1.0 / 3;
+    tinted[2].centre = 0xFFE0C0;
+    // Lights laid three times alike are laid from the map they made the
+    // second time: a grey one, one of colour, and one with a light of colour.
     const Step steps[] = {
         {"first seen", 0xC0C0C0, still, 0},       {"seen again", 0xC0C0C0, still, 0},
         {"stood still", 0xC0C0C0, still, 0},      {"view shaken", 0xC0C0C0, still, -5},
         {"one light moved", 0xC0C0C0, moved, 0},  {"another darkness", 0x806040, moved, 0},
-        {"black", 0x000000, moved, 0},            {"white", 0xFFFFFF, still, 3},
+        {"that darkness again", 0x806040, moved, 0},   {"that darkness still", 0x806040, moved, 0},
+        {"one light of colour", 0xC0C0C0, tinted, 0},  {"that light again", 0xC0C0C0, tinted, 0},
+        {"that light still", 0xC0C0C0, tinted, 0},     {"black", 0x000000, moved, 0},
+        {"white", 0xFFFFFF, still, 3},
     };
     std::mt19937 rng(23);
     for (double scale : {2.0, 3.0}) {
@@ -265,7 +291,7 @@ TEST(BlendRows, LightsLaidStepAfterStepAreTheDrawnMapLaid) {
                 m.clear(st.darkness, 1);
                 for (const Light& l : st.lights)
                     m.gradient_ellipse(l.x - l.size / 2, l.y - l.size / 2, l.x + l.size / 2, l.y + l.size / 2,
-                                       0xFFFFFF, 0x000000, 1, Blend::Subtract);
+                                       l.centre, 0x000000, 1, Blend::Subtract);
             };
             cut(kept);
             Canvas drawn(100, 60, scale);
