@@ -20,8 +20,10 @@ int default_count();
 // Calls with fewer device pixels than this are drawn on the caller's thread:
 // waking the others would cost more than they save. A whole frame at render
 // scale 2 (640x360) stays on one thread, where it is drawn in well under a
-// millisecond; from scale 4 up its large calls are shared.
-constexpr size_t kMinPixels = size_t{1} << 19;
+// millisecond; from scale 4 up its large calls are shared, down to a
+// backdrop's tile cut off by the frame's edge (a whole one is 768x768 at
+// scale 6; half of one left to the caller's thread was a quarter of its time).
+constexpr size_t kMinPixels = size_t{1} << 18;
 
 // Runs `fn(first, last)` over rows [y0, y1) cut into bands, each band's first
 // row `align` rows apart from y0 times a whole number (so a caller that works
