@@ -256,7 +256,9 @@ void dialog_box::type_line() {
     } else if (dialog_speed > 0) {
         dialog_read_till += dialog_speed;
         const double n = std::clamp(std::floor(dialog_read_till), 0.0, L);
-        dialog_output = eng::text::copy(line, 0, core::whole_or<size_t>(n, 0));
+        // Once typed out the output is the whole line, step after step.
+        if (!(n >= L)) dialog_output = eng::text::copy(line, 0, core::whole_or<size_t>(n, 0));
+        else if (dialog_output != line) dialog_output = line;
         if (play_typing_snd == 1 && dialog_read_till == std::floor(dialog_read_till) &&
             dialog_read_till <= L - 1 && n >= 1 &&
             eng::text::char_at(dialog_output, core::whole_or<size_t>(n, 1) - 1) != " ")

@@ -30,6 +30,11 @@ public:
     // Indices below n, ascending and without `self`, of the instances whose
     // boxes may meet `box`.
     void near(size_t self, const Rect& box, std::vector<uint32_t>& out);
+    // The box of list[i] as taken, while no refresh has found it changed;
+    // nullptr when it was never taken or has changed since.
+    const Rect* taken_box(size_t i) const {
+        return i < n_ && taken_[i] && !listed_[i] ? &boxes_[i] : nullptr;
+    }
 
 private:
     struct Cells {

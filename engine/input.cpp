@@ -25,10 +25,12 @@ struct Button {
     bool went_down = false, went_up = false;  // since the last latch
     bool held = false, pressed = false, released = false;  // this step
 
-    void inject(bool d) {
-        if (d == down) return;  // key repeat or a duplicate event
+    // True when the control changed (the state then has something to latch).
+    bool inject(bool d) {
+        if (d == down) return false;  // key repeat or a duplicate event
         down = d;
         (d ? went_down : went_up) = true;
+        return true;
     }
     void latch() {
         held = down;
@@ -56,9 +58,27 @@ struct State {
     bool wheel_up = false, wheel_down = false;
     std::array<Pad, kMaxPads> pads{};
     std::deque<SystemEvent> events;
+    // Nearly every step has no input at all, so the buttons are walked only
+    // when one changed since the latch (`changed`) or some edge of this step
+    // is still set (`edges`). `keys_in_use`: some key is held, pressed or
+    // released this step.
+    bool changed = false, edges = false, keys_in_use = false;
 };
 
 State g;
+
+void inject(Button& b, bool down) {
+    if (b.inject(down)) g.changed = true;
+}
+
+// Each button as the step sees it: latched, or with this step's edges cleared.
+template <class Fn>
+void each_button(Fn&& fn) {
+    for (Button& b : g.keys) fn(b);
+    fn(g.mouse);
+    for (Pad& p : g.pads)
+        for (Button& b : p.buttons) fn(b);
+}
 
 bool valid_pad(int pad) { return pad >= 0 && pad < kMaxPads; }
 constexpr size_t idx(Key k) { return static_cast<size_t>(k); }
@@ -142,6 +162,7 @@ bool key_held(Key k) { return valid(k) && g.keys[idx(k)].held; }
 bool key_pressed(Key k) { return valid(k) && g.keys[idx(k)].pressed; }
 bool key_released(Key k) { return valid(k) && g.keys[idx(k)].released; }
 bool any_key_pressed() {
+    if (!g.edges) return false;
     for (const Button& b : g.keys)
         if (b.pressed) return true;
     return false;
@@ -195,7 +216,7 @@ std::string pad_description(int pad) {
 // --- injection ---
 
 void inject_key(Key k, bool down) {
-    if (valid(k)) g.keys[idx(k)].inject(down);
+    if (valid(k)) inject(g.keys[idx(k)], down);
 }
 
 void inject_mouse_move(double room_x, double room_y) {
@@ -207,7 +228,7 @@ void inject_mouse_move(double room_x, double room_y) {
     g.live_gy = room_y - v.y;
 }
 
-void inject_mouse_button(bool down) { g.mouse.inject(down); }
+void inject_mouse_button(bool down) { inject(g.mouse, down); }
 
 void inject_wheel(int dir) {
     if (dir > 0) ++g.live_wheel_up;
@@ -230,7 +251,7 @@ void inject_pad_disconnect(int pad) {
     Pad& p = g.pads[static_cast<size_t>(pad)];
     if (!p.live_connected) return;
     p.live_connected = false;
-    for (Button& b : p.buttons) b.inject(false);
+    for (Button& b : p.buttons) inject(b, false);
     p.live_axes.fill(0);
     g.events.push_back({SystemEvent::PadLost, pad});
 }
@@ -238,7 +259,7 @@ void inject_pad_disconnect(int pad) {
 void inject_pad_button(int pad, PadButton b, bool down) {
     if (!valid_pad(pad) || !valid(b)) return;
     Pad& p = g.pads[static_cast<size_t>(pad)];
-    if (p.live_connected) p.buttons[idx(b)].inject(down);
+    if (p.live_connected) inject(p.buttons[idx(b)], down);
 }
 
 void inject_pad_axis(int pad, PadAxis a, double value) {
@@ -249,9 +270,29 @@ void inject_pad_axis(int pad, PadAxis a, double value) {
 
 // --- step loop ---
 
+// The last step's edges end; `keys_in_use` is left to the keys still held.
+void clear_edges() {
+    each_button([](Button& b) { b.end_step(); });
+    g.edges = false;
+    g.keys_in_use = false;
+    for (const Button& b : g.keys) g.keys_in_use = g.keys_in_use || b.held;
+}
+
 void begin_step() {
-    for (Button& b : g.keys) b.latch();
-    g.mouse.latch();
+    if (g.changed) {
+        // Some button changed: latch them all, and note what this step holds.
+        bool edges = false, keys = false;
+        each_button([&](Button& b) {
+            b.latch();
+            edges = edges || b.pressed || b.released;
+        });
+        for (const Button& b : g.keys) keys = keys || b.held || b.pressed || b.released;
+        g.changed = false;
+        g.edges = edges;
+        g.keys_in_use = keys;
+    } else if (g.edges) {
+        clear_edges();  // all a latch would do when nothing changed
+    }
     g.mx = g.live_mx;
     g.my = g.live_my;
     g.gx = g.live_gx;
@@ -261,18 +302,16 @@ void begin_step() {
     g.live_wheel_up = g.live_wheel_down = 0;
     for (Pad& p : g.pads) {
         p.connected = p.live_connected;
-        for (Button& b : p.buttons) b.latch();
         p.axes = p.live_axes;
     }
 }
 
 void end_step() {
-    for (Button& b : g.keys) b.end_step();
-    g.mouse.end_step();
     g.wheel_up = g.wheel_down = false;
-    for (Pad& p : g.pads)
-        for (Button& b : p.buttons) b.end_step();
+    if (g.edges) clear_edges();
 }
+
+bool keys_in_use() { return g.keys_in_use; }
 
 bool take_system_event(SystemEvent& out) {
     if (g.events.empty()) return false;

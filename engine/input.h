@@ -59,6 +59,9 @@ bool key_held(Key k);
 bool key_pressed(Key k);   // went down since the previous step
 bool key_released(Key k);  // went up since the previous step
 bool any_key_pressed();
+// False when no key is held, pressed or released this step: the step then
+// has no key events to send.
+bool keys_in_use();
 
 double mouse_x();  // room coordinates
 double mouse_y();

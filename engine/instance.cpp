@@ -74,7 +74,9 @@ Rect Instance::bbox() const {
     if (a < 0) a += 360;
     if (a == 0) return Rect{x + l, y + t, x + r, y + b};
     // Bounding box of the turned rectangle (counter-clockwise, y down).
-    double c = lengthdir_x(1, a), s = -lengthdir_y(1, a);
+    double c, s;
+    lengthdir(1, a, c, s);  // one sine and cosine for both: (c, -s)
+    s = -s;
     double xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
     double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
     for (int i = 0; i < 4; ++i) {

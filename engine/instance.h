@@ -2,7 +2,9 @@
 // The instance every object kind derives from: built-in fields and the event
 // handlers the step loop calls.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 
 #include "engine/assets.h"
@@ -73,6 +75,9 @@ class alignas(64) Instance {
 
 public:
     virtual ~Instance() = default;
+    // An instance's block is kept for the next of its size (instance_blocks.cpp).
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
     virtual const Kind& kind_of() const = 0;
     // A copy of this instance, every field included (its id and creation
     // order too), for the engine's whole-state save. Kinds get it from

@@ -71,6 +71,10 @@ struct Kind {
     Instance* blank() const;
     bool placeable() const { return make || make_member; }
 
+    // Where World::first_of last found this kind's answer among those it
+    // keeps; only a hint, checked before it is used.
+    mutable size_t first_hint = 0;
+
     // True when this kind is `k` or descends from it.
     bool is(const Kind* k) const;
     // Kinds this kind has a collision handler for (inherited from parents too).

@@ -350,14 +350,10 @@ void World::release_surfaces(const Instance& i) {
     surfaces_of_.erase(it);
 }
 
-Instance* World::first_of(const Kind* k) const {
-    // Asked in runs (every spark of a goal asks for the goal), so the place
-    // of the last answer is tried first.
-    if (first_hint_ < firsts_.size() && firsts_[first_hint_].first == k)
-        return firsts_[first_hint_].second;
+Instance* World::look_up_first(const Kind* k) const {
     for (size_t e = 0; e < firsts_.size(); ++e)
         if (firsts_[e].first == k) {
-            first_hint_ = e;
+            k->first_hint = e;
             return firsts_[e].second;
         }
     Instance* found = nullptr;
@@ -366,6 +362,7 @@ Instance* World::first_of(const Kind* k) const {
             found = p;
             break;
         }
+    k->first_hint = firsts_.size();
     firsts_.emplace_back(k, found);
     return found;
 }
@@ -472,7 +469,7 @@ void World::step() {
     Key held[static_cast<int>(Key::Count)], pressed[static_cast<int>(Key::Count)],
         released[static_cast<int>(Key::Count)];
     int nh = 0, np = 0, nr = 0;
-    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+    for (int k = 1; input::keys_in_use() && k < static_cast<int>(Key::Count); ++k) {
         Key key = static_cast<Key>(k);
         if (input::key_held(key)) held[nh++] = key;
         if (input::key_pressed(key)) pressed[np++] = key;
@@ -654,7 +651,10 @@ void World::collision_phase() {
         Instance* i = met[a];
         if (!i->active()) continue;
         const Kind& ki = *i->kind_;
-        broad_.near(a, i->bbox(), near);
+        // Every handler so far was followed by a refresh, so a box taken
+        // and not found changed is the one it has now.
+        const Rect* taken = broad_.taken_box(a);
+        broad_.near(a, taken ? *taken : i->bbox(), near);
         for (size_t k = 0; k < near.size(); ++k) {
             const uint32_t b = near[k];
             Instance* j = met[b];

@@ -162,7 +162,12 @@ public:
     // The first live instance of k or of a kind descending from it, in
     // creation order; nullptr when none. The answers are kept and put right
     // whenever an instance is made, destroyed, activated or deactivated.
-    Instance* first_of(const Kind* k) const;
+    Instance* first_of(const Kind* k) const {
+        // Asked every step, so where the kind's answer stood last is tried first.
+        const size_t h = k->first_hint;
+        if (h < firsts_.size() && firsts_[h].first == k) [[likely]] return firsts_[h].second;
+        return look_up_first(k);
+    }
 
     void deactivate(Instance* i);
     void activate(Instance* i);
@@ -262,7 +267,7 @@ private:
     int iterating_ = 0;
     bool swept_away_ = false;  // an instance waits to be removed by `sweep`
     mutable std::vector<std::pair<const Kind*, Instance*>> firsts_;  // see first_of
-    mutable size_t first_hint_ = 0;  // where first_of found its last answer
+    Instance* look_up_first(const Kind* k) const;
     void forget_first(const Instance* i);  // i is no longer the first of anything
 
     int room_ = -1;

@@ -364,14 +364,17 @@ void goal_spark::on_create() {
 void goal_spark::on_step() {
     const goal_spark_member& m = member();
     const cubo_goal* goal = eng::first<cubo_goal>();
-    if (goal) set_motion(eng::point_direction(x, y, goal->x, goal->y), 1);
     alpha -= m.loss;
     xscale = Xsize;
     yscale = Ysize;
     Xsize = std::max(0.0, Xsize - m.loss);
     Ysize = std::max(0.0, Ysize - m.loss);
     const bool home = goal && std::abs(x - goal->x) <= 2 && std::abs(y - goal->y) <= 2;
-    if (alpha < 0 || home) eng::destroy(this);
+    if (alpha < 0 || home) {
+        eng::destroy(this);
+        return;  // gone before it moves: its heading would never be used
+    }
+    if (goal) move_towards(goal->x, goal->y, 1);
 }
 
 void goal_spark::describe(eng::FieldVisitor& f) {

@@ -33,5 +33,6 @@ void add_light(double cx, double cy, double S, double W) {
 }
 
 void cut_light(const eng::Instance& source, double size) {
-    add_light(middle_x(source), middle_y(source), size, size);
+    const middle_point m = middle(source);
+    add_light(m.x, m.y, size, size);
 }

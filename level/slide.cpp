@@ -89,17 +89,14 @@ void hit_wall(eng::Instance& wall) {
     *wall_asks_art.in(wall) = 1;
 }
 
-double middle_x(const eng::Instance& i) {
-    if (!i.has_mask()) return i.x;
+middle_point middle(const eng::Instance& i) {
+    if (!i.has_mask()) return {i.x, i.y};
     const eng::Rect r = i.bbox();
-    return (r.left + r.right) / 2;
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-double middle_y(const eng::Instance& i) {
-    if (!i.has_mask()) return i.y;
-    const eng::Rect r = i.bbox();
-    return (r.top + r.bottom) / 2;
-}
+double middle_x(const eng::Instance& i) { return middle(i).x; }
+double middle_y(const eng::Instance& i) { return middle(i).y; }
 
 void count_leave_transport(double& on_transport, double& leave_transport,
                            double& leave_transport_timer, double leave_transport_time) {

@@ -51,6 +51,11 @@ void hit_wall(eng::Instance& wall);
 // light, its trail and its shots start.
 double middle_x(const eng::Instance& i);
 double middle_y(const eng::Instance& i);
+// Both, from one look at the box.
+struct middle_point {
+    double x, y;
+};
+middle_point middle(const eng::Instance& i);
 
 // True when the instance overlaps a cubo_goal where it stands.
 bool overlaps_goal(const eng::Instance& i);

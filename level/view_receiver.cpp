@@ -40,8 +40,7 @@ void view_receiver::start_in_version_view() {
     }
 }
 
-void view_receiver::take_view() {
-    if (Resize != 1) return;
+void view_receiver::serve_view() {
     if (clamps_own_view()) HD = clamp_view(HD);
     apply_view();
     Resize = 0;

@@ -48,13 +48,18 @@ protected:
     // The starting view of the cubes and the key: the look of view 0, then
     // that of view 1 or 2 when Version_QZ of CoreData asks for it.
     void start_in_version_view();
-    // Serves a Resize request, in the receiver's step.
-    void take_view();
+    // Serves a Resize request, in the receiver's step (nearly every step has none).
+    void take_view() {
+        if (Resize == 1) serve_view();
+    }
     // Applies the look of HD. A receiver that does not clamp itself gets HD
     // as it stands and leaves its look when HD is outside 0 to 2.
     virtual void apply_view() = 0;
     virtual void view_pushed() {}
     virtual bool clamps_own_view() const { return true; }
+
+private:
+    void serve_view();
 };
 
 // The order in which the switch serves its receivers.

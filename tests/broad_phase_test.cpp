@@ -75,6 +75,13 @@ TEST(BroadPhase, NeverLeavesOutAPairThatMeets) {
         grid.refresh(list);
         std::vector<uint32_t> near;
         for (size_t a = 0; a < list.size(); ++a) {
+            // A box still offered as taken is the one the instance has now.
+            if (const eng::Rect* t = grid.taken_box(a)) {
+                const eng::Rect now = list[a]->bbox();
+                ASSERT_TRUE(t->left == now.left && t->top == now.top && t->right == now.right &&
+                            t->bottom == now.bottom)
+                    << "round " << round << ": " << a << " moved but its box was kept";
+            }
             grid.near(a, list[a]->bbox(), near);
             ASSERT_TRUE(std::is_sorted(near.begin(), near.end()));
             ASSERT_EQ(std::adjacent_find(near.begin(), near.end()), near.end());

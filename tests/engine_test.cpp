@@ -1,7 +1,12 @@
 // The step loop, instances, motion and collision, rooms and scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/room_parse.h"
@@ -105,6 +110,27 @@ public:
 };
 ENGINE_KIND(test_keeper, eng::Instance)
 
+// Kinds of four sizes, the last too large for a kept block.
+template <size_t N>
+struct test_payload {
+    std::array<int, N> v{};
+    bool holds(int id) const {
+        return std::all_of(v.begin(), v.end(), [id](int x) { return x == id; });
+    }
+};
+#define TEST_SIZED_KIND(T, N)                    \
+    class T : public eng::Instance {             \
+        ENGINE_KIND_DECL(T)                      \
+    public:                                      \
+        test_payload<N> payload;                 \
+    };                                           \
+    ENGINE_KIND(T, eng::Instance)
+TEST_SIZED_KIND(test_sized_1, 1)
+TEST_SIZED_KIND(test_sized_40, 40)
+TEST_SIZED_KIND(test_sized_700, 700)
+TEST_SIZED_KIND(test_sized_1500, 1500)
+#undef TEST_SIZED_KIND
+
 using cubo_test::room;
 
 class EngineTest : public ::testing::Test {
@@ -125,11 +151,19 @@ TEST_F(EngineTest, EventsRunInTheStepOrder) {
     eng::world().step();
     EXPECT_EQ(g_log, (std::vector<std::string>{"a:begin", "a:alarm3", "a:held Space", "a:press Space",
                                                 "a:step", "a:end", "a:draw", "a:gui"}));
+    // A step with no input at all still tells of the key held.
+    g_log.clear();
+    eng::world().step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:begin", "a:held Space", "a:step", "a:end",
+                                                "a:draw", "a:gui"}));
     g_log.clear();
     eng::input::inject_key(eng::Key::Space, false);
     eng::world().step();
     EXPECT_EQ(g_log, (std::vector<std::string>{"a:begin", "a:release Space", "a:step", "a:end",
                                                 "a:draw", "a:gui"}));
+    g_log.clear();
+    eng::world().step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:begin", "a:step", "a:end", "a:draw", "a:gui"}));
 }
 
 TEST_F(EngineTest, RoomStartComesAfterEveryPlacedInstanceIsCreated) {
@@ -184,6 +218,84 @@ INSTANTIATE_TEST_SUITE_P(Cells, StrictOverlap,
                          ::testing::Values(OverlapCase{0, false}, OverlapCase{1, true},
                                            OverlapCase{23, true}, OverlapCase{24, false},
                                            OverlapCase{0.5, true}));
+
+TEST_F(EngineTest, AFreedInstanceLeavesNothingInTheOnesMadeAfterIt) {
+    eng::world().add_room(room("R"));
+    eng::world().start();
+    // Each instance's payload holds its id; any block shared by two live
+    // instances, or handed out unaligned or unwiped, shows.
+    struct Sized {
+        const eng::Kind& kind;
+        bool (*holds)(eng::Instance&, int);
+        void (*fill)(eng::Instance&, int);
+    };
+    auto sized = [](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        return Sized{T::kind(),
+                     [](eng::Instance& i, int id) { return static_cast<T&>(i).payload.holds(id); },
+                     [](eng::Instance& i, int id) { static_cast<T&>(i).payload.v.fill(id); }};
+    };
+    const Sized kinds[] = {sized(static_cast<test_sized_1*>(nullptr)),
+                           sized(static_cast<test_sized_40*>(nullptr)),
+                           sized(static_cast<test_sized_700*>(nullptr)),
+                           sized(static_cast<test_sized_1500*>(nullptr))};
+    std::vector<std::pair<eng::Instance*, const Sized*>> live;
+    for (int round = 0; round < 8; ++round) {
+        for (int k = 0; k < 40; ++k) {
+            const Sized& s = kinds[(k * 7 + round) % 4];
+            eng::Instance* p = eng::world().create(s.kind, 0, 0);
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
+            ASSERT_TRUE(s.holds(*p, 0)) << "round " << round << ": made over an old one";
+            s.fill(*p, p->id);
+            live.emplace_back(p, &s);
+        }
+        std::vector<std::pair<eng::Instance*, const Sized*>> kept;
+        for (size_t k = 0; k < live.size(); ++k) {
+            if (k % 2 == static_cast<size_t>(round % 2)) eng::destroy(live[k].first);
+            else kept.push_back(live[k]);
+        }
+        eng::world().sweep();
+        live = kept;
+        for (const auto& [p, s] : live) ASSERT_TRUE(s->holds(*p, p->id)) << "round " << round;
+    }
+}
+
+TEST_F(EngineTest, ATurnedBoxBoundsItsTurnedCorners) {
+    eng::world().add_room(room("R"));
+    eng::world().start();
+    auto* m = eng::create<test_mover>(100, 50);
+    static const eng::Sprite* bar = [] {  // 4 x 30, turning about (1, 5)
+        eng::Sprite sp = *cell();
+        sp.name = "test_bar4x30";
+        sp.w = 4;
+        sp.h = 30;
+        sp.xorigin = 1;
+        sp.yorigin = 5;
+        sp.mask_right = 4;
+        sp.mask_bottom = 30;
+        return eng::assets::add_sprite(sp);
+    }();
+    m->sprite = bar;
+    m->xscale = 2;
+    for (double angle : {0.0, 30.0, 90.0, 135.0, -60.0, 390.0, 720.0}) {
+        m->angle = angle;
+        // The corners turned counter-clockwise on a screen whose y points down.
+        const double r = angle * M_PI / 180, c = std::cos(r), s = std::sin(r);
+        double lo_x = 1e9, hi_x = -1e9, lo_y = 1e9, hi_y = -1e9;
+        for (double cx : {-2.0, 6.0})
+            for (double cy : {-5.0, 25.0}) {
+                lo_x = std::min(lo_x, cx * c + cy * s);
+                hi_x = std::max(hi_x, cx * c + cy * s);
+                lo_y = std::min(lo_y, -cx * s + cy * c);
+                hi_y = std::max(hi_y, -cx * s + cy * c);
+            }
+        const eng::Rect b = m->bbox();
+        EXPECT_NEAR(b.left, 100 + lo_x, 1e-9) << angle;
+        EXPECT_NEAR(b.right, 100 + hi_x, 1e-9) << angle;
+        EXPECT_NEAR(b.top, 50 + lo_y, 1e-9) << angle;
+        EXPECT_NEAR(b.bottom, 50 + hi_y, 1e-9) << angle;
+    }
+}
 
 TEST_F(EngineTest, AMoverIsPutBackBeforeItsHandlerWhenTheOtherIsSolid) {
     eng::world().add_room(room("R"));

@@ -447,6 +447,44 @@ TEST_F(InputTest, EdgesAreLatchedPerStep) {
     }
 }
 
+TEST_F(InputTest, QuietStepsKeepWhatIsHeldAndForgetTheEdges) {
+    using eng::Key;
+    using eng::PadButton;
+    input::inject_pad_connect(0);
+    input::inject_key(Key::Z, true);
+    step();
+    EXPECT_TRUE(input::key_pressed(Key::Z));
+    EXPECT_TRUE(input::keys_in_use());
+    // A step begun again without its end: the press is over, the key still held.
+    input::begin_step();
+    EXPECT_FALSE(input::key_pressed(Key::Z));
+    EXPECT_TRUE(input::key_held(Key::Z));
+    EXPECT_TRUE(input::keys_in_use());
+    // Only a pad button changes: the key stays held, with no edge of its own.
+    input::inject_pad_button(0, PadButton::A, true);
+    step();
+    EXPECT_TRUE(input::pad_pressed(0, PadButton::A));
+    EXPECT_TRUE(input::key_held(Key::Z));
+    EXPECT_FALSE(input::key_pressed(Key::Z));
+    // The state saved in that step brings its edge back, for that step only.
+    const auto saved = input::save_state();
+    step();
+    EXPECT_FALSE(input::pad_pressed(0, PadButton::A));
+    input::restore_state(*saved);
+    EXPECT_TRUE(input::pad_pressed(0, PadButton::A));
+    step();
+    EXPECT_FALSE(input::pad_pressed(0, PadButton::A));
+    EXPECT_TRUE(input::pad_held(0, PadButton::A));
+    input::inject_key(Key::Z, false);
+    step();
+    EXPECT_TRUE(input::key_released(Key::Z));
+    EXPECT_TRUE(input::keys_in_use());
+    step();
+    EXPECT_FALSE(input::key_released(Key::Z));
+    EXPECT_FALSE(input::keys_in_use()) << "only a pad button is held";
+    EXPECT_TRUE(input::pad_held(0, PadButton::A));
+}
+
 TEST_F(InputTest, WheelAndAnyKeyLastOneStep) {
     input::inject_wheel(1);
     input::inject_key(eng::Key::Q, true);
