@@ -58,6 +58,7 @@ void BroadPhase::build(const std::vector<Instance*>& list, size_t n, size_t move
     listed_.assign(n, 0);
     anywhere_.clear();
     entries_.clear();
+    entry_boxes_.clear();
     if (seen_.size() < n) seen_.resize(n, 0);
     start_.assign(static_cast<size_t>(nx_) * ny_ + 1, 0);
 
@@ -76,6 +77,7 @@ void BroadPhase::build(const std::vector<Instance*>& list, size_t n, size_t move
         taken_[i] = 1;
         if (!grid) {  // one cell: every box in creation order
             entries_.push_back(static_cast<uint32_t>(i));
+            entry_boxes_.push_back(boxes_[i]);
             continue;
         }
         Cells& c = cells_[i];
@@ -90,14 +92,18 @@ void BroadPhase::build(const std::vector<Instance*>& list, size_t n, size_t move
     // Counted, then placed: each cell's indices end up in creation order.
     for (size_t k = 1; k < start_.size(); ++k) start_[k] += start_[k - 1];
     entries_.resize(start_.back());
+    entry_boxes_.resize(start_.back());
     std::vector<uint32_t>& fill = scratch_;
     fill.assign(start_.begin(), start_.end() - 1);
     for (size_t i = 0; i < n; ++i) {
         if (!taken_[i]) continue;
         const Cells& c = cells_[i];
         for (int cy = c.y0; cy <= c.y1; ++cy)
-            for (int cx = c.x0; cx <= c.x1; ++cx)
-                entries_[fill[static_cast<size_t>(cy) * nx_ + cx]++] = static_cast<uint32_t>(i);
+            for (int cx = c.x0; cx <= c.x1; ++cx) {
+                const uint32_t at = fill[static_cast<size_t>(cy) * nx_ + cx]++;
+                entries_[at] = static_cast<uint32_t>(i);
+                entry_boxes_[at] = boxes_[i];
+            }
     }
 }
 
@@ -138,8 +144,7 @@ void BroadPhase::near(size_t self, const Rect& box, std::vector<uint32_t>& out) 
             const size_t cell = static_cast<size_t>(cy) * nx_ + cx;
             for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
                 // Boxes that do not overlap never meet, whatever their shapes.
-                const uint32_t e = entries_[k];
-                if (boxes_[e].overlaps(box)) add(e, out);
+                if (entry_boxes_[k].overlaps(box)) add(entries_[k], out);
             }
         }
     for (uint32_t i : anywhere_) add(i, out);

@@ -52,6 +52,7 @@ private:
     std::vector<uint8_t> wanted_;     // 0: never given by a look-up
     std::vector<uint32_t> start_;     // per cell, into entries_ (nx*ny + 1)
     std::vector<uint32_t> entries_;   // indices, cell by cell
+    std::vector<Rect> entry_boxes_;   // each entry's box, read in order by a look-up
     std::vector<uint32_t> anywhere_;  // boxes that fit no cell, and those changed since taken
     std::vector<uint8_t> listed_;     // 1: the index is in anywhere_
     std::vector<uint32_t> seen_;      // per index, the look-up that last gave it

@@ -56,11 +56,6 @@ void Instance::move_towards(double px, double py, double spd) {
     set_motion(point_direction(x, y, px, py), spd);
 }
 
-bool Instance::has_mask() const {
-    const Sprite* m = mask ? mask : sprite;
-    return m && m->mask_right > m->mask_left && m->mask_bottom > m->mask_top;
-}
-
 Rect Instance::bbox() const {
     const Sprite* m = mask ? mask : sprite;
     if (!m) return Rect{x, y, x, y};

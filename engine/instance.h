@@ -132,7 +132,10 @@ public:
 
     // Collision rectangle in room coordinates (empty when there is no mask).
     Rect bbox() const;
-    bool has_mask() const;
+    bool has_mask() const {
+        const Sprite* m = mask ? mask : sprite;
+        return m && m->mask_right > m->mask_left && m->mask_bottom > m->mask_top;
+    }
     // Shape tests every query and collision uses. Edges that only touch do not
     // overlap; a point on the right or bottom edge of a box is outside it.
     bool covers(double px, double py) const;

@@ -937,50 +937,19 @@ double snap(double v, double grid) {
     return std::nearbyint(v / grid) * grid;  // the default rounding: ties to even
 }
 
-double point_direction(double x1, double y1, double x2, double y2) {
-    double dx = x2 - x1, dy = y2 - y1;
-    if (dx == 0 && dy == 0) return 0;
-    if (dy == 0) return dx > 0 ? 0 : 180;
-    if (dx == 0) return dy < 0 ? 90 : 270;
-    double d = std::atan2(-dy, dx) * 180.0 / M_PI;
-    return d < 0 ? d + 360 : d;
-}
-
 double point_distance(double x1, double y1, double x2, double y2) {
     return std::hypot(x2 - x1, y2 - y1);
 }
 
-namespace {
-// Exact values on the axes, so sliding along a grid never drifts.
-void unit(double dir, double& c, double& s) {
-    // fmod gives back a direction already in range as it is.
-    double a = dir >= 0 && dir < 360 ? dir : std::fmod(dir, 360.0);
-    if (a < 0) a += 360;
-    if (a == 0) { c = 1; s = 0; return; }
-    if (a == 90) { c = 0; s = 1; return; }
-    if (a == 180) { c = -1; s = 0; return; }
-    if (a == 270) { c = 0; s = -1; return; }
-    double r = a * M_PI / 180.0;
-    c = std::cos(r);
-    s = std::sin(r);
-}
-}  // namespace
-
 double lengthdir_x(double len, double dir) {
     double c, s;
-    unit(dir, c, s);
+    detail::unit_vector(dir, c, s);
     return len * c;
 }
 double lengthdir_y(double len, double dir) {
     double c, s;
-    unit(dir, c, s);
+    detail::unit_vector(dir, c, s);
     return -len * s;
-}
-void lengthdir(double len, double dir, double& dx, double& dy) {
-    double c, s;
-    unit(dir, c, s);
-    dx = len * c;
-    dy = -len * s;
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 // the queries the game's handlers use.
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -439,11 +440,42 @@ void move_contact(Instance& self, double dir, double max_dist, const Kind* k = n
 // Rounds v to the nearest multiple of `grid`, ties to even.
 double snap(double v, double grid);
 // Direction in degrees from (x1,y1) to (x2,y2); 0 for the same point.
-double point_direction(double x1, double y1, double x2, double y2);
+// Inline, as the sparks of a goal ask it of every step.
+inline double point_direction(double x1, double y1, double x2, double y2) {
+    double dx = x2 - x1, dy = y2 - y1;
+    if (dx == 0 && dy == 0) return 0;
+    if (dy == 0) return dx > 0 ? 0 : 180;
+    if (dx == 0) return dy < 0 ? 90 : 270;
+    double d = std::atan2(-dy, dx) * 180.0 / M_PI;
+    return d < 0 ? d + 360 : d;
+}
 double point_distance(double x1, double y1, double x2, double y2);
+
+namespace detail {
+// The cosine and sine of a direction in degrees, exact on the axes, so
+// sliding along a grid never drifts.
+inline void unit_vector(double dir, double& c, double& s) {
+    // fmod gives back a direction already in range as it is.
+    double a = dir >= 0 && dir < 360 ? dir : std::fmod(dir, 360.0);
+    if (a < 0) a += 360;
+    if (a == 0) { c = 1; s = 0; return; }
+    if (a == 90) { c = 0; s = 1; return; }
+    if (a == 180) { c = -1; s = 0; return; }
+    if (a == 270) { c = 0; s = -1; return; }
+    double r = a * M_PI / 180.0;
+    c = std::cos(r);
+    s = std::sin(r);
+}
+}  // namespace detail
+
 double lengthdir_x(double len, double dir);
 double lengthdir_y(double len, double dir);
 // Both at once: (lengthdir_x, lengthdir_y).
-void lengthdir(double len, double dir, double& dx, double& dy);
+inline void lengthdir(double len, double dir, double& dx, double& dy) {
+    double c, s;
+    detail::unit_vector(dir, c, s);
+    dx = len * c;
+    dy = -len * s;
+}
 
 }  // namespace eng

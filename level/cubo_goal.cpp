@@ -338,6 +338,9 @@ struct goal_spark_member {
     double alpha_at_start;
     double size_low, size_high;  // each axis, random
     double loss;                 // alpha and size lost a step
+    // The sprite, found by its name at the first spark: a sprite once made
+    // stays for the whole run, and a spark is made every step.
+    mutable const eng::Sprite* found = nullptr;
 };
 
 namespace {
@@ -353,7 +356,8 @@ const goal_spark_member& cubo_goal_shadow_particle::member() const { return kSha
 void goal_spark::on_create() {
     const goal_spark_member& m = member();
     eng::World& w = eng::world();
-    sprite = eng::assets::sprite(m.sprite);
+    if (!m.found) m.found = eng::assets::sprite(m.sprite);
+    sprite = m.found;
     alpha = m.alpha_at_start;
     Xsize = w.random_range(m.size_low, m.size_high);
     Ysize = w.random_range(m.size_low, m.size_high);
