@@ -15,11 +15,14 @@ DrawOrder::DrawOrder() { forget(); }
 void DrawOrder::forget() {
     mark_ = ++g_marks;
     unmarked_ = false;
+    fresh_ = true;
     holes_ = 0;
     handlers_out_ = false;
     lists_.all.clear();
     lists_.draw_end.clear();
     lists_.draw_gui.clear();
+    lists_.drawers.clear();
+    draws_.clear();
 }
 
 void DrawOrder::take_out(const Instance* p) {
@@ -34,10 +37,11 @@ void DrawOrder::drop(const Instance* p) {
     if (p->drawn_by_ == mark_) take_out(p);
 }
 
-const DrawOrder::Lists& DrawOrder::update(const std::vector<Instance*>& list) {
+const DrawOrder::Lists& DrawOrder::update(const std::vector<Instance*>& changed,
+                                          const std::vector<Instance*>& list) {
     if (unmarked_) forget();  // the last frame's lists are a stable sort's, placing nobody
     moved_.clear();
-    for (Instance* p : list) {
+    for (Instance* p : fresh_ ? list : changed) {
         const bool wanted = p->active() && p->visible;
         const bool placed = p->drawn_by_ == mark_;
         if (wanted == placed && (!wanted || p->depth == p->drawn_depth_)) continue;
@@ -47,6 +51,7 @@ const DrawOrder::Lists& DrawOrder::update(const std::vector<Instance*>& list) {
         }
         if (wanted) moved_.push_back(p);
     }
+    fresh_ = false;
     if (moved_.empty() && holes_ == 0) return lists_;
     bool odd = false;
     for (Instance* p : moved_) {
@@ -62,25 +67,52 @@ const DrawOrder::Lists& DrawOrder::update(const std::vector<Instance*>& list) {
         return lists_;
     }
     std::vector<Instance*>& all = lists_.all;
-    if (holes_) all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
+    if (holes_) {
+        size_t kept = 0;
+        for (size_t k = 0; k < all.size(); ++k)
+            if (all[k]) {
+                all[kept] = all[k];
+                draws_[kept++] = draws_[k];
+            }
+        all.resize(kept);
+        draws_.resize(kept);
+    }
     holes_ = 0;
     std::sort(moved_.begin(), moved_.end(), before);
     // Each moved one goes before the first kept one it comes before.
     merged_.clear();
-    auto from = all.begin();
+    merged_draws_.clear();
+    size_t from = 0;
     for (Instance* p : moved_) {
         p->drawn_by_ = mark_;
         p->drawn_depth_ = p->depth;
-        const auto at = std::partition_point(from, all.end(), [p](const Instance* k) { return before(k, p); });
-        merged_.insert(merged_.end(), from, at);
+        const size_t at = static_cast<size_t>(
+            std::partition_point(all.begin() + static_cast<std::ptrdiff_t>(from), all.end(),
+                                 [p](const Instance* k) { return before(k, p); }) -
+            all.begin());
+        merged_.insert(merged_.end(), all.begin() + static_cast<std::ptrdiff_t>(from),
+                       all.begin() + static_cast<std::ptrdiff_t>(at));
+        merged_draws_.insert(merged_draws_.end(), draws_.begin() + static_cast<std::ptrdiff_t>(from),
+                             draws_.begin() + static_cast<std::ptrdiff_t>(at));
         merged_.push_back(p);
+        merged_draws_.push_back((p->handlers_ & DrawHandler) ? 1 : 0);
         from = at;
     }
-    merged_.insert(merged_.end(), from, all.end());
+    merged_.insert(merged_.end(), all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    merged_draws_.insert(merged_draws_.end(), draws_.begin() + static_cast<std::ptrdiff_t>(from),
+                         draws_.end());
     all.swap(merged_);
+    draws_.swap(merged_draws_);
+    list_drawers();
     if (handlers_out_) pick_handlers(lists_);
     handlers_out_ = false;
     return lists_;
+}
+
+void DrawOrder::list_drawers() {
+    lists_.drawers.clear();
+    for (size_t k = 0; k < draws_.size(); ++k)
+        if (draws_[k]) lists_.drawers.push_back(static_cast<uint32_t>(k));
 }
 
 void DrawOrder::pick_handlers(Lists& l) {
@@ -100,6 +132,8 @@ DrawOrder::Lists DrawOrder::once(const std::vector<Instance*>& list) {
     std::stable_sort(l.all.begin(), l.all.end(),
                      [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
     pick_handlers(l);
+    for (size_t k = 0; k < l.all.size(); ++k)
+        if (l.all[k]->handlers_ & DrawHandler) l.drawers.push_back(static_cast<uint32_t>(k));
     return l;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "engine/fields.h"
@@ -139,29 +140,41 @@ private:
     }
 };
 
+// A watched field is visited through a copy, written back (waking its
+// instance) only when the visitor changed it.
+template <class T, Watch W>
+void visit(FieldVisitor& f, std::string_view name, Watched<T, W>& field) {
+    const T was = field;
+    T v = was;
+    f(name, v);
+    if (std::memcmp(&v, &was, sizeof v) != 0) field = v;
+}
+template <class T>
+void visit(FieldVisitor& f, std::string_view name, T& field) { f(name, field); }
+
 // The built-in fields every instance has.
 void builtins(Instance& i, FieldVisitor& f) {
-    f("x", i.x);
-    f("y", i.y);
-    f("xstart", i.xstart);
-    f("ystart", i.ystart);
-    f("xprevious", i.xprevious);
-    f("yprevious", i.yprevious);
-    f("hspeed", i.hspeed);
-    f("vspeed", i.vspeed);
-    f("gravity", i.gravity);
-    f("gravity_direction", i.gravity_direction);
-    f("friction", i.friction);
-    f("depth", i.depth);
-    f("visible", i.visible);
-    f("solid", i.solid);
-    f("persistent", i.persistent);
-    f("frame", i.frame);
-    f("frame_speed", i.frame_speed);
-    f("xscale", i.xscale);
-    f("yscale", i.yscale);
-    f("angle", i.angle);
-    f("alpha", i.alpha);
+    visit(f, "x", i.x);
+    visit(f, "y", i.y);
+    visit(f, "xstart", i.xstart);
+    visit(f, "ystart", i.ystart);
+    visit(f, "xprevious", i.xprevious);
+    visit(f, "yprevious", i.yprevious);
+    visit(f, "hspeed", i.hspeed);
+    visit(f, "vspeed", i.vspeed);
+    visit(f, "gravity", i.gravity);
+    visit(f, "gravity_direction", i.gravity_direction);
+    visit(f, "friction", i.friction);
+    visit(f, "depth", i.depth);
+    visit(f, "visible", i.visible);
+    visit(f, "solid", i.solid);
+    visit(f, "persistent", i.persistent);
+    visit(f, "frame", i.frame);
+    visit(f, "frame_speed", i.frame_speed);
+    visit(f, "xscale", i.xscale);
+    visit(f, "yscale", i.yscale);
+    visit(f, "angle", i.angle);
+    visit(f, "alpha", i.alpha);
 }
 
 }  // namespace
@@ -199,7 +212,8 @@ std::string instance_json(Instance& inst) {
     b.field("sprite", spr);
     std::string msk = inst.mask ? inst.mask->name : "";
     b.field("mask", msk);
-    std::vector<int> alarms(inst.alarm.begin(), inst.alarm.end());
+    const Alarms& alarm = inst.alarm;  // read only: a dump wakes nobody
+    std::vector<int> alarms(alarm.begin(), alarm.end());
     b.field("alarm", alarms);
     bool act = inst.active();
     b.field("active", act);

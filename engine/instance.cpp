@@ -31,7 +31,10 @@ void Instance::set_motion(double dir, double spd) {
     double d = dir >= 0 && dir < 360 ? dir : std::fmod(dir, 360.0);
     if (d < 0) d += 360;
     dir_memory_ = d;
-    lengthdir(spd, d, hspeed, vspeed);
+    double h, v;
+    lengthdir(spd, d, h, v);
+    hspeed = h;
+    vspeed = v;
     remember_speed(spd);
 }
 

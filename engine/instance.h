@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -30,18 +31,77 @@ struct Rect {
 // whose corners touch the middles of the box's sides (a reflector's face).
 enum class MaskShape { Box, Diamond };
 
+class Instance;
+
+// The built-in fields a step's walks over every instance look at. An
+// instance that stands still (no speed, no animation, no alarm counting, its
+// place in the drawing order as it is) is passed over by those walks until
+// one of these is written, which wakes it (World keeps the awake ones).
+enum class Watch : uint8_t {
+    x, y, xprevious, yprevious, hspeed, vspeed, friction, gravity, frame, frame_speed, depth,
+    visible, sprite, alarm
+};
+
+// A watched built-in field: read as a T, and a write that changes it wakes
+// its instance. It lives only inside an instance (it finds its owner by its
+// place there), so it is never copied out: read it into a T
+// (`double v = i.x;`).
+template <class T, Watch F>
+class Watched {
+public:
+    operator T() const { return v_; }
+    T operator->() const
+        requires std::is_pointer_v<T>
+    {
+        return v_;
+    }
+    Watched& operator=(T v) {
+        // Bit for bit: 0 and -0 are different positions for the walks.
+        if (std::memcmp(&v, &v_, sizeof v) != 0) {
+            v_ = v;
+            wake();
+        }
+        return *this;
+    }
+    Watched& operator=(const Watched& o) { return *this = o.v_; }
+    Watched& operator+=(T d) { return *this = v_ + d; }
+    Watched& operator-=(T d) { return *this = v_ - d; }
+    Watched& operator*=(T d) { return *this = v_ * d; }
+    Watched& operator/=(T d) { return *this = v_ / d; }
+    Watched& operator++() { return *this = v_ + 1; }
+    Watched& operator--() { return *this = v_ - 1; }
+    T operator++(int) {
+        const T was = v_;
+        *this = v_ + 1;
+        return was;
+    }
+    T operator--(int) {
+        const T was = v_;
+        *this = v_ - 1;
+        return was;
+    }
+
+private:
+    friend class Instance;
+    friend class World;
+    explicit constexpr Watched(T v) : v_(v) {}
+    Watched(const Watched&) = default;
+    void wake();
+    T v_;
+};
+
 // An instance's alarms, -1 when off. Any access that may write one marks
 // them as maybe counting down, so the step looks at them only then (nearly
 // every instance has none set, nearly always).
 class Alarms {
 public:
     int& operator[](size_t n) {
-        maybe_counting_ = true;
+        mark();
         return v_[n];
     }
     int operator[](size_t n) const { return v_[n]; }
     int* begin() {
-        maybe_counting_ = true;
+        mark();
         return v_.data();
     }
     int* end() { return v_.data() + kAlarms; }
@@ -52,6 +112,7 @@ public:
 
 private:
     friend class World;
+    void mark();  // maybe counting from now on, and its instance awake
     bool maybe_counting_ = false;  // first: it shares a line with the animation's fields
     std::array<int, kAlarms> v_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
@@ -63,8 +124,14 @@ private:
 class alignas(64) Instance {
     friend class World;
     friend class DrawOrder;
+    friend class Alarms;
+    template <class, Watch>
+    friend class Watched;
     bool destroyed_ = false;
     bool active_ = true;
+    // Listed among the world's awake instances (true from its making until
+    // its step finds it still; see Watch).
+    bool awake_ = true;
     bool collides_ = false;             // its kind has collision handlers
     uint32_t handlers_ = EveryHandler;  // its kind's, kept here for the step loop
     const Kind* kind_ = nullptr;        // kind_of(), for the loops over every instance
@@ -89,19 +156,24 @@ public:
     bool is(const Kind* k) const { return kind_of().is(k); }
 
     // --- built-in fields ---
-    double depth = 0;
-    bool visible = true;
+    Watched<double, Watch::depth> depth{0};
+    Watched<bool, Watch::visible> visible{true};
     bool solid = false;
     bool persistent = false;
     int id = 0;
-    double frame = 0;              // image index
-    double x = 0, y = 0;
-    double xprevious = 0, yprevious = 0;  // where it stood before this step's move
-    double hspeed = 0, vspeed = 0;        // the velocity
-    double friction = 0;                  // taken off the speed each step, never below 0
-    double gravity = 0;
-    double frame_speed = 1;        // frames a step
-    const Sprite* sprite = nullptr;
+    Watched<double, Watch::frame> frame{0};  // image index
+    Watched<double, Watch::x> x{0};
+    Watched<double, Watch::y> y{0};
+    // Where it stood before this step's move.
+    Watched<double, Watch::xprevious> xprevious{0};
+    Watched<double, Watch::yprevious> yprevious{0};
+    Watched<double, Watch::hspeed> hspeed{0};  // the velocity
+    Watched<double, Watch::vspeed> vspeed{0};
+    // Taken off the speed each step, never below 0.
+    Watched<double, Watch::friction> friction{0};
+    Watched<double, Watch::gravity> gravity{0};
+    Watched<double, Watch::frame_speed> frame_speed{1};  // frames a step
+    Watched<const Sprite*, Watch::sprite> sprite{nullptr};
     Alarms alarm;
 
 private:
@@ -177,6 +249,11 @@ public:
     virtual void describe(FieldVisitor&) {}
 
 private:
+    // Puts it among the world's awake instances when it is not there.
+    void wake() {
+        if (!awake_) wake_up();
+    }
+    void wake_up();
     double dir_memory_ = 0;  // direction while the speed is 0
     // The speed as last set, valid while the velocity still equals set_h_/set_v_.
     double speed_memory_ = 0, set_h_ = 0, set_v_ = 0;
@@ -184,6 +261,42 @@ private:
     bool mouse_over_ = false;  // the pointer was over it in the previous step
     void remember_speed(double s);
 };
+
+// Where each watched field stands in an instance: a watched field finds the
+// instance it belongs to from its own address. Instance has no virtual base,
+// so every member stands at one offset in every instance.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr size_t watched_offset(Watch f) {
+    switch (f) {
+        case Watch::x: return offsetof(Instance, x);
+        case Watch::y: return offsetof(Instance, y);
+        case Watch::xprevious: return offsetof(Instance, xprevious);
+        case Watch::yprevious: return offsetof(Instance, yprevious);
+        case Watch::hspeed: return offsetof(Instance, hspeed);
+        case Watch::vspeed: return offsetof(Instance, vspeed);
+        case Watch::friction: return offsetof(Instance, friction);
+        case Watch::gravity: return offsetof(Instance, gravity);
+        case Watch::frame: return offsetof(Instance, frame);
+        case Watch::frame_speed: return offsetof(Instance, frame_speed);
+        case Watch::depth: return offsetof(Instance, depth);
+        case Watch::visible: return offsetof(Instance, visible);
+        case Watch::sprite: return offsetof(Instance, sprite);
+        case Watch::alarm: return offsetof(Instance, alarm);
+    }
+    return 0;
+}
+#pragma GCC diagnostic pop
+
+template <class T, Watch F>
+void Watched<T, F>::wake() {
+    reinterpret_cast<Instance*>(reinterpret_cast<char*>(this) - watched_offset(F))->wake();
+}
+
+inline void Alarms::mark() {
+    maybe_counting_ = true;
+    reinterpret_cast<Instance*>(reinterpret_cast<char*>(this) - watched_offset(Watch::alarm))->wake();
+}
 
 // A handler that T or a kind it derives from declares has its bit; one left
 // as the instance's own is the same member of Instance.

@@ -90,6 +90,7 @@ void World::restore_state(const Saved& s) {
         count_held(*p, 1);
         list_handlers(p);
     }
+    wake_all();  // the copies carry the marks of the run they were taken from
     next_id_ = s.next_id;
     next_order_ = s.next_order;
     room_ = s.room;

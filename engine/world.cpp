@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "engine/audio.h"
 #include "engine/draw.h"
@@ -254,6 +255,8 @@ Instance* World::create(const Kind& k, double x, double y,
     p->y = p->ystart = p->yprevious = y;
     list_.push_back(p);
     by_id_[p->id] = p;
+    p->awake_ = true;
+    awake_.push_back(p);  // the newest: its place is the last
     // The newest instance comes last, so it is the first of its kinds only
     // where there was none.
     for (auto& [kind, inst] : firsts_)
@@ -314,7 +317,11 @@ void World::sweep() {
     for (size_t h = 0; h < kHandlerLists; ++h)
         if (lists & (1u << h))
             std::erase_if(handling_[h], [](const Instance* p) { return p->destroyed_; });
-    if (!gone.empty()) std::erase_if(meetable_, [](const Instance* p) { return p->destroyed_; });
+    if (!gone.empty()) {
+        std::erase_if(meetable_, [](const Instance* p) { return p->destroyed_; });
+        std::erase_if(awake_, [](const Instance* p) { return p->destroyed_; });
+        std::erase_if(woken_, [](const Instance* p) { return p->destroyed_; });
+    }
     for (Instance* p : gone) {
         draw_order_.drop(p);
         by_id_.erase(p->id);
@@ -374,11 +381,13 @@ void World::forget_first(const Instance* i) {
 void World::deactivate(Instance* i) {
     if (!i) return;
     i->active_ = false;
+    i->wake();
     forget_first(i);
 }
 void World::activate(Instance* i) {
     if (!i) return;
     i->active_ = true;
+    i->wake();
     // It may stand before the first of any of its kinds.
     std::erase_if(firsts_, [i](const auto& e) { return i->is(e.first); });
 }
@@ -387,27 +396,42 @@ void World::deactivate_all_except(std::initializer_list<const Kind*> keep) {
     for (Instance* p : list_) {
         bool kept = false;
         for (const Kind* k : keep) kept = kept || p->is(k);
-        if (!kept) p->active_ = false;
+        if (!kept) {
+            p->active_ = false;
+            p->wake();
+        }
     }
 }
 void World::activate_all() {
     firsts_.clear();
-    for (Instance* p : list_) p->active_ = true;
+    for (Instance* p : list_) {
+        p->active_ = true;
+        p->wake();
+    }
 }
 void World::deactivate_all(const Instance* except) {
     firsts_.clear();
     for (Instance* p : list_)
-        if (p != except) p->active_ = false;
+        if (p != except) {
+            p->active_ = false;
+            p->wake();
+        }
 }
 void World::deactivate_kind(const Kind* k) {
     firsts_.clear();
     for (Instance* p : list_)
-        if (p->is(k)) p->active_ = false;
+        if (p->is(k)) {
+            p->active_ = false;
+            p->wake();
+        }
 }
 void World::activate_kind(const Kind* k) {
     firsts_.clear();
     for (Instance* p : list_)
-        if (p->is(k)) p->active_ = true;
+        if (p->is(k)) {
+            p->active_ = true;
+            p->wake();
+        }
 }
 
 // ---------------------------------------------------------------- random
@@ -528,18 +552,79 @@ void World::mouse_phase() {
     });
 }
 
+void World::wake_all() {
+    woken_.clear();
+    awake_.assign(list_.begin(), list_.end());
+    for (Instance* p : list_) p->awake_ = true;
+}
+
+void Instance::wake_up() {
+    awake_ = true;
+    world().woken_.push_back(this);
+}
+
+size_t World::gather_woken(const Instance* before) {
+    if (woken_.empty()) return 0;
+    auto older = [](const Instance* a, const Instance* b) { return a->order_ < b->order_; };
+    std::sort(woken_.begin(), woken_.end(), older);
+    const size_t n = before ? static_cast<size_t>(std::lower_bound(woken_.begin(), woken_.end(),
+                                                                   before, older) -
+                                                  woken_.begin())
+                            : 0;
+    awake_scratch_.clear();
+    std::merge(awake_.begin(), awake_.end(), woken_.begin(), woken_.end(),
+               std::back_inserter(awake_scratch_), older);
+    awake_.swap(awake_scratch_);
+    woken_.clear();
+    return n;
+}
+
+template <class F>
+void World::walk_awake(F&& f) {
+    gather_woken();
+    size_t end = awake_.size();  // those made during the walk come after
+    for (size_t k = 0; k < end; ++k) {
+        Instance* p = awake_[k];
+        f(*p);
+        if (!woken_.empty()) {
+            end += woken_.size();
+            k += gather_woken(p);
+        }
+    }
+}
+
+namespace {
+bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+}  // namespace
+
+bool World::still(const Instance& i) const {
+    if (i.destroyed_ || !draw_order_.placed_as_is(i)) return false;
+    if (!i.active_) return true;  // nothing looks at it until it is woken again
+    if (i.alarm.maybe_counting_) return false;
+    // The next move would leave it where it stands, and the next animation
+    // its image as it is.
+    const double x = i.x.v_, y = i.y.v_, h = i.hspeed.v_, v = i.vspeed.v_;
+    if (!same_bits(i.xprevious.v_, x) || !same_bits(i.yprevious.v_, y) || !same_bits(x + h, x) ||
+        !same_bits(y + v, y) || i.gravity.v_ != 0 || (i.friction.v_ != 0 && (h != 0 || v != 0)))
+        return false;
+    const double next = i.frame.v_ + i.frame_speed.v_;
+    if (next >= 0 && next < 1 && same_bits(next, i.frame.v_)) return true;
+    // No image to animate, or one standing on a frame it has. The sprite
+    // is watched too, so its count holds while it sleeps.
+    const int nf = i.frame_count();
+    return nf <= 0 || (same_bits(next, i.frame.v_) && next >= 0 && next < nf);
+}
+
 void World::alarm_phase() {
     // As each_live, with the instance marked as acting only when one of its
-    // alarms goes off: nearly always none counts.
+    // alarms goes off: nearly always none counts, and only an awake one can.
     ++iterating_;
-    const size_t count = list_.size();
-    for (size_t k = 0; k < count; ++k) {
-        Instance& i = *list_[k];
-        if (!i.alarm.maybe_counting_ || !i.active()) continue;
+    walk_awake([this](Instance& i) {
+        if (!i.alarm.maybe_counting_ || !i.active()) return;
         std::array<int, kAlarms>& alarm = i.alarm.v_;
         if (!alarm_counting(alarm)) {
             i.alarm.maybe_counting_ = false;  // until one is written
-            continue;
+            return;
         }
         Acting as(*this, &i);
         for (int n = 0; n < kAlarms; ++n) {
@@ -549,41 +634,59 @@ void World::alarm_phase() {
                 if (!i.active()) break;
             }
         }
-    }
+    });
     --iterating_;
     sweep();
 }
 
 void World::motion_phase() {
     // No handler runs here, so nothing comes or goes while the list is walked.
-    for (Instance* p : list_) {
-        if (!p->active()) continue;
-        Instance& i = *p;
-        // Friction first: the speed falls toward 0 and stops there.
-        if (i.friction != 0 && (i.hspeed != 0 || i.vspeed != 0)) {
-            double s = i.speed(), d = i.direction();
-            double ns = s > 0 ? std::max(0.0, s - i.friction) : std::min(0.0, s + i.friction);
-            if (ns == 0) {
-                i.hspeed = i.vspeed = 0;
-                i.dir_memory_ = d;
-            } else {
-                i.hspeed *= ns / s;
-                i.vspeed *= ns / s;
-                i.dir_memory_ = d;
-            }
-            i.remember_speed(ns);
+    // Only the awake can move.
+    gather_woken();
+    for (Instance* p : awake_)
+        if (p->active()) move(*p);
+}
+
+void World::let_still_ones_sleep() {
+    size_t kept = 0;
+    for (Instance* p : awake_) {
+        if (still(*p)) {
+            p->awake_ = false;
+            continue;
         }
-        if (i.gravity != 0) {
-            double gx, gy;
-            lengthdir(i.gravity, i.gravity_direction, gx, gy);
-            i.hspeed += gx;
-            i.vspeed += gy;
-        }
-        i.xprevious = i.x;
-        i.yprevious = i.y;
-        i.x += i.hspeed;
-        i.y += i.vspeed;
+        awake_[kept++] = p;
     }
+    awake_.resize(kept);
+}
+
+void World::move(Instance& i) {
+    // Written as they are: it is awake.
+    double& h = i.hspeed.v_;
+    double& v = i.vspeed.v_;
+    // Friction first: the speed falls toward 0 and stops there.
+    if (i.friction.v_ != 0 && (h != 0 || v != 0)) {
+        double s = i.speed(), d = i.direction();
+        double ns = s > 0 ? std::max(0.0, s - i.friction.v_) : std::min(0.0, s + i.friction.v_);
+        if (ns == 0) {
+            h = v = 0;
+            i.dir_memory_ = d;
+        } else {
+            h *= ns / s;
+            v *= ns / s;
+            i.dir_memory_ = d;
+        }
+        i.remember_speed(ns);
+    }
+    if (i.gravity.v_ != 0) {
+        double gx, gy;
+        lengthdir(i.gravity.v_, i.gravity_direction, gx, gy);
+        h += gx;
+        v += gy;
+    }
+    i.xprevious.v_ = i.x.v_;
+    i.yprevious.v_ = i.y.v_;
+    i.x.v_ += h;
+    i.y.v_ += v;
 }
 
 void World::list_meetable() {
@@ -704,30 +807,28 @@ void World::collision_phase() {
 
 void World::animation_phase() {
     // As each_live, with the instance marked as acting only when its
-    // animation's end is told.
+    // animation's end is told. Only the awake can animate.
     ++iterating_;
-    const size_t count = list_.size();
-    for (size_t k = 0; k < count; ++k) {
-        Instance& i = *list_[k];
-        if (!i.active()) continue;
-        const double next = i.frame + i.frame_speed;
+    walk_awake([this](Instance& i) {
+        if (!i.active()) return;
+        double& frame = i.frame.v_;  // written as it is: it is awake
+        const double next = frame + i.frame_speed.v_;
         // A still image on its first frame stays as it is, whatever its
         // sprite (the sum is the frame itself, bit for bit).
-        if (next >= 0 && next < 1 && std::bit_cast<uint64_t>(next) == std::bit_cast<uint64_t>(i.frame))
-            continue;
+        if (next >= 0 && next < 1 && same_bits(next, frame)) return;
         const int nf = i.frame_count();
-        if (nf <= 0) continue;
-        i.frame = next;
+        if (nf <= 0) return;
+        frame = next;
         // Past either end: wrapped into 0..nf, and the end is told once a step.
-        if (i.frame >= nf || i.frame < 0) {
-            i.frame = std::fmod(i.frame, static_cast<double>(nf));
-            if (i.frame < 0) i.frame += nf;
+        if (frame >= nf || frame < 0) {
+            frame = std::fmod(frame, static_cast<double>(nf));
+            if (frame < 0) frame += nf;
             if (i.handlers_ & AnimationEndHandler) {
                 Acting as(*this, &i);
                 i.on_animation_end();
             }
         }
-    }
+    });
     --iterating_;
     sweep();
 }
@@ -778,7 +879,11 @@ void World::draw_phase(bool pixels) {
     // on its own, leaving the lists this one walks alone.
     DrawOrder::Lists nested;
     if (drawing_) nested = DrawOrder::once(list_);
-    const DrawOrder::Lists& order = drawing_ ? nested : draw_order_.update(list_);
+    if (!drawing_) gather_woken();
+    const DrawOrder::Lists& order = drawing_ ? nested : draw_order_.update(awake_, list_);
+    // Every walk of the step is done: those it left as they were sleep
+    // until a write wakes them.
+    if (!drawing_) let_still_ones_sleep();
     const bool outer = !drawing_;
     drawing_ = true;
     // Handlers may make and destroy instances while the frame is drawn.
@@ -787,7 +892,18 @@ void World::draw_phase(bool pixels) {
     // their sprites into it, or on a target that keeps no pixels only mark
     // it as having none.
     Canvas* to = &draw::target();
-    for (Instance* p : order.all) {
+    const std::vector<Instance*>& all = order.all;
+    size_t next_drawer = 0;  // in order.drawers
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (!to->drawing() && to->stale()) {
+            // Such a target stays as it is whatever the others do: on to
+            // the next that has a draw handler of its own.
+            const std::vector<uint32_t>& drawers = order.drawers;
+            while (next_drawer < drawers.size() && drawers[next_drawer] < k) ++next_drawer;
+            if (next_drawer == drawers.size()) break;
+            k = drawers[next_drawer];
+        }
+        Instance* p = all[k];
         if (!p->active()) continue;
         if (p->handlers_ & DrawHandler) {
             Acting as(*this, p);

@@ -78,6 +78,8 @@ struct RoomDef {
 };
 
 class World {
+    friend class Instance;  // a write wakes it (see Watch)
+
 public:
     World();
     ~World();
@@ -256,6 +258,26 @@ private:
     void mouse_phase();
     void draw_phase(bool pixels);
     void draw_backgrounds(Canvas& c, bool foreground);
+    // The instances a write may have changed since the step last found them
+    // still (see Watch), in creation order: the walks of the motion, the
+    // animation, the alarms and the drawing order look only at these. One
+    // made joins at once; one woken waits in `woken_` until the next walk
+    // (or the next handler of a walk) puts it in its place. The motion walk
+    // lets those it finds still go.
+    std::vector<Instance*> awake_;
+    std::vector<Instance*> woken_;  // in no order
+    std::vector<Instance*> awake_scratch_;  // kept for its capacity
+    // Puts the woken ones in their places; returns how many of them now stand
+    // before `before` (nullptr: none asked).
+    size_t gather_woken(const Instance* before = nullptr);
+    bool still(const Instance& i) const;  // the walks would leave it as it is
+    void let_still_ones_sleep();
+    void wake_all();  // after the instances were replaced
+    // One walk over the awake instances present at its start, in creation
+    // order; one a handler of the walk wakes is looked at in its turn.
+    template <class F>
+    void walk_awake(F&& f);
+    void move(Instance& i);  // its friction, gravity and speed
     void apply_settings(Instance& inst, const RoomInstanceDef& d, const RoomDef& room);
 
     std::vector<RoomDef> rooms_;  // the game's rooms: data, not state

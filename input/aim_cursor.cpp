@@ -135,8 +135,8 @@ void aim_with(gamepad_host_level_cursor& c, const pad_reader& pad) {
         }
     }
     const eng::World& w = eng::world();
-    c.x = std::clamp(c.x, 0.0, w.room_width());
-    c.y = std::clamp(c.y, 0.0, w.room_height());
+    c.x = std::clamp<double>(c.x, 0.0, w.room_width());
+    c.y = std::clamp<double>(c.y, 0.0, w.room_height());
 }
 
 void show_every_cursor() {

@@ -112,9 +112,13 @@ void speed_arrow::meet_copycat(copycat_body& cube) { push(cube, cube.Move); }
 void speed_arrow::push(eng::Instance& cube, double& Move) {
     const double dir = push_direction();
     const double dx = eng::lengthdir_x(1, dir), dy = eng::lengthdir_y(1, dir);
-    double& along = member().vertical ? cube.vspeed : cube.hspeed;
-    const double toward = member().vertical ? dy : dx;
-    if (along * toward < 0) along /= 2;
+    const bool vertical = member().vertical;
+    const double along = vertical ? cube.vspeed : cube.hspeed;
+    const double toward = vertical ? dy : dx;
+    if (along * toward < 0) {
+        if (vertical) cube.vspeed /= 2;
+        else cube.hspeed /= 2;
+    }
     if (!wall_at(cube, dx, dy)) {
         pull_toward(cube, dir);
         Move = 1;

@@ -351,8 +351,8 @@ TEST_F(LevelKey, BobsAndKeepsItsView) {
     std::vector<double> ys;
     for (int i = 0; i < 72; ++i) {
         eng::world().step();
-        lo = std::min(lo, key->y);
-        hi = std::max(hi, key->y);
+        lo = std::min<double>(lo, key->y);
+        hi = std::max<double>(hi, key->y);
         ys.push_back(key->y);
     }
     EXPECT_NEAR(hi - y0, 1, 1e-9);

@@ -161,8 +161,8 @@ TEST_F(MenuGame, ArrowsShowWhetherThePageTurnsAndBob) {
     double least = 1e9, most = -1e9;
     for (int i = 0; i < 60; ++i) {
         steps(1);
-        least = std::min(least, a->x);
-        most = std::max(most, a->x);
+        least = std::min<double>(least, a->x);
+        most = std::max<double>(most, a->x);
     }
     EXPECT_DOUBLE_EQ(least, kPreviousX - 1);
     EXPECT_DOUBLE_EQ(most, kPreviousX + 1);

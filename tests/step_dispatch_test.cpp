@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/family.h"
+#include "engine/room_parse.h"
 #include "engine/snapshot.h"
 #include "test_world.h"
 
@@ -399,6 +402,241 @@ TEST_F(StepDispatch, PairsFollowMoversAndWhatTheyMeetAsTheyComeAndGo) {
     ASSERT_TRUE(saved.restore());  // copies, listed again
     steps(2);
     EXPECT_EQ(eng::first<dispatch_bumper>()->hits, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Handlers of every phase that write the watched fields of instances picked
+// at random: themselves, others, ones that have long stood still, some
+// further on in the walk that runs and some behind it. With `keep_awake`,
+// every handler first wakes every instance (each of its writes undone at
+// once), so every walk looks at every instance, as if none ever slept.
+struct Shake {
+    uint32_t seed = 1;
+    bool keep_awake = false;
+    bool calm = false;  // handlers write nothing
+    uint32_t next(uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    }
+} g_shake;
+
+const eng::Sprite* shake_sprite() {
+    static const eng::Sprite* s = cubo_test::white_sprite("dispatch_shake_frames", 4, 3);
+    return s;
+}
+
+void poke(eng::Instance& p) {
+    static const double places[] = {0, -0.0, 12, 5.5};
+    static const double speeds[] = {0, -0.0, 1, -2};
+    static const double frames[] = {0, -0.0, 0.5, 1.5, 3.25};
+    static const double frame_speeds[] = {0, -0.0, 0.25, 1};
+    auto pick = [](const auto& values) { return values[g_shake.next(std::size(values))]; };
+    switch (g_shake.next(15)) {
+        case 0: p.x = pick(places); break;
+        case 1: p.y = pick(places); break;
+        case 2: p.hspeed = pick(speeds); break;
+        case 3: p.vspeed = pick(speeds); break;
+        case 4: p.friction = g_shake.next(2) * 0.5; break;
+        case 5: p.gravity = g_shake.next(2) * 0.25; break;
+        case 6: p.frame = pick(frames); break;
+        case 7: p.frame_speed = pick(frame_speeds); break;
+        case 8: p.depth = g_shake.next(4); break;
+        case 9: p.visible = !p.visible; break;
+        case 10: p.sprite = g_shake.next(2) ? shake_sprite() : nullptr; break;
+        case 11: p.alarm[g_shake.next(3)] = 1 + static_cast<int>(g_shake.next(3)); break;
+        case 12:
+            if (p.active()) eng::world().deactivate(&p);
+            else eng::world().activate(&p);
+            break;
+        case 13: p.xprevious = pick(places); break;
+        default:
+            if (g_shake.next(2)) p.set_motion(90.0 * g_shake.next(4), 1);
+            else p.stop();
+            break;
+    }
+}
+
+void shake(const std::string& where) {
+    g_log.push_back(where);
+    const std::vector<eng::Instance*>& all = eng::world().list();
+    if (g_shake.keep_awake)
+        for (eng::Instance* p : all) {
+            p->visible = !p->visible;
+            p->visible = !p->visible;
+        }
+    if (!g_shake.calm && g_shake.next(3) == 0) poke(*all[g_shake.next(static_cast<uint32_t>(all.size()))]);
+}
+
+class dispatch_shaker : public eng::Instance {
+    ENGINE_KIND_DECL(dispatch_shaker)
+public:
+    dispatch_shaker() { sprite = shake_sprite(); }
+    std::string tag() const { return std::to_string(id); }
+    void on_begin_step() override { shake(tag() + " begin"); }
+    void on_alarm(int n) override { shake(tag() + " alarm" + std::to_string(n)); }
+    void on_step() override { shake(tag() + " step"); }
+    void on_end_step() override { shake(tag() + " end"); }
+    void on_animation_end() override { shake(tag() + " animation end"); }
+    void on_draw() override { shake(tag() + " draw"); }
+};
+ENGINE_KIND(dispatch_shaker, eng::Instance)
+
+// What a step shows: the handlers called, in their order, and every field of
+// every instance after it.
+std::string shaken_step() {
+    g_log.clear();
+    eng::world().step();
+    std::string out;
+    for (const std::string& s : g_log) out += s + "\n";
+    for (eng::Instance* p : eng::world().list()) out += eng::instance_json(*p) + "\n";
+    return out;
+}
+
+// Instances that stand still sleep through the walks of the motion, the
+// animation, the alarms and the drawing order until a write wakes them:
+// writes from any handler of any phase (on themselves or on others, ahead of
+// or behind the walk that runs), from between steps, and a restore must leave
+// every step as it is when every instance is looked at in every walk.
+TEST_F(StepDispatch, StillInstancesWokenByAnyWriteStepAsIfNoneSlept) {
+    std::vector<eng::RoomInstanceDef> defs;
+    for (int n = 0; n < 36; ++n) {
+        const char* kind = n % 9 == 4 ? "dispatch_shaker" : n % 3 == 0 ? "dispatch_drawer" : "dispatch_quiet";
+        defs.push_back({kind, 6.0 * n, 3.0 * (n % 5), {}, n + 1});
+    }
+    auto run = [&](bool keep_awake) {
+        cubo_test::bare_world();
+        g_log.clear();
+        g_shake = Shake{};
+        g_shake.keep_awake = keep_awake;
+        eng::world().add_room(room("R", defs));
+        eng::world().start();
+        // Images standing on a frame they have, so a write to one shows.
+        for (eng::Instance* p : eng::world().list())
+            if (!p->is<dispatch_shaker>()) {
+                p->sprite = shake_sprite();
+                p->frame_speed = 0;
+            }
+        std::vector<std::string> steps;
+        eng::Snapshot saved;
+        for (int s = 0; s < 400; ++s) {
+            // Calm stretches let most of them fall asleep; then they are
+            // shaken from outside, and again from inside.
+            if (s % 50 == 45) {
+                const uint32_t n = g_shake.next(6);
+                for (uint32_t k = 0; k < n; ++k) {
+                    const std::vector<eng::Instance*>& all = eng::world().list();
+                    poke(*all[g_shake.next(static_cast<uint32_t>(all.size()))]);
+                }
+            }
+            if (s % 100 == 40) saved = eng::Snapshot::take_without_pixels();
+            if (s % 100 == 70) {
+                EXPECT_TRUE(saved.restore());
+            }
+            g_shake.calm = s % 50 > 25;
+            steps.push_back(shaken_step());
+        }
+        return steps;
+    };
+    const std::vector<std::string> reference = run(true);
+    const std::vector<std::string> slept = run(false);
+    ASSERT_EQ(reference.size(), slept.size());
+    for (size_t s = 0; s < reference.size(); ++s) ASSERT_EQ(slept[s], reference[s]) << "step " << s + 1;
+}
+
+}  // namespace
+
+namespace {
+
+// Writes, from one of its handlers, to the instances made after and before it.
+class dispatch_writer : public eng::Instance {
+    ENGINE_KIND_DECL(dispatch_writer)
+public:
+    std::function<void()> in_alarm, in_step, in_end_step, in_animation_end;
+    dispatch_writer() {
+        sprite = shake_sprite();
+        frame = 2;  // its animation ends in its first step
+    }
+    void on_alarm(int) override { run(in_alarm); }
+    void on_step() override { run(in_step); }
+    void on_end_step() override { run(in_end_step); }
+    void on_animation_end() override { run(in_animation_end); }
+
+private:
+    static void run(std::function<void()>& f) {
+        if (f) std::exchange(f, nullptr)();
+    }
+};
+ENGINE_KIND(dispatch_writer, eng::Instance)
+
+// A still instance written by another's handler moves, animates, counts and
+// sorts as it would had it never slept: at once when the walk that runs has
+// yet to reach it, from the next step on when it has passed it.
+TEST_F(StepDispatch, AStillInstanceWrittenInAHandlerActsOnTheVeryNextWalk) {
+    struct Case {
+        const char* what;
+        void (*arm)(dispatch_writer& w, eng::Instance& before, eng::Instance& after);
+        double before_x, after_x, before_xprevious, after_xprevious;  // after one step
+        double before_frame, after_frame;
+        int before_alarm, after_alarm;
+    };
+    const Case cases[] = {
+        {"a speed in a step handler",
+         [](dispatch_writer& w, eng::Instance& b, eng::Instance& a) {
+             w.in_step = [&b, &a] { b.hspeed = a.hspeed = 2; };
+         },
+         7, 7, 5, 5, 0, 0, -1, -1},
+        {"a place after the move",
+         [](dispatch_writer& w, eng::Instance& b, eng::Instance& a) {
+             w.in_end_step = [&b, &a] { b.x = a.x = 12; };
+         },
+         12, 12, 5, 5, 0, 0, -1, -1},
+        {"an image speed at an animation's end",
+         [](dispatch_writer& w, eng::Instance& b, eng::Instance& a) {
+             w.in_animation_end = [&b, &a] { b.frame_speed = a.frame_speed = 1; };
+         },
+         5, 5, 5, 5, 0, 1, -1, -1},
+        {"an alarm in an alarm",
+         [](dispatch_writer& w, eng::Instance& b, eng::Instance& a) {
+             w.alarm[0] = 1;
+             w.in_alarm = [&b, &a] { b.alarm[0] = a.alarm[0] = 2; };
+         },
+         5, 5, 5, 5, 0, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        cubo_test::bare_world();
+        eng::world().add_room(room("R", {{"dispatch_quiet", 5, 0, {}, 1},
+                                         {"dispatch_writer", 0, 0, {}, 2},
+                                         {"dispatch_quiet", 5, 0, {}, 3}}));
+        eng::world().start();
+        eng::Instance& before = *eng::world().list()[0];
+        eng::Instance& after = *eng::world().list()[2];
+        for (eng::Instance* p : {&before, &after}) {
+            p->sprite = shake_sprite();
+            p->frame_speed = 0;
+        }
+        auto& w = *eng::first<dispatch_writer>();
+        w.frame_speed = 0;
+        for (int s = 0; s < 3; ++s) eng::world().step();  // the quiet ones fall asleep
+        w.frame_speed = 1;
+        w.frame = 2;
+        c.arm(w, before, after);
+        eng::world().step();
+        EXPECT_EQ(before.x, c.before_x) << c.what;
+        EXPECT_EQ(after.x, c.after_x) << c.what;
+        EXPECT_EQ(before.xprevious, c.before_xprevious) << c.what;
+        EXPECT_EQ(after.xprevious, c.after_xprevious) << c.what;
+        EXPECT_EQ(before.frame, c.before_frame) << c.what;
+        EXPECT_EQ(after.frame, c.after_frame) << c.what;
+        EXPECT_EQ(std::as_const(before).alarm[0], c.before_alarm) << c.what;
+        EXPECT_EQ(std::as_const(after).alarm[0], c.after_alarm) << c.what;
+        // The next step goes on from there as for any awake instance.
+        eng::world().step();
+        EXPECT_EQ(before.xprevious, c.before_x) << c.what;
+        EXPECT_EQ(after.xprevious, c.after_x) << c.what;
+    }
 }
 
 }  // namespace

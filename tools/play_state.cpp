@@ -224,25 +224,27 @@ public:
         eng::Instance& i = i_;
         double xp = i.xprevious, yp = i.yprevious, xs = i.xstart, ys = i.ystart;
         double depth = i.depth, frame = i.frame, tint = i.tint;
+        double x = i.x, y = i.y, hspeed = i.hspeed, vspeed = i.vspeed, gravity = i.gravity;
+        double friction = i.friction, frame_speed = i.frame_speed;
         bool solid = i.solid, visible = i.visible, active = i.active();
         double shape = static_cast<double>(i.mask_shape);
-        field("x", i.x);
-        field("y", i.y);
+        field("x", x);
+        field("y", y);
         field("xprevious", xp);
         field("yprevious", yp);
         field("xstart", xs);
         field("ystart", ys);
-        field("hspeed", i.hspeed);
-        field("vspeed", i.vspeed);
-        field("gravity", i.gravity);
+        field("hspeed", hspeed);
+        field("vspeed", vspeed);
+        field("gravity", gravity);
         // Its direction means nothing while there is no gravity: a cube
         // stopped after a slide keeps the direction it fell in.
         double gravity_direction = i.gravity != 0 ? i.gravity_direction : 0;
         field("gravity_direction", gravity_direction);
-        field("friction", i.friction);
+        field("friction", friction);
         field("depth", depth);
         field("frame", frame);
-        field("frame_speed", i.frame_speed);
+        field("frame_speed", frame_speed);
         field("xscale", i.xscale);
         field("yscale", i.yscale);
         field("angle", i.angle);
@@ -253,7 +255,7 @@ public:
         field("active", active);
         field("mask_shape", shape);
         if (take("alarm")) {
-            for (int a : i.alarm) number(a);
+            for (int a : std::as_const(i.alarm)) number(a);
         }
         if (take("sprite")) art(i.sprite);
         if (take("mask")) art(i.mask);
