@@ -1,7 +1,9 @@
 #include "engine/draw_order.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -21,8 +23,19 @@ void DrawOrder::forget() {
     lists_.all.clear();
     lists_.draw_end.clear();
     lists_.draw_gui.clear();
-    lists_.drawers.clear();
-    draws_.clear();
+    lists_.draws.clear();
+}
+
+size_t DrawOrder::Lists::next_drawer(size_t k) const {
+    const size_t n = draws.size();
+    if constexpr (std::endian::native == std::endian::little)
+        for (; k + 8 <= n; k += 8) {
+            uint64_t w;
+            std::memcpy(&w, &draws[k], sizeof w);
+            if (w) return k + static_cast<size_t>(std::countr_zero(w)) / 8;
+        }
+    while (k < n && !draws[k]) ++k;
+    return k;
 }
 
 void DrawOrder::take_out(const Instance* p) {
@@ -67,17 +80,9 @@ const DrawOrder::Lists& DrawOrder::update(const std::vector<Instance*>& changed,
         return lists_;
     }
     std::vector<Instance*>& all = lists_.all;
-    if (holes_) {
-        size_t kept = 0;
-        for (size_t k = 0; k < all.size(); ++k)
-            if (all[k]) {
-                all[kept] = all[k];
-                draws_[kept++] = draws_[k];
-            }
-        all.resize(kept);
-        draws_.resize(kept);
-    }
+    if (holes_) close_holes();
     holes_ = 0;
+    std::vector<uint8_t>& draws = lists_.draws;
     std::sort(moved_.begin(), moved_.end(), before);
     // Each moved one goes before the first kept one it comes before.
     merged_.clear();
@@ -92,27 +97,43 @@ const DrawOrder::Lists& DrawOrder::update(const std::vector<Instance*>& changed,
             all.begin());
         merged_.insert(merged_.end(), all.begin() + static_cast<std::ptrdiff_t>(from),
                        all.begin() + static_cast<std::ptrdiff_t>(at));
-        merged_draws_.insert(merged_draws_.end(), draws_.begin() + static_cast<std::ptrdiff_t>(from),
-                             draws_.begin() + static_cast<std::ptrdiff_t>(at));
+        merged_draws_.insert(merged_draws_.end(), draws.begin() + static_cast<std::ptrdiff_t>(from),
+                             draws.begin() + static_cast<std::ptrdiff_t>(at));
         merged_.push_back(p);
         merged_draws_.push_back((p->handlers_ & DrawHandler) ? 1 : 0);
         from = at;
     }
     merged_.insert(merged_.end(), all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
-    merged_draws_.insert(merged_draws_.end(), draws_.begin() + static_cast<std::ptrdiff_t>(from),
-                         draws_.end());
+    merged_draws_.insert(merged_draws_.end(), draws.begin() + static_cast<std::ptrdiff_t>(from),
+                         draws.end());
     all.swap(merged_);
-    draws_.swap(merged_draws_);
-    list_drawers();
+    draws.swap(merged_draws_);
     if (handlers_out_) pick_handlers(lists_);
     handlers_out_ = false;
     return lists_;
 }
 
-void DrawOrder::list_drawers() {
-    lists_.drawers.clear();
-    for (size_t k = 0; k < draws_.size(); ++k)
-        if (draws_[k]) lists_.drawers.push_back(static_cast<uint32_t>(k));
+// The few places taken out are closed by moving the stretches between them.
+void DrawOrder::close_holes() {
+    std::vector<Instance*>& all = lists_.all;
+    std::vector<uint8_t>& draws = lists_.draws;
+    const auto hole = [&all](size_t from) {
+        return static_cast<size_t>(std::find(all.begin() + static_cast<std::ptrdiff_t>(from), all.end(),
+                                             nullptr) -
+                                   all.begin());
+    };
+    size_t out = hole(0);
+    for (size_t k = out; k < all.size();) {
+        const size_t from = k + 1, to = hole(from);
+        std::copy(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(to),
+                  all.begin() + static_cast<std::ptrdiff_t>(out));
+        std::copy(draws.begin() + static_cast<std::ptrdiff_t>(from),
+                  draws.begin() + static_cast<std::ptrdiff_t>(to), draws.begin() + static_cast<std::ptrdiff_t>(out));
+        out += to - from;
+        k = to;
+    }
+    all.resize(out);
+    draws.resize(out);
 }
 
 void DrawOrder::pick_handlers(Lists& l) {
@@ -132,8 +153,7 @@ DrawOrder::Lists DrawOrder::once(const std::vector<Instance*>& list) {
     std::stable_sort(l.all.begin(), l.all.end(),
                      [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
     pick_handlers(l);
-    for (size_t k = 0; k < l.all.size(); ++k)
-        if (l.all[k]->handlers_ & DrawHandler) l.drawers.push_back(static_cast<uint32_t>(k));
+    for (const Instance* p : l.all) l.draws.push_back((p->handlers_ & DrawHandler) ? 1 : 0);
     return l;
 }
 

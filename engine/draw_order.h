@@ -17,11 +17,14 @@ public:
     DrawOrder();
     // The live, visible instances of `list` (creation order) in drawing
     // order, with those whose kinds have a draw-end or a GUI handler picked
-    // out in the same order, and the places in `all` of those whose kinds
-    // have a draw handler. Valid until the next call or `drop`.
+    // out in the same order, and beside `all`, place for place, 1 where
+    // the kind has a draw handler. Valid until the next call or `drop`.
     struct Lists {
         std::vector<Instance*> all, draw_end, draw_gui;
-        std::vector<uint32_t> drawers;
+        std::vector<uint8_t> draws;
+        // The first place from `k` on whose kind has a draw handler;
+        // all.size() when there is none.
+        size_t next_drawer(size_t k) const;
     };
     // Only the instances of `changed` may have come, gone or changed depth
     // since the last call: any other stands as `placed_as_is` found it
@@ -48,7 +51,7 @@ private:
         return a->depth != b->depth ? a->depth > b->depth : a->order_ < b->order_;
     }
     static void pick_handlers(Lists& l);
-    void list_drawers();
+    void close_holes();
     void take_out(const Instance* p);
 
     // An instance placed here bears this order's mark and the depth it was
@@ -60,8 +63,7 @@ private:
     size_t holes_ = 0;        // instances taken out of lists_.all, null there
     bool handlers_out_ = false;  // lists_.draw_end or draw_gui hold one taken out
     std::vector<Instance*> moved_, merged_;  // scratch, kept for its capacity
-    // Beside lists_.all, place for place: 1 where the kind has a draw handler.
-    std::vector<uint8_t> draws_, merged_draws_;
+    std::vector<uint8_t> merged_draws_;
     Lists lists_;
 };
 

@@ -893,16 +893,10 @@ void World::draw_phase(bool pixels) {
     // it as having none.
     Canvas* to = &draw::target();
     const std::vector<Instance*>& all = order.all;
-    size_t next_drawer = 0;  // in order.drawers
     for (size_t k = 0; k < all.size(); ++k) {
-        if (!to->drawing() && to->stale()) {
-            // Such a target stays as it is whatever the others do: on to
-            // the next that has a draw handler of its own.
-            const std::vector<uint32_t>& drawers = order.drawers;
-            while (next_drawer < drawers.size() && drawers[next_drawer] < k) ++next_drawer;
-            if (next_drawer == drawers.size()) break;
-            k = drawers[next_drawer];
-        }
+        // Such a target stays as it is whatever the others do: on to the
+        // next that has a draw handler of its own.
+        if (!to->drawing() && to->stale() && (k = order.next_drawer(k)) == all.size()) break;
         Instance* p = all[k];
         if (!p->active()) continue;
         if (p->handlers_ & DrawHandler) {
