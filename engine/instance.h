@@ -108,6 +108,13 @@ public:
     const int* begin() const { return v_.data(); }
     const int* end() const { return v_.data() + kAlarms; }
     static constexpr size_t size() { return kAlarms; }
+    Alarms() = default;
+    Alarms(const Alarms&) = default;
+    Alarms& operator=(const Alarms& o) {
+        v_ = o.v_;
+        mark();
+        return *this;
+    }
     operator const std::array<int, kAlarms>&() const { return v_; }
 
 private:

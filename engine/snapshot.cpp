@@ -1,5 +1,6 @@
 #include "engine/snapshot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
@@ -91,6 +92,9 @@ void World::restore_state(const Saved& s) {
         list_handlers(p);
     }
     wake_all();  // the copies carry the marks of the run they were taken from
+    // Any of them destroyed and not yet swept away is found by looking.
+    doomed_.clear();
+    doomed_listed_ = std::none_of(list_.begin(), list_.end(), [](const Instance* p) { return p->destroyed_; });
     next_id_ = s.next_id;
     next_order_ = s.next_order;
     room_ = s.room;

@@ -173,7 +173,10 @@ void World::do_transition() {
 void World::leave_room(bool everything) {
     if (room_ >= 0) each_live(RoomEndHandler, [](Instance& i) { i.on_room_end(); });
     for (Instance* p : list_)
-        if (everything || !p->persistent) p->destroyed_ = swept_away_ = true;
+        if (everything || !p->persistent) {
+            if (!p->destroyed_) doomed_.push_back(p);
+            p->destroyed_ = swept_away_ = true;
+        }
     firsts_.clear();
     sweep();
 }
@@ -279,6 +282,7 @@ Instance* World::create(const Kind& k, double x, double y,
 void World::destroy(Instance* i) {
     if (!i || i->destroyed_) return;
     i->destroyed_ = swept_away_ = true;  // no further event from here on
+    doomed_.push_back(i);
     forget_first(i);
     Acting as(*this, i);
     i->on_destroy();
@@ -304,19 +308,33 @@ size_t World::live_count() const {
 void World::sweep() {
     if (iterating_ > 0 || !swept_away_) return;
     swept_away_ = false;
-    // Only the lists of the handlers the gone ones had can hold them.
-    uint32_t lists = 0;
-    std::vector<Instance*> gone;
-    auto kept = std::remove_if(list_.begin(), list_.end(), [&](Instance* p) {
-        if (!p->destroyed_) return false;
-        lists |= p->handlers_;
-        gone.push_back(p);
-        return true;
-    });
-    list_.erase(kept, list_.end());
-    for (size_t h = 0; h < kHandlerLists; ++h)
-        if (lists & (1u << h))
-            std::erase_if(handling_[h], [](const Instance* p) { return p->destroyed_; });
+    // The gone ones, in creation order, as the lists hold them.
+    std::vector<Instance*>& gone = gone_;
+    gone.clear();
+    uint32_t lists = 0;  // only the lists of the handlers they had can hold them
+    if (doomed_listed_) {
+        gone.swap(doomed_);
+        std::sort(gone.begin(), gone.end(),
+                  [](const Instance* a, const Instance* b) { return a->order_ < b->order_; });
+        for (const Instance* p : gone) lists |= p->handlers_;
+        take_out_listed(list_, gone, [](const Instance*) { return true; });
+        for (size_t h = 0; h < kHandlerLists; ++h)
+            if (lists & (1u << h))
+                take_out_listed(handling_[h], gone, [h](const Instance* p) { return (p->handlers_ >> h) & 1u; });
+    } else {
+        auto kept = std::remove_if(list_.begin(), list_.end(), [&](Instance* p) {
+            if (!p->destroyed_) return false;
+            lists |= p->handlers_;
+            gone.push_back(p);
+            return true;
+        });
+        list_.erase(kept, list_.end());
+        for (size_t h = 0; h < kHandlerLists; ++h)
+            if (lists & (1u << h))
+                std::erase_if(handling_[h], [](const Instance* p) { return p->destroyed_; });
+        doomed_.clear();
+        doomed_listed_ = true;
+    }
     if (!gone.empty()) {
         std::erase_if(meetable_, [](const Instance* p) { return p->destroyed_; });
         std::erase_if(awake_, [](const Instance* p) { return p->destroyed_; });
@@ -329,6 +347,26 @@ void World::sweep() {
         release_surfaces(*p);
         delete p;
     }
+}
+
+// Takes the gone ones that `holds` says `v` holds out of it: both stand in
+// creation order, so each is looked for from where the last was found, and
+// the stretches between them are moved down.
+template <class Holds>
+void World::take_out_listed(std::vector<Instance*>& v, const std::vector<Instance*>& gone, Holds holds) {
+    size_t out = 0, from = 0;
+    for (Instance* g : gone) {
+        if (!holds(g)) continue;
+        const size_t at = static_cast<size_t>(
+            std::find(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), g) - v.begin());
+        if (at == v.size()) continue;  // not there after all
+        std::copy(v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(at),
+                  v.begin() + static_cast<std::ptrdiff_t>(out));
+        out += at - from;
+        from = at + 1;
+    }
+    std::copy(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), v.begin() + static_cast<std::ptrdiff_t>(out));
+    v.resize(out + (v.size() - from));
 }
 
 void World::count_held(const Instance& i, int by) {

@@ -278,6 +278,14 @@ private:
     template <class F>
     void walk_awake(F&& f);
     void move(Instance& i);  // its friction, gravity and speed
+    // Those destroyed since the last sweep, when every one of them is there
+    // (not after a restore that brought back one destroyed); otherwise the
+    // sweep looks at every instance.
+    std::vector<Instance*> doomed_;
+    bool doomed_listed_ = true;
+    std::vector<Instance*> gone_;  // the sweep's, kept for its capacity
+    template <class Holds>
+    static void take_out_listed(std::vector<Instance*>& v, const std::vector<Instance*>& gone, Holds holds);
     void apply_settings(Instance& inst, const RoomInstanceDef& d, const RoomDef& room);
 
     std::vector<RoomDef> rooms_;  // the game's rooms: data, not state

@@ -179,6 +179,30 @@ TEST_F(StepDispatch, EachPhaseCallsTheKindsThatHandleItInCreationOrder) {
     EXPECT_EQ(g_log, first);
 }
 
+// Those destroyed between steps wait for the next sweep: a snapshot taken
+// then holds them as destroyed, and both its restore and the run it was taken
+// from let them go at once and call nobody for them again.
+TEST_F(StepDispatch, OnesDestroyedBetweenStepsAreSweptAwayAfterARestoreToo) {
+    eng::world().add_room(room("R", {{"dispatch_stepper", 0, 0, {{"tag", "a"}}, 1},
+                                     {"dispatch_stepper", 0, 0, {{"tag", "b"}}, 2},
+                                     {"dispatch_stepper", 0, 0, {{"tag", "c"}}, 3}}));
+    eng::world().start();
+    eng::world().step();
+    for (eng::Instance* p : eng::world().list())
+        if (static_cast<dispatch_stepper*>(p)->tag != "b") eng::destroy(p);
+    const eng::Snapshot saved = eng::Snapshot::take_without_pixels();
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            ASSERT_TRUE(saved.restore());
+        }
+        g_log.clear();
+        eng::world().step();
+        EXPECT_EQ(g_log, (std::vector<std::string>{"b:begin", "b:step"})) << run;
+        ASSERT_EQ(eng::world().list().size(), 1u) << run;
+        EXPECT_EQ(eng::count<dispatch_stepper>(), 1) << run;
+    }
+}
+
 // The reference: live, visible instances in creation order, sorted stably by
 // depth, higher first; a nester's whole frame stands at its place.
 std::vector<std::string> expected_draws(bool nested = false) {
