@@ -92,9 +92,11 @@ void World::restore_state(const Saved& s) {
         list_handlers(p);
     }
     wake_all();  // the copies carry the marks of the run they were taken from
-    // Any of them destroyed and not yet swept away is found by looking.
+    // Any of them destroyed and not yet swept away goes at the next sweep,
+    // as in the run it was taken from; it is found by looking.
     doomed_.clear();
-    doomed_listed_ = std::none_of(list_.begin(), list_.end(), [](const Instance* p) { return p->destroyed_; });
+    swept_away_ = std::any_of(list_.begin(), list_.end(), [](const Instance* p) { return p->destroyed_; });
+    doomed_listed_ = !swept_away_;
     next_id_ = s.next_id;
     next_order_ = s.next_order;
     room_ = s.room;
