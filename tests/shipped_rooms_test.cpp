@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/core_data.h"
 #include "core/rules.h"
+#include "effects/bg_grid.h"
+#include "effects/star_field.h"
+#include "effects/world_bands.h"
 #include "engine/room_parse.h"
+#include "level/world_track.h"
+#include "levelselect/command_line_level.h"
 #include "test_world.h"
 
 namespace {
@@ -93,6 +99,42 @@ TEST(ShippedRooms, LevelsAreMapsOnTheGamesGrid) {
         }
     }
     EXPECT_GE(levels, 9);
+}
+
+// Every level room of the order, the special levels included, builds its
+// scenery when it is entered as the level select enters it: the grid, the
+// backdrop it shows in views 1 and 2, its world's star field, and its world's
+// track faded in from silence to the music gain.
+TEST(ShippedRooms, EveryLevelOfTheOrderMakesItsSceneryAndPlaysItsWorldsTrack) {
+    std::vector<int> levels;
+    {
+        cubo_test::TempDir save;
+        cubo_test::boot_game(save.path());
+        for (const eng::RoomDef& r : eng::world().rooms()) {
+            const bool cutscene = std::any_of(r.instances.begin(), r.instances.end(),
+                                              [](const eng::RoomInstanceDef& d) { return d.kind == "cutscene"; });
+            if (!r.in_order || cutscene || r.name.rfind("Level_", 0) != 0) continue;
+            levels.push_back(std::stoi(r.name.substr(6)));
+        }
+    }
+    ASSERT_GE(levels.size(), 15u);
+    for (int n : levels) {
+        SCOPED_TRACE("Level_" + std::to_string(n));
+        cubo_test::TempDir save;
+        cubo_test::boot_game(save.path());
+        ASSERT_TRUE(enter_level_from_command_line(std::to_string(n), "1"));
+        const CoreData& core = *eng::first<CoreData>();
+        const eng::Sound* track = world_track_sound(world_track(core));
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(track->name, "music_world_0" + std::to_string(world_of_level(n)));
+        EXPECT_EQ(eng::audio::gain(track), 0) << "it starts from silence";
+        cubo_test::steps(150);
+        EXPECT_EQ(eng::count<BG_grid>(), 1);
+        EXPECT_TRUE(eng::world().background(0).visible) << "the backdrop the grid shows";
+        EXPECT_GE(eng::count<field_star>(), 250);
+        EXPECT_TRUE(eng::audio::is_playing(track));
+        EXPECT_EQ(eng::audio::gain(track), core.vol_music_world_01);
+    }
 }
 
 // A wall family member spelt wrong is an unknown kind, and a family's body is
