@@ -52,7 +52,9 @@ void CoreData::on_create() {
     alpha = 0;
 }
 
-void CoreData::on_begin_step() {
+void CoreData::on_begin_step() { serve_updates(); }
+
+void CoreData::serve_updates() {
     if (update_volumes == 1) core::serve_volumes(*this);
     if (update_language == 1) core::serve_language(*this);
 }

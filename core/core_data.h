@@ -32,6 +32,11 @@ public:
     // them and the run's input platform; the load is not part of it.
     void set_creation_values();
 
+    // The volume and language changes asked for, served as each begin step
+    // serves them; a run that enters a room before its first step (`--level`,
+    // `--room`) serves them first, so the saved volumes hold from its start.
+    void serve_updates();
+
     // Calls visit(name, field, save, creation) for every field in the table's
     // order; `creation()` makes the field's creation value.
     template <class Visit>

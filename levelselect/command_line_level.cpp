@@ -7,7 +7,6 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
-#include "core/texts.h"
 #include "engine/runner.h"
 #include "engine/world.h"
 #include "levelselect/level_entry.h"
@@ -36,8 +35,9 @@ void choose_game(CoreData& c, long mode) {
 bool enter_level_from_command_line(const std::string& level, const std::string& mode) {
     CoreData* c = eng::first<CoreData>();
     // The run may go on to another room before any step (`--level`, `--room`):
-    // the texts its screens copy are filled now, as the first step would.
-    if (c && c->update_language == 1) core::serve_language(*c);
+    // the texts its screens copy and the music gains its tracks fade to are
+    // served now, as the first step would.
+    if (c) c->serve_updates();
     if (level.empty() && mode.empty()) return false;
     if (!c) {
         std::fprintf(stderr, "cubo: --level/--mode need the game's state, which this run lacks\n");

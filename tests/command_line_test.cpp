@@ -238,3 +238,30 @@ TEST(CommandLine, ARoomEnteredFromTheCommandLineHasTheChosenGameAndItsWords) {
         EXPECT_NE(back.find("\"btn_text\": [\"back\"]"), std::string::npos) << back;
     }
 }
+
+// The saved music volume holds however the run starts: a level or a room
+// entered before the first step fades its music to the saved gain, not to the
+// full gain a fresh store starts with.
+TEST(CommandLine, ARoomEnteredFromTheCommandLinePlaysItsMusicAtTheSavedVolume) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* music;
+    };
+    const Case cases[] = {
+        {{"--platform", "0", "--level", "1"}, "music_world_01"},
+        {{"--level", "20"}, "music_world_02"},
+        {{"--room", "Title_Screen"}, "music_title_screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.music);
+        TempDir dir;
+        std::ofstream(dir.file("GameSaved_Data")) << "[CoreData_Values]\nmusic_volume=5\n";
+        std::vector<std::string> args = {"--headless", "--steps", "1", "--save-dir", dir.path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string err;
+        ASSERT_EQ(run(args, err), 0) << err;
+        const eng::Sound* music = eng::assets::sound(c.music);
+        EXPECT_TRUE(eng::audio::is_playing(music));
+        EXPECT_EQ(eng::audio::gain_target(music), 0.5);
+    }
+}
