@@ -11,6 +11,9 @@
 
 namespace {
 
+// The start-up sweep may clear what a save cut short left of this file only.
+[[maybe_unused]] const bool kSaveFileNamed = (eng::files::add_saved_name(kSaveFileName), true);
+
 // A saved field of CoreData, as the table states it.
 struct SavedField {
     core::Saved saved;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -88,21 +89,37 @@ int open_temporary(const std::string& path, std::string& tmp) {
     return -1;
 }
 
-// True for a temporary that no running writer owns: the old shared name, or a
-// name whose process has ended.
-bool stale_temporary(std::string_view name) {
-    const size_t at = name.rfind(kTempMark);
-    if (at == std::string_view::npos || at == 0) return false;
-    std::string_view rest = name.substr(at + kTempMark.size());
+std::vector<std::string>& saved_names() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+bool all_digits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// True for a temporary of a save of `target` that no running writer owns: the
+// old shared name, or "<target>.tmp-<pid>-<n>" whose process has ended.
+bool stale_temporary(std::string_view name, std::string_view target) {
+    if (!name.starts_with(target)) return false;
+    name.remove_prefix(target.size());
+    if (!name.starts_with(kTempMark)) return false;
+    std::string_view rest = name.substr(kTempMark.size());
     if (rest.empty()) return true;
     if (rest.front() != '-') return false;
     rest.remove_prefix(1);
     const size_t dash = rest.find('-');
-    if (dash == std::string_view::npos) return false;
+    if (dash == std::string_view::npos || !all_digits(rest.substr(dash + 1))) return false;
     long pid = 0;
     const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
     if (ec != std::errc() || end != rest.data() + dash || pid <= 0) return false;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool stale_temporary(std::string_view name) {
+    for (const std::string& target : saved_names())
+        if (stale_temporary(name, target)) return true;
+    return false;
 }
 
 // Makes the rename itself durable: the folder entry is flushed too.
@@ -244,6 +261,11 @@ bool read_all(const std::string& path, std::string& out) {
 
 void fail_next_rename_for_test() { g_fail_next_rename = true; }
 void before_next_rename_for_test(std::function<void()> fn) { g_before_rename = std::move(fn); }
+
+void add_saved_name(std::string_view name) {
+    std::vector<std::string>& names = saved_names();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+}
 
 void remove_stale_temporaries() {
     const std::string& dir = storage_dir();

@@ -34,8 +34,13 @@ bool write_atomic(const std::string& path, const std::string& data);
 // False, with errno set, when the file cannot be read or is a folder.
 bool read_all(const std::string& path, std::string& out);
 
-// Removes the temporaries that saves interrupted in earlier runs left in the
-// storage folder; those of a game still running there are left alone.
+// The names the game saves under in its storage folder. Only what saves of
+// these names left behind is ever swept away: the folder may be one the player
+// keeps other files in.
+void add_saved_name(std::string_view name);
+// Removes the temporaries that saves of the saved names, interrupted in
+// earlier runs, left in the storage folder; those of a game still running
+// there, and every other file, are left alone.
 void remove_stale_temporaries();
 
 // Test hooks: fail the next atomic write just before its rename, or run `fn`

@@ -183,6 +183,23 @@ TEST(CommandLine, HeadlessRunsSaveIntoAFreshFolderOfTheirOwn) {
     else ::unsetenv("XDG_DATA_HOME");
 }
 
+// --save-dir may name any folder: a run clears only what its own saves left
+// there, never the player's files that merely look like temporaries.
+TEST(CommandLine, ARunInAFolderOfOtherFilesClearsOnlyTheGamesLeftovers) {
+    TempDir dir;
+    const std::string ended = "2147483646";  // above any pid the system hands out
+    for (const std::string& name : {std::string("notes.tmp"), "draft.tmp-" + ended + "-1",
+                                    std::string("GameSaved_Data.tmp"), "GameSaved_Data.tmp-" + ended + "-0"})
+        std::ofstream(dir.file(name)) << "mine";
+    std::string err;
+    ASSERT_EQ(run({"--headless", "--platform", "0", "--steps", "5", "--save-dir", dir.path()}, err), 0)
+        << err;
+    EXPECT_TRUE(fs::exists(dir.file("notes.tmp")));
+    EXPECT_TRUE(fs::exists(dir.file("draft.tmp-" + ended + "-1")));
+    EXPECT_FALSE(fs::exists(dir.file("GameSaved_Data.tmp")));
+    EXPECT_FALSE(fs::exists(dir.file("GameSaved_Data.tmp-" + ended + "-0")));
+}
+
 // A save folder that cannot be searched is said to be so, not silently taken
 // for a folder without a save.
 TEST(CommandLine, AnUnsearchableSaveFolderIsReported) {

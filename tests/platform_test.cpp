@@ -181,20 +181,27 @@ TEST_F(IniTest, TwoGamesSavingIntoOneFolderEachKeepTheirOwnTemporary) {
 }
 
 // What a save cut short by a crash left is removed at the next start; the
-// temporary of a game still running in the folder, and every other file, stay.
+// temporary of a game still running in the folder, and every other file, stay:
+// the save folder may be one the player keeps notes and drafts in.
 TEST_F(IniTest, StaleTemporariesAreRemovedAtStart) {
     const pid_t ended = ::fork();
     if (ended == 0) ::_exit(0);
     ASSERT_GT(ended, 0);
     ::waitpid(ended, nullptr, 0);
+    const std::string gone = std::to_string(ended);
     const std::string running = "GameSaved_Data.tmp-" + std::to_string(::getppid()) + "-3";
-    for (const std::string& name :
-         {std::string("GameSaved_Data"), std::string("GameSaved_Data.tmp"),
-          "GameSaved_Data.tmp-" + std::to_string(ended) + "-0", running, std::string("notes.tmp-x")})
+    const std::vector<std::string> kept = {
+        "GameSaved_Data", running, "notes.tmp", "draft.tmp-" + gone + "-1", "notes.tmp-x",
+        "GameSaved_Data.tmp-" + gone + "-x", "GameSaved_Data.tmp-" + gone,
+        "xGameSaved_Data.tmp", "GameSaved_Data.old.tmp", "GameSaved_Data.tmpfile"};
+    files::add_saved_name("GameSaved_Data");
+    for (const std::string& name : kept) std::ofstream(dir.file(name)) << "x";
+    for (const std::string& name : {std::string("GameSaved_Data.tmp"), "GameSaved_Data.tmp-" + gone + "-0"})
         std::ofstream(dir.file(name)) << "x";
     files::remove_stale_temporaries();
-    EXPECT_EQ(entries(dir.path()),
-              (std::vector<std::string>{"GameSaved_Data", running, "notes.tmp-x"}));
+    std::vector<std::string> want = kept;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(dir.path()), want);
 }
 
 TEST_F(IniTest, FailedSaveKeepsTheOldFileWholeAndLeavesNoTemp) {
