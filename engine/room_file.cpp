@@ -337,6 +337,30 @@ bool load_room_file(World& w, const std::string& path, const std::string& name, 
     return true;
 }
 
+// The characters every map of the folder knows. A folder without the file has
+// none; a file that cannot be read is refused whole, and the maps then know
+// only their own characters (a map that uses one of the others is refused in
+// turn, naming the character).
+bool load_default_legend(World& w, const std::string& dir) {
+    w.set_default_legend({});
+    const std::string path = dir + "/legend.txt";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    std::string text, err;
+    MapLegend legend;
+    if (!files::read_all(path, text)) {
+        std::fprintf(stderr, "%s: cannot be read; the maps know only their own characters\n", path.c_str());
+        return false;
+    }
+    if (!parse_legend(text, path, legend, err)) {
+        std::fprintf(stderr, "%s; default legend refused: the maps know only their own characters\n",
+                     err.c_str());
+        return false;
+    }
+    w.set_default_legend(std::move(legend));
+    return true;
+}
+
 }  // namespace
 
 bool World::load_rooms(const std::string& dir) {
@@ -345,7 +369,7 @@ bool World::load_rooms(const std::string& dir) {
         std::fprintf(stderr, "cubo: %s/order.txt is missing; no rooms\n", dir.c_str());
         return false;
     }
-    bool ok = true;
+    bool ok = load_default_legend(*this, dir);
     std::set<std::string> listed;
     std::string line;
     int ln = 0;

@@ -9,6 +9,8 @@
 //   end
 //
 // The grid's lines are read as they stand: one character a cell, `.` empty.
+// A map knows the default legend's characters (the rooms folder's legend.txt)
+// besides its own legend lines, which change or add to them.
 #include <cmath>
 #include <cstdio>
 
@@ -22,13 +24,7 @@ constexpr char kEmpty = '.';
 constexpr int kMaxCell = 1024;
 constexpr int kMaxFootprint = 9;  // cells a legend's object may span each way
 
-struct LegendEntry {
-    char c = 0;
-    std::string kind;
-    bool centre = false;   // stands at the centre of its cells, not their top-left corner
-    int w = 1, h = 1;      // cells it covers
-    RoomSettings settings;
-};
+using LegendEntry = MapLegendEntry;
 
 struct GridRow {
     std::string cells;
@@ -77,16 +73,13 @@ bool read_head(const std::vector<std::string>& head, double& ox, double& oy, dou
 }
 
 // The legend's own settings (`at`, `cells`) are taken out; the rest are the kind's fields.
-bool read_legend(const std::vector<std::string>& w, const std::vector<LegendEntry>& legend,
-                 LegendEntry& e, std::string& err) {
+bool read_legend(const std::vector<std::string>& w, LegendEntry& e, std::string& err) {
     if (w.size() < 3) { err = "'legend' wants a character and a kind"; return false; }
     if (w[1].size() != 1 || w[1][0] == kEmpty || w[1][0] <= ' ' || w[1][0] > '~') {
         err = "a legend character is one printable character other than '.', not '" + w[1] + "'";
         return false;
     }
     e.c = w[1][0];
-    for (const LegendEntry& o : legend)
-        if (o.c == e.c) { err = std::string("legend character '") + e.c + "' is given twice"; return false; }
     e.kind = w[2];
     RoomSettings all;
     if (!read_settings(w, 3, all, err)) return false;
@@ -116,10 +109,32 @@ bool read_legend(const std::vector<std::string>& w, const std::vector<LegendEntr
     return check_instance(e.kind, e.settings, err);
 }
 
-const LegendEntry* entry_for(const std::vector<LegendEntry>& legend, char c) {
+const LegendEntry* entry_for(const MapLegend& legend, char c) {
     for (const LegendEntry& e : legend)
         if (e.c == c) return &e;
     return nullptr;
+}
+
+// Takes one of the map's own legend lines into its legend. A character the
+// default legend has is changed where it stands, so the creation order stays
+// the default's; a new character follows every default one, in the order the
+// map gives them. `own` holds the characters the map has given so far.
+bool take_own_line(const std::vector<std::string>& w, MapLegend& legend, std::string& own,
+                   std::string& err) {
+    LegendEntry e;
+    if (!read_legend(w, e, err)) return false;
+    if (own.find(e.c) != std::string::npos) {
+        err = std::string("legend character '") + e.c + "' is given twice";
+        return false;
+    }
+    own += e.c;
+    for (LegendEntry& d : legend)
+        if (d.c == e.c) {
+            d = std::move(e);
+            return true;
+        }
+    legend.push_back(std::move(e));
+    return true;
 }
 
 std::string shown(char c) {
@@ -131,7 +146,7 @@ std::string shown(char c) {
 
 // Finds every object's top-left cell, in reading order, and checks that each
 // character stands for a legend entry and that big objects fill their cells.
-bool find_anchors(const std::vector<GridRow>& rows, const std::vector<LegendEntry>& legend,
+bool find_anchors(const std::vector<GridRow>& rows, const MapLegend& legend,
                   std::vector<std::vector<Anchor>>& anchors, RoomProblem& p) {
     const size_t width = rows[0].cells.size();
     for (const GridRow& r : rows)
@@ -173,7 +188,8 @@ bool read_map(const std::vector<std::string>& head, RoomLines& lines, RoomDef& r
     std::string err;
     if (!read_head(head, ox, oy, cell, err)) return p.at(head_line, err);
 
-    std::vector<LegendEntry> legend;
+    MapLegend legend = world().default_legend();
+    std::string own;
     std::string line;
     std::vector<std::string> w;
     for (;;) {
@@ -182,9 +198,7 @@ bool read_map(const std::vector<std::string>& head, RoomLines& lines, RoomDef& r
         if (w.empty()) continue;
         if (w[0] == "grid" && w.size() == 1) break;
         if (w[0] != "legend") return p.at(lines.number(), "a map holds legend lines, then 'grid'");
-        LegendEntry e;
-        if (!read_legend(w, legend, e, err)) return p.at(lines.number(), err);
-        legend.push_back(std::move(e));
+        if (!take_own_line(w, legend, own, err)) return p.at(lines.number(), err);
     }
 
     std::vector<GridRow> rows;
@@ -215,6 +229,29 @@ bool read_map(const std::vector<std::string>& head, RoomLines& lines, RoomDef& r
     }
     room.maps.push_back({ox, oy, cell, static_cast<int>(rows[0].cells.size()),
                          static_cast<int>(rows.size()), head_line});
+    return true;
+}
+
+bool parse_legend(const std::string& text, const std::string& file, MapLegend& out,
+                  std::string& error) {
+    RoomLines lines(text);
+    MapLegend legend;
+    std::string line, err;
+    std::vector<std::string> w;
+    auto fail = [&](const std::string& what) {
+        error = file + ":" + std::to_string(lines.number()) + ": " + what;
+        return false;
+    };
+    while (lines.next(line)) {
+        if (!split_words(line, w, err)) return fail(err);
+        if (w.empty()) continue;
+        if (w[0] != "legend") return fail("a legend file holds legend lines only, not '" + w[0] + "'");
+        LegendEntry e;
+        if (!read_legend(w, e, err)) return fail(err);
+        if (entry_for(legend, e.c)) return fail(std::string("legend character '") + e.c + "' is given twice");
+        legend.push_back(std::move(e));
+    }
+    out = std::move(legend);
     return true;
 }
 

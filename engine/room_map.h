@@ -40,8 +40,10 @@ bool read_settings(const std::vector<std::string>& words, size_t from, RoomSetti
 
 // Reads the map block whose opening line, split into `head`, was the last one
 // taken from `lines`, up to its `end`. Appends the map's instances to
-// room.instances in creation order (legend line by legend line, and each
-// character's cells in reading order) and the map itself to room.maps.
+// room.instances in creation order (legend line by legend line, the world's
+// default legend first with the map's changes in place and its new characters
+// after it, and each character's cells in reading order) and the map itself
+// to room.maps.
 bool read_map(const std::vector<std::string>& head, RoomLines& lines, RoomDef& room,
               RoomProblem& problem);
 

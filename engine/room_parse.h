@@ -29,6 +29,11 @@ bool read_room_number(const std::string& s, double& out, std::string& err);
 // Reads one room file's text; on failure `error` names file, line (and column,
 // inside a map) and problem.
 bool parse_room(const std::string& text, const std::string& file, RoomDef& room, std::string& error);
+// Reads a default legend file: `legend` lines as a map gives them, comments
+// and blank lines; on failure `error` names file, line and problem. The order
+// of its lines is the creation order of every map that uses it.
+bool parse_legend(const std::string& text, const std::string& file, MapLegend& out,
+                  std::string& error);
 // A rule the game sets for its rooms, checked after each room file is read
 // and before it is taken. It names the instance that breaks it (its line and,
 // in a map, its column) and what is wrong, or leaves `what` empty when the room

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/broad_phase.h"
@@ -63,6 +64,19 @@ struct RoomMap {
     int line = 0;         // of its `map` line
 };
 
+// What one character of a map stands for (rooms/FORMAT.md): a kind, where its
+// instance stands in its cells, how many cells it covers and its settings.
+struct MapLegendEntry {
+    char c = 0;
+    std::string kind;
+    bool centre = false;  // stands at the centre of its cells, not their top-left corner
+    int w = 1, h = 1;     // cells it covers
+    std::vector<std::pair<std::string, std::string>> settings;
+};
+// A legend in creation order: the map makes every instance of its first
+// character, then of the second, and so on.
+using MapLegend = std::vector<MapLegendEntry>;
+
 struct RoomDef {
     std::string name;
     std::string file;
@@ -85,10 +99,15 @@ public:
     ~World();
 
     // --- rooms ---
-    // Reads `order.txt` and every room file named there, in that order, then the
+    // Reads the folder's default legend (`legend.txt`, when there is one), then
+    // `order.txt` and every room file named there, in that order, then the
     // folder's other room files, reached only by name. Bad files are refused
     // with their name, line and problem on stderr; returns false when any was.
     bool load_rooms(const std::string& dir);
+    // The characters every map knows without a legend line of its own; each
+    // map's own lines change or add to them (rooms/FORMAT.md).
+    const MapLegend& default_legend() const { return default_legend_; }
+    void set_default_legend(MapLegend legend) { default_legend_ = std::move(legend); }
     void add_room(RoomDef def);  // appended to the order (tests)
     void clear_rooms();
     bool room_exists(std::string_view name) const;
@@ -289,6 +308,7 @@ private:
     void apply_settings(Instance& inst, const RoomInstanceDef& d, const RoomDef& room);
 
     std::vector<RoomDef> rooms_;  // the game's rooms: data, not state
+    MapLegend default_legend_;
     // Every field from here on is part of the whole-state save
     // (World::save_state in engine/snapshot.cpp); a new one goes there too.
     std::vector<Instance*> list_;  // creation order; owned

@@ -75,6 +75,7 @@ protected:
     double player_alone(const std::vector<MapEdit>& edits) {
         std::ofstream(dir.file("order.txt")) << "Intro_Screen\n" << name() << "\n";
         std::ofstream(dir.file("Intro_Screen.room")) << shipped("Intro_Screen");
+        std::ofstream(dir.file("legend.txt")) << read_file(std::string(CUBO_SOURCE_DIR) + "/rooms/legend.txt");
         std::vector<MapEdit> all = {{"YR", '.'}};
         all.insert(all.end(), edits.begin(), edits.end());
         std::ofstream(dir.file(name() + ".room")) << edited_room(shipped(name()), all);

@@ -1,6 +1,8 @@
 // The room loader refuses a level room that breaks the standing rules of
 // level rooms, naming the file, the line (and the column in a map) and the
-// rule; rooms that keep them, and rooms that are no levels, load.
+// rule; rooms that keep them, and rooms that are no levels, load. The maps
+// use the game's default legend, which keeps the rules; a map's own
+// characters come after it and can break them.
 #include <gtest/gtest.h>
 
 #include "engine/room_parse.h"
@@ -25,8 +27,7 @@ TEST_F(LevelRoomRules, ARoomThatBreaksOneIsRefusedNamingItsLineAndTheRule) {
     };
     const Case cases[] = {
         {"a level as it should be",
-         controllers + map_head + "legend G cubo_goal at=centre\nlegend P cubo_player\nlegend # cubo_wall_master\n"
-                                  "grid\n#####\n#P.G#\n#####\nend\n",
+         controllers + map_head + "grid\n#####\n#P.G#\n#####\nend\n",
          ""},
         {"no level_records",
          "instance level_finisher 0 0\ninstance cubo_goal 42 18\ninstance cubo_player 12 12\n",
@@ -37,23 +38,25 @@ TEST_F(LevelRoomRules, ARoomThatBreaksOneIsRefusedNamingItsLineAndTheRule) {
         {"a cube before the goal",
          controllers + "instance cubo_player 12 12\ninstance cubo_goal 42 18\n",
          "Level.room:3: cubo_player comes before the level's cubo_goal (line 4), which must be created first"},
-        {"a copycat of the map before the goal",
-         controllers + map_head + "legend Y cubo_copycat\nlegend G cubo_goal at=centre\ngrid\n.Y.G\nend\n",
-         "Level.room:7:2: cubo_copycat comes before the level's cubo_goal (line 7)"},
+        {"a goal of the map's own after the default's copycat",
+         controllers + map_head + "legend g cubo_goal at=centre\ngrid\n.Y.g\nend\n",
+         "Level.room:6:2: cubo_copycat comes before the level's cubo_goal (line 6)"},
+        {"a map's own lines for the default's characters keep the default's order",
+         controllers + map_head + "legend Y cubo_copycat\nlegend G cubo_goal at=centre\ngrid\n.Y.G\nend\n", ""},
         {"a portal before the goal",
          controllers + "instance portalA 12 12\ninstance cubo_goal 42 18\ninstance portalB 24 12\n",
          "Level.room:3: portalA comes before the level's cubo_goal"},
-        {"a flipper switch before its wall",
-         controllers + map_head + "legend , speed_arrow_flipper_switch_U at=centre\nlegend # cubo_wall_master\n"
-                                  "grid\n.,.\n.#.\nend\n",
-         "Level.room:7:2: speed_arrow_flipper_switch_U comes before the wall it hangs on"},
+        {"a flipper switch of the default's on a wall of the map's own",
+         controllers + map_head + "legend w cubo_wall_master hp=2\ngrid\n.,.\n.w.\nend\n",
+         "Level.room:6:2: speed_arrow_flipper_switch_U comes before the wall it hangs on"},
+        {"the same switch of the map's own after that wall",
+         controllers + map_head + "legend w cubo_wall_master hp=2\nlegend ~ speed_arrow_flipper_switch_U at=centre\n"
+                                  "grid\n.~.\n.w.\nend\n",
+         ""},
         {"a flipper switch with no wall",
          controllers + "instance speed_arrow_flipper_switch_L 18 18\n",
          "Level.room:3: speed_arrow_flipper_switch_L has no wall where it hangs"},
-        {"a flipper switch after its wall",
-         controllers + map_head + "legend # cubo_wall_master\nlegend } speed_arrow_flipper_switch_L at=centre\n"
-                                  "grid\n}#\nend\n",
-         ""},
+        {"a flipper switch after its wall", controllers + map_head + "grid\n}#\nend\n", ""},
         {"a portalA alone",
          controllers + "instance cubo_goal 42 18\ninstance portalA 12 12\n",
          "Level.room:4: portals come in one pair, one portalA and one portalB; this room has 1 portalA and 0 portalB"},

@@ -153,6 +153,10 @@ TEST_F(RoomFile, BadMapsKindsFieldsAndValuesAreRefusedWithTheirPlace) {
 
 void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+struct bad {
+    std::string text, says;
+};
+
 // Numbers that would reach a cast, an allocation or a drawing loop unchecked are
 // refused by the loader with the file and line; the largest sound values pass.
 TEST_F(RoomFile, NumbersBeyondWhatARoomCanHoldRefuseTheRoom) {
@@ -198,6 +202,92 @@ TEST_F(RoomFile, NumbersBeyondWhatARoomCanHoldRefuseTheRoom) {
         EXPECT_EQ(said.rfind(want, 0), 0u) << c.line << ": " << said;
         EXPECT_NE(said.find(c.says), std::string::npos) << c.line << ": " << said;
         EXPECT_NE(said.find("; room refused\n"), std::string::npos) << said;
+    }
+}
+
+// The folder's legend.txt gives the characters every map knows. A map's own
+// line for one of them changes it where it stands, so the creation order stays
+// the default's; a character of the map's own comes after every default one.
+TEST_F(RoomFile, MapsUseTheDefaultLegendWithTheirOwnChangesAndAdditions) {
+    cubo_test::TempDir dir;
+    write(dir.file("order.txt"), "Plain\nChanged\n");
+    write(dir.file("legend.txt"),
+          "# first the pieces, then the markers\n"
+          "legend a room_piece power=1\n"
+          "\n"
+          "legend b room_piece power=2\n"
+          "legend M room_marker at=centre\n");
+    const std::string grid = "grid\nMba\nc.b\nend\n";
+    write(dir.file("Plain.room"), "size 36 24\nmap x=0 y=0 cell=12\nlegend c room_marker\n" + grid);
+    write(dir.file("Changed.room"),
+          "size 36 24\nmap x=0 y=0 cell=12\nlegend c room_piece count=3\nlegend b room_piece power=5 lit=1\n" + grid);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(eng::world().load_rooms(dir.path()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    const std::vector<placed> plain = {
+        {"room_piece", 24, 0, 5, 3, "power=1"},
+        {"room_piece", 12, 0, 5, 2, "power=2"},
+        {"room_piece", 24, 12, 6, 3, "power=2"},
+        {"room_marker", 6, 6, 5, 1, ""},
+        {"room_marker", 0, 12, 6, 1, ""},
+    };
+    EXPECT_EQ(placements(*eng::world().room_def("Plain")), plain);
+    const std::vector<placed> changed = {
+        {"room_piece", 24, 0, 6, 3, "power=1"},
+        {"room_piece", 12, 0, 6, 2, "power=5 lit=1"},  // b in its default place, as the map gives it
+        {"room_piece", 24, 12, 7, 3, "power=5 lit=1"},
+        {"room_marker", 6, 6, 6, 1, ""},
+        {"room_piece", 0, 12, 7, 1, "count=3"},
+    };
+    EXPECT_EQ(placements(*eng::world().room_def("Changed")), changed);
+
+    // A map's own line still stands once, and a character neither legend has is unknown.
+    for (const bad& b : {bad{"map x=0 y=0 cell=12\nlegend b room_marker\nlegend b room_piece\ngrid\nb\nend\n",
+                             "bad.room:3: legend character 'b' is given twice"},
+                         bad{"map x=0 y=0 cell=12\ngrid\nabz\nend\n", "bad.room:3:3: unknown map character 'z'"}}) {
+        eng::RoomDef r;
+        std::string err;
+        EXPECT_FALSE(eng::parse_room(b.text, "bad.room", r, err));
+        EXPECT_EQ(err.rfind(b.says, 0), 0u) << "got: " << err << "\nwanted: " << b.says;
+    }
+}
+
+// A default legend that cannot be read is refused whole with its line and
+// problem; the rooms still load, each map with only its own characters, so a
+// map that leans on the default is refused naming the character.
+TEST_F(RoomFile, ABadDefaultLegendIsRefusedAndTheMapsKeepTheirOwn) {
+    struct bad_default {
+        const char* text;
+        const char* says;
+    };
+    const bad_default cases[] = {
+        {"legend a room_piece\nlegend a room_marker\n", "legend.txt:2: legend character 'a' is given twice"},
+        {"legend a room_piece\n\nlegend b room_pice\n", "legend.txt:3: unknown object kind 'room_pice'"},
+        {"legend a room_piece powr=1\n", "legend.txt:1: kind room_piece has no field 'powr'"},
+        {"map x=0 y=0 cell=12\n", "legend.txt:1: a legend file holds legend lines only, not 'map'"},
+        {"legend ab room_piece\n", "legend.txt:1: a legend character is one printable character"},
+    };
+    for (const bad_default& c : cases) {
+        SCOPED_TRACE(c.text);
+        eng::reset_world();
+        cubo_test::TempDir dir;
+        write(dir.file("order.txt"), "Leans\nOwn\n");
+        write(dir.file("legend.txt"), c.text);
+        write(dir.file("Leans.room"), "size 24 12\nmap x=0 y=0 cell=12\ngrid\n.a\nend\n");
+        write(dir.file("Own.room"), "size 24 12\nmap x=0 y=0 cell=12\nlegend a room_marker\ngrid\n.a\nend\n");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(eng::world().load_rooms(dir.path()));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind(dir.file(c.says), 0), 0u) << said;
+        EXPECT_NE(said.find("default legend refused: the maps know only their own characters\n"), std::string::npos)
+            << said;
+        EXPECT_NE(said.find(dir.file("Leans.room") + ":4:2: unknown map character 'a'; room refused"), std::string::npos)
+            << said;
+        EXPECT_FALSE(eng::world().room_exists("Leans"));
+        ASSERT_TRUE(eng::world().room_exists("Own"));
+        EXPECT_EQ(placements(*eng::world().room_def("Own")), (std::vector<placed>{{"room_marker", 12, 0, 5, 2, ""}}));
+        EXPECT_TRUE(eng::world().default_legend().empty());
     }
 }
 

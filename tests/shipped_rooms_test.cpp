@@ -148,7 +148,7 @@ TEST(ShippedRooms, MisspeltWallsAndFieldsInALevelStopTheLoad) {
     for (const bad& b : {bad{head + "legend 5 cubo_wall_05\n" + grid, "Level.room:3: unknown object kind 'cubo_wall_05'"},
                          bad{head + "legend 2 cubo_wall_02 hpp=1\n" + grid, "Level.room:3: kind cubo_wall_02 has no field 'hpp'"},
                          bad{head + "legend 2 cubo_wall_02 hp=two\n" + grid, "Level.room:3: field 'hp': 'two' is not"},
-                         bad{head + "grid\n#2#\nend\n", "Level.room:4:2: unknown map character '2'"},
+                         bad{head + "grid\n#5#\nend\n", "Level.room:4:2: unknown map character '5'"},
                          bad{"instance cubo_wall_2 52 60\n", "Level.room:1: unknown object kind 'cubo_wall_2'"},
                          bad{head + "legend Y copycat_body\n" + grid,
                              "Level.room:3: object kind 'copycat_body' stands for a family"}}) {
