@@ -29,6 +29,11 @@ double build_platform(double build) {
 
 }  // namespace
 
+CoreData& core_data() {
+    if (CoreData* c = eng::first<CoreData>()) return *c;
+    return *eng::create<CoreData>(0, 0);
+}
+
 void CoreData::set_creation_values() {
     each_field([](std::string_view, auto& field, const core::Saved&, auto creation) {
         field = creation();

@@ -6,6 +6,9 @@
 // every text the screens show. Everything reads and writes these fields by name.
 // The fields themselves, with their creation values and save keys, are the
 // table of core/core_fields.h.
+//
+// Every game has it: the first room places it first, and it lives across
+// rooms. Everyone reaches it through core_data().
 #include <string_view>
 
 #include "core/core_fields.h"
@@ -47,3 +50,8 @@ public:
 #undef CUBO_VISIT_FIELD
     }
 };
+
+// The store. A world that has none yet (a test's bare room) gets one made at
+// the first reach, with the creation values, so no caller ever picks a
+// default of its own.
+CoreData& core_data();

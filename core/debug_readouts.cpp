@@ -26,8 +26,7 @@ const eng::KindName formation_cube{"special_level_cubo"};
 // Hidden while the level select's cursor stands on the highest open level.
 bool hidden_by_level_select() {
     eng::Instance* select = eng::first(level_select);
-    const CoreData* core = eng::first<CoreData>();
-    return select && core && *level_selected.in(*select) == core->number_levels_unlocked;
+    return select && *level_selected.in(*select) == core_data().number_levels_unlocked;
 }
 
 }  // namespace
@@ -52,8 +51,7 @@ void variable_reader::settings() {
 }
 
 void variable_reader::on_create() {
-    const CoreData* core = eng::first<CoreData>();
-    if (!core || core->Debug == 0) {
+    if (core_data().Debug == 0) {
         eng::destroy(this);
         return;
     }
@@ -62,8 +60,8 @@ void variable_reader::on_create() {
 
 void variable_reader::on_step() {
     debug_readout::on_step();
-    if (const CoreData* core = eng::first<CoreData>(); core && core->Debug != 0)
-        dialog_output = eng::text::number(core->current_level);
+    const CoreData& core = core_data();
+    if (core.Debug != 0) dialog_output = eng::text::number(core.current_level);
 }
 
 // ------------------------------------------------------------------ CHECK read-outs
@@ -112,9 +110,9 @@ void check_readout::describe(eng::FieldVisitor& f) {
 }
 
 std::string check_records_readout::build_line() {
-    const CoreData* core = eng::first<CoreData>();
-    const double v = core ? core->*value() : 0;
-    const double minutes = core ? play_minutes(core->time_played) : 0;
+    const CoreData& core = core_data();
+    const double v = core.*value();
+    const double minutes = play_minutes(core.time_played);
     records_string = "VALUE: " + eng::text::number(v);
     number_of_dialog_lines = 1;
     return records_string + " OverAll Time: " + eng::text::number(minutes) + " Minutes";

@@ -165,6 +165,8 @@ void load_game(CoreData& c, std::string_view name) {
     ini.close();
 }
 
+// Only a store that stands is written or read: one made afresh for the call
+// would write its creation values over the player's file.
 bool save_game(std::string_view name) {
     CoreData* c = eng::first<CoreData>();
     return c && save_game(*c, name);

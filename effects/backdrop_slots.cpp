@@ -21,8 +21,7 @@ constexpr double kDrift = -0.25;  // pixels a step, up and to the left
 
 // The slot of the world of the player's progress, or -1 for none.
 int progress_slot() {
-    const CoreData* core = eng::first<CoreData>();
-    const int w = core ? world_of_progress(core->number_levels_unlocked) : 0;
+    const int w = world_of_progress(core_data().number_levels_unlocked);
     return w > 0 ? w : -1;
 }
 

@@ -54,7 +54,6 @@ room_kind room_now() {
     return room_kind::other;
 }
 
-const CoreData* core_data() { return eng::first<CoreData>(); }
 
 // A slot of a world of the bands of ten; none past them.
 void show_world_alone(double level) {
@@ -68,8 +67,7 @@ constexpr double kShownAlpha = 0.125;
 
 void BG_grid::on_create() {
     xscale = yscale = rules::hd_scale;
-    const CoreData* core = core_data();
-    const double level = core ? core->current_level : 0;
+    const double level = core_data().current_level;
     for (const grid_offset& o : kOffsets)
         if (o.level == level) {
             x += o.x;
@@ -82,10 +80,10 @@ void BG_grid::on_create() {
 }
 
 void BG_grid::choose_backdrop(moment when) {
-    const CoreData* core = core_data();
+    const CoreData& core = core_data();
     switch (room_now()) {
         case room_kind::intro: show_backdrop_slot(0, false, false); break;
-        case room_kind::title: show_world_alone(core ? core->number_levels_unlocked : 0); break;
+        case room_kind::title: show_world_alone(core.number_levels_unlocked); break;
         case room_kind::level_select: {
             for (int s = 1; s <= kSceneryWorlds; ++s) show_backdrop_slot(s, false, false);
             const int w = world_number(*world_on_show.in(*eng::first(level_select)));
@@ -98,7 +96,7 @@ void BG_grid::choose_backdrop(moment when) {
             if (when == moment::creation) show_backdrop_slot(0, true, false);
             else eng::world().background(0).visible = true;
             break;
-        case room_kind::cutscene: show_world_alone(core ? core->current_level : 0); break;
+        case room_kind::cutscene: show_world_alone(core.current_level); break;
         case room_kind::other: break;
     }
 }

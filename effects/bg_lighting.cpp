@@ -50,8 +50,7 @@ constexpr double kDepth = -1000000;
 }  // namespace
 
 uint32_t choose_darkness() {
-    const CoreData* core = eng::first<CoreData>();
-    const double level = core ? core->current_level : 0;
+    const double level = core_data().current_level;
     for (const darkness_rule& r : kRules)
         if (holds(r, level)) eng::draw::set_colour(eng::rgb(r.grey, r.grey, r.grey));
     return eng::draw::colour();

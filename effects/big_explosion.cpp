@@ -21,8 +21,7 @@ struct art_set {
 constexpr art_set kClassic{0.5, 0.0065, false}, kHighDefinition{1, 0.06, true};
 
 const art_set* art_set_now() {
-    const CoreData* core = eng::first<CoreData>();
-    const double set = core ? core->Version_QZ : 1;
+    const double set = core_data().Version_QZ;
     if (set == 0) return &kClassic;
     if (set == 1) return &kHighDefinition;
     return nullptr;

@@ -11,8 +11,7 @@ ENGINE_KIND(camera_shake_hard, eng::Instance)
 void camera_shake::on_create() {
     visible = false;
     alpha = 0;
-    const CoreData* core = eng::first<CoreData>();
-    if (core && core->screen_shake_ON == 0) {
+    if (core_data().screen_shake_ON == 0) {
         eng::destroy(this);
         return;
     }

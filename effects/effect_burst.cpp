@@ -36,11 +36,10 @@ ENGINE_FAMILY(effect_burst, eng::Instance, kBursts)
 
 void effect_burst::on_create() {
     const burst_member& m = member();
-    const CoreData* core = eng::first<CoreData>();
     if (m.sound) {
         const eng::Sound* s = eng::assets::sound("snd_explosion");
         eng::audio::play(s, false, 1);
-        eng::audio::set_gain(s, core ? core->vol_snd_explosion : 1);
+        eng::audio::set_gain(s, core_data().vol_snd_explosion);
     }
     spriteimagem = 0;
     burst_side side = m.left;
@@ -49,7 +48,7 @@ void effect_burst::on_create() {
     rotate = side.rotate;
     rot_direction = side.rot_direction;
 
-    HD = core && core->HD == 0 ? 0 : 1;
+    HD = core_data().HD == 0 ? 0 : 1;
     alpha = kStartAlpha;
     wear_art();
     if (HD == 1) {

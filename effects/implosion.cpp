@@ -48,9 +48,8 @@ void implosion_body::on_step() {
         return;
     }
     if (member().depth_by_view) {
-        const CoreData* core = eng::first<CoreData>();
         const double H = eng::world().room_height();
-        depth = core && core->HD == 2 ? -y - 2 : -y + H - 2;
+        depth = core_data().HD == 2 ? -y - 2 : -y + H - 2;
     }
 }
 

@@ -34,7 +34,7 @@ void background_star_creator_music::on_create() {
     visible = false;
     eng::create<BG_grid>(0, 0);
     if (!eng::exists(PlimskScreenObject)) start_music();
-    if (eng::exists<CoreData>()) make_scenery();
+    make_scenery();
     if (alarm[kMenuMusicAlarm] < 0) eng::destroy(this);
 }
 
@@ -44,13 +44,13 @@ void background_star_creator_music::start_music() {
         const eng::Sound* s = world_track_sound(&t);
         if (eng::audio::is_playing(s)) eng::audio::stop(s);
     }
-    const CoreData* core = eng::first<CoreData>();
-    if (const world_track_row* track = core ? world_track(*core) : nullptr) {
+    const CoreData& core = core_data();
+    if (const world_track_row* track = world_track(core)) {
         const eng::Sound* s = world_track_sound(track);
         eng::audio::set_gain(menu_music(), 0, kFadeMs);
         eng::audio::play(s, true);
         eng::audio::set_gain(s, 0);
-        eng::audio::set_gain(s, core::applied_gain(core->*(track->gain)), kFadeMs);
+        eng::audio::set_gain(s, core::applied_gain(core.*(track->gain)), kFadeMs);
     }
     alarm[kMenuMusicAlarm] = kFadeSteps;
 }
@@ -65,7 +65,7 @@ void background_star_creator_music::make_scenery() {
         }
     }
     if (eng::exists<cubo_goal>())
-        make_star_field(world_of_level(eng::first<CoreData>()->current_level));
+        make_star_field(world_of_level(core_data().current_level));
 }
 
 void background_star_creator_music::on_alarm(int n) {

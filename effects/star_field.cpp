@@ -167,8 +167,7 @@ ENGINE_KIND(background_star_creator, eng::Instance)
 void background_star_creator::on_create() {
     visible = false;
     if (eng::exists(version_number))
-        if (const CoreData* core = eng::first<CoreData>())
-            make_star_field(world_of_level(core->number_levels_unlocked));
+        make_star_field(world_of_level(core_data().number_levels_unlocked));
     if (eng::Instance* select = eng::first(level_select))
         make_star_field(world_number(*world_on_show.in(*select)));
     eng::destroy(this);

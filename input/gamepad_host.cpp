@@ -1,6 +1,7 @@
 #include "input/gamepad_host.h"
 
 #include "core/core_data.h"
+#include "core/platform_gate.h"
 #include "core/rules.h"
 #include "engine/world.h"
 #include "input/aim_cursor.h"
@@ -17,14 +18,9 @@ constexpr gamepad_host_member kHosts[] = {
 
 const eng::KindName level_opening_dialog{"level_opening_dialog"};
 
-double platform() {
-    const CoreData* c = eng::first<CoreData>();
-    return c ? c->Game_Platform : static_cast<double>(rules::default_platform);
-}
 
 bool shots_open() {
-    const CoreData* c = eng::first<CoreData>();
-    return c && c->number_levels_unlocked > rules::levels_open_before_shots;
+    return core_data().number_levels_unlocked > rules::levels_open_before_shots;
 }
 
 // One step's run of the rows, for one host and its pad.
@@ -180,7 +176,7 @@ void host_cursor_life_cycle() {
 ENGINE_FAMILY(gamepad_host, eng::Instance, kHosts)
 
 void gamepad_host::on_create() {
-    if (!member().two_halves && platform() == static_cast<double>(rules::Platform::keyboard_mouse)) {
+    if (!member().two_halves && game_platform() == static_cast<double>(rules::Platform::keyboard_mouse)) {
         eng::destroy(this);
         return;
     }
@@ -200,7 +196,7 @@ double* gamepad_host::latch(int which) {
 // with the latch release, and only while the host's pad is plugged in.
 void gamepad_host::on_step() {
     const pad_reader pad(member().pad);
-    const double p = platform();
+    const double p = game_platform();
     unsigned part = on_body;
     if (member().two_halves)
         part = rules::is_platform(p, rules::Platform::keyboard_mouse) ? on_keyboard

@@ -20,8 +20,7 @@
 namespace {
 
 bool shots_open() {
-    const CoreData* c = eng::first<CoreData>();
-    return c && c->number_levels_unlocked > rules::levels_open_before_shots;
+    return core_data().number_levels_unlocked > rules::levels_open_before_shots;
 }
 
 bool latches_free(const gamepad_handler& h) { return h.L2_pressed == 0 && h.R2_pressed == 0; }
@@ -68,8 +67,7 @@ void pad_aim_and_shot(gamepad_handler& h, const pad_reader& pad) {
 // pause froze count as gone, so it neither comes nor goes then.
 void cursor_life_cycle() {
     if (gamepad_host_level_cursor* c = eng::first<gamepad_host_level_cursor>()) {
-        const CoreData* core = eng::first<CoreData>();
-        const bool special = core && rules::is_special_level(core->current_level);
+        const bool special = rules::is_special_level(core_data().current_level);
         if (special ? !eng::exists<special_level_cubo>() : !eng::exists<cubo_player>()) eng::destroy(c);
         return;
     }

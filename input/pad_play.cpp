@@ -88,8 +88,7 @@ void pad_pause_request(const pad_reader& pad) {
 
 // L1 first, then R1: both in one step land where they began (or on 1 from 0).
 void pad_view_mode(const pad_reader& pad) {
-    const CoreData* core = eng::first<CoreData>();
-    if (!core || core->MODE != 1) return;
+    if (core_data().MODE != 1) return;
     for (auto [button, by] : {std::pair{pad_l1, -1.0}, std::pair{pad_r1, 1.0}}) {
         if (!pad.pressed(button)) continue;
         eng::for_each<cubo_player>([by](cubo_player& p) {

@@ -32,19 +32,17 @@ constexpr view_looks kStarLooks{{
 const eng::KindName floating_keys{"floating_key"};
 
 bool on_special_level() {
-    const CoreData* core = eng::first<CoreData>();
-    return core && special_level(*core);
+    return special_level(core_data());
 }
 
 bool no_achievements_here() {
-    const CoreData* core = eng::first<CoreData>();
-    return core && special_level(*core) && core->special_level_achievement_system == 3;
+    const CoreData& core = core_data();
+    return special_level(core) && core.special_level_achievement_system == 3;
 }
 
 bool key_star_held() {
-    CoreData* core = eng::first<CoreData>();
-    if (!core) return false;
-    return core::at_or(stars_of_game(*core), level_in_play(*core), 0, 0) == 1;
+    CoreData& core = core_data();
+    return core::at_or(stars_of_game(core), level_in_play(core), 0, 0) == 1;
 }
 
 void destroy_every_floating_key() {

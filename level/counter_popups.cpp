@@ -10,18 +10,18 @@ ENGINE_KIND(counter_moves_dialog, dialog_box)
 ENGINE_KIND(blocks_destroyed_dialog, dialog_box)
 
 void counter_popup::on_create() {
-    const CoreData* core = eng::first<CoreData>();
+    const CoreData& core = core_data();
     // No attempt is counted in a room without records (a wall broken on the
     // title screen), so there is no count to show.
     if (!eng::exists<level_records>()) {
         eng::destroy(this);
         return;
     }
-    if (core && core->MODE == 2) {
+    if (core.MODE == 2) {
         eng::destroy(this);
         return;
     }
-    if (core && special_level(*core) && core->special_level_achievement_system != 1) {
+    if (special_level(core) && core.special_level_achievement_system != 1) {
         eng::destroy(this);
         return;
     }
@@ -29,7 +29,7 @@ void counter_popup::on_create() {
     // The number sits a little right of and above the place it marks.
     x_offset += 0.5;
     y_offset -= 2;
-    if (core && core->HD != 0) depth = -eng::world().room_height();
+    if (core.HD != 0) depth = -eng::world().room_height();
 }
 
 void counter_popup::settings() {

@@ -31,20 +31,17 @@ const eng::KindName Implosion_Big{"Implosion_Big"};
 // while cubes and effects stand at their cell's top-left corner.
 constexpr double kHalfCell = rules::cell / 2;
 
-const CoreData* core_data() { return eng::first<CoreData>(); }
 
 void implode_here(const eng::Instance& goal) {
     eng::create(Implosion_Big, goal.x - kHalfCell, goal.y - kHalfCell);
 }
 
 bool starts_in_high_definition() {
-    const CoreData* c = core_data();
-    return !c || c->Version_QZ >= 1;
+    return core_data().Version_QZ >= 1;
 }
 
 bool on_special_level() {
-    const CoreData* c = core_data();
-    return c && special_level(*c);
+    return special_level(core_data());
 }
 
 bool copycats_left() {

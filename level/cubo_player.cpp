@@ -86,8 +86,7 @@ void cubo_player::shoot() {
 
 // The view changes in the main game only, and not while a counted move runs.
 void cubo_player::change_view(double by) {
-    const CoreData* core = eng::first<CoreData>();
-    if (can_change_perspective == 1 && core && core->MODE == 1) switch_view(*this, by);
+    if (can_change_perspective == 1 && core_data().MODE == 1) switch_view(*this, by);
 }
 
 void cubo_player::open_pause() {

@@ -76,8 +76,7 @@ void cover_room(eng::Instance& overlay) {
 }
 
 void fade_in::on_create() {
-    if (const CoreData* c = eng::first<CoreData>())
-        if (const eng::Sound* s = world_track_sound(world_track(*c))) eng::audio::set_gain(s, 0, 1000);
+    if (const eng::Sound* s = world_track_sound(world_track(core_data()))) eng::audio::set_gain(s, 0, 1000);
     alarm[0] = 30;
 
     // Several losses in one step restart the room once.
@@ -124,11 +123,11 @@ void fade_in::build_score_board() {
 
     // The final levels show no stars; the second game's levels all do, whatever
     // main-game level was played last.
-    const CoreData* c = eng::first<CoreData>();
-    if (!c || !level_has_stars(*c)) return;
+    const CoreData& c = core_data();
+    if (!level_has_stars(c)) return;
     for (const star_pieces& s : kStars) eng::create(s.slot, 0, 0);  // they place themselves
     for (int star = 0; star < 3; ++star) {
-        if (star_held(*c, star)) {
+        if (star_held(c, star)) {
             show_at_rest(eng::create(kStars[star].icon, 0, 0));
             mark_star(star, tick, -1, 4, true);
         } else {
@@ -138,17 +137,16 @@ void fade_in::build_score_board() {
 }
 
 void fade_in::judge_stars() {
-    const CoreData* c = eng::first<CoreData>();
+    const CoreData& c = core_data();
     const level_records* r = eng::first<level_records>();
-    if (!c) return;
-    if (!level_has_stars(*c)) return;
+    if (!level_has_stars(c)) return;
 
     static constexpr double kJudgedAt[3] = {90, 105, 120};
     for (int star = 0; star < 3; ++star) {
         if (fade_in_timer != kJudgedAt[star]) continue;
         const bool earned = r && star_earned(star, *r);
         const eng::KindName& icon = kStars[star].icon;
-        if (second_game(*c)) {
+        if (second_game(c)) {
             // The second game shows only what was earned: no tick, no cross, no skip.
             if (earned) eng::create(icon, 0, 0);
             continue;

@@ -70,22 +70,21 @@ void level_finisher::on_step() {
 }
 
 void level_finisher::leave_by_menu_path() {
-    const CoreData* c = eng::first<CoreData>();
-    const char* room = c ? menu_path_room(*c) : "Menu";
+    const char* room = menu_path_room(core_data());
     // A missing cutscene room must not strand the player in the level.
     if (!eng::world().goto_room(room)) eng::world().goto_room("Menu");
 }
 
 void level_finisher::go_on_by_next_path() {
-    CoreData* c = eng::first<CoreData>();
+    CoreData& c = core_data();
     // The second game is never continued level to level: it goes to the menu.
-    if (!c || c->MODE == 2 || c->current_level >= rules::last_final_level) {
+    if (c.MODE == 2 || c.current_level >= rules::last_final_level) {
         go_back_to_menu = 1;
         go_to_next_level = 0;
         return;
     }
-    const double size = c->world_size;
-    if (c->current_level == c->current_world * size - 1) {
+    const double size = c.world_size;
+    if (c.current_level == c.current_world * size - 1) {
         // A ninth level never leads into its tenth: the menu path decides.
         go_back_to_menu = 1;
         go_to_next_level = 0;
@@ -96,14 +95,14 @@ void level_finisher::go_on_by_next_path() {
     // A room outside the game's order has none after it, and the level after
     // this one may not be built yet (the order then goes on to a later
     // level): the menu, at once, with the level in play left as it was.
-    const double left = c->current_level;
+    const double left = c.current_level;
     if (!next_room_is_level(left + 1) || !eng::world().goto_next_room()) {
         eng::world().goto_room("Menu");
         return;
     }
-    c->current_level = left + 1;
+    c.current_level = left + 1;
     // Leaving the last level of a world; 0 is no level and leaves no world.
-    if (left >= 1 && size > 0 && std::fmod(left, size) == 0) c->current_world += 1;
+    if (left >= 1 && size > 0 && std::fmod(left, size) == 0) c.current_world += 1;
 }
 
 void level_finisher::describe(eng::FieldVisitor& f) {

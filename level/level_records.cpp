@@ -22,11 +22,9 @@ void level_records::on_create() {
     player_number_blocks_destroyed = 0;
 
     // Every room start is a try, restarts and replays included.
-    level_par par{0, 0};
-    if (CoreData* c = eng::first<CoreData>()) {
-        add_one(tries_of_game(*c), level_in_play(*c));
-        par = level_par_table(second_game(*c) ? 2 : 1, level_in_play(*c));
-    }
+    CoreData& c = core_data();
+    add_one(tries_of_game(c), level_in_play(c));
+    const level_par par = level_par_table(second_game(c) ? 2 : 1, level_in_play(c));
     number_moves = par.moves;
     number_blocks_destroyed = par.blocks;
 
@@ -36,7 +34,8 @@ void level_records::on_create() {
 
 // The level's time runs on through the pause, the closing fade and the board.
 void level_records::on_step() {
-    if (CoreData* c = eng::first<CoreData>()) add_one(timer_of_game(*c), level_in_play(*c));
+    CoreData& c = core_data();
+    add_one(timer_of_game(c), level_in_play(c));
 }
 
 void level_records::describe(eng::FieldVisitor& f) {

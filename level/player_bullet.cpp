@@ -40,7 +40,7 @@ void Player_Bullet_LD::on_create() {
     angle = direction();
     const eng::Sound* s = eng::assets::sound("snd_laser_shot");
     eng::audio::play(s, false);
-    if (const CoreData* core = eng::first<CoreData>()) eng::audio::set_gain(s, core->vol_snd_laser_shot);
+    eng::audio::set_gain(s, core_data().vol_snd_laser_shot);
 }
 
 void Player_Bullet_LD::on_step() {
@@ -80,9 +80,8 @@ void Player_Bullet_LD::describe(eng::FieldVisitor& f) {
 
 bool may_shoot(double shoot_walls) {
     if (eng::exists(level_opening_dialog) || shoot_walls != 1) return false;
-    const CoreData* core = eng::first<CoreData>();
-    if (!core) return false;
-    const double open = core->MODE == 2 ? core->number_levels_unlocked_mb : core->number_levels_unlocked;
+    const CoreData& core = core_data();
+    const double open = core.MODE == 2 ? core.number_levels_unlocked_mb : core.number_levels_unlocked;
     return open > rules::levels_open_before_shots;
 }
 

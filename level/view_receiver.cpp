@@ -33,9 +33,9 @@ void view_receiver::push_view(double by) {
 void view_receiver::start_in_version_view() {
     HD = 0;
     apply_view();
-    const CoreData* core = eng::first<CoreData>();
-    if (core && (core->Version_QZ == 1 || core->Version_QZ == 2)) {
-        HD = core->Version_QZ;
+    const CoreData& core = core_data();
+    if (core.Version_QZ == 1 || core.Version_QZ == 2) {
+        HD = core.Version_QZ;
         apply_view();
     }
 }

@@ -30,8 +30,8 @@ bool at_the_bound(const view_receiver_kind& r, double hd, double by) {
 
 void switch_view(cubo_player& cube, double by) {
     if (by < 0 && cube.HD == 2) drop_depth_checkers(cube);
-    CoreData* core = eng::first<CoreData>();
-    if (core) core->HD += by;
+    CoreData& core = core_data();
+    core.HD += by;
     const double bound = by < 0 ? 0 : 2;
     for (const view_receiver_kind* r : view_receivers()) {
         const eng::Kind* k = &r->kind.get();
@@ -44,6 +44,6 @@ void switch_view(cubo_player& cube, double by) {
         });
         if (!r->clamped_by_switch || !reached) continue;
         eng::for_each(k, [&](eng::Instance& i) { r->of(i).HD = bound; });
-        if (r->rank == view_rank::player_cube && core) core->HD = bound;
+        if (r->rank == view_rank::player_cube) core.HD = bound;
     }
 }

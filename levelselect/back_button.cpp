@@ -15,8 +15,8 @@ constexpr double kLit = 1.25;
 }  // namespace
 
 void back_button::on_create() {
-    const CoreData* c = eng::first<CoreData>();
-    btn_text = {c && !c->menu_back_btn_dialog.empty() ? c->menu_back_btn_dialog[0] : std::string()};
+    const CoreData& c = core_data();
+    btn_text = {!c.menu_back_btn_dialog.empty() ? c.menu_back_btn_dialog[0] : std::string()};
     sprite = eng::assets::sprite("Btn_Off");
     btn_type = level_select::on_back_button;
     status = 0;

@@ -33,39 +33,34 @@ void choose_game(CoreData& c, long mode) {
 }  // namespace
 
 bool enter_level_from_command_line(const std::string& level, const std::string& mode) {
-    CoreData* c = eng::first<CoreData>();
+    CoreData& c = core_data();
     // The run may go on to another room before any step (`--level`, `--room`):
     // the texts its screens copy and the music gains its tracks fade to are
     // served now, as the first step would.
-    if (c) c->serve_updates();
+    c.serve_updates();
     if (level.empty() && mode.empty()) return false;
-    if (!c) {
-        std::fprintf(stderr, "cubo: --level/--mode need the game's state, which this run lacks\n");
-        eng::refuse_flag();
-        return false;
-    }
     long m = 1;
     if (!mode.empty() && (!parse_whole_number(mode, m) || (m != 1 && m != 2))) {
         std::fprintf(stderr, "cubo: --mode must be 1 or 2, not '%s'\n", mode.c_str());
         eng::refuse_flag();
         return false;
     }
-    choose_game(*c, m);
+    choose_game(c, m);
     if (level.empty()) return false;
 
     long n = 0;
-    const long last = core::whole_or<long>(m == 2 ? c->max_number_levels_mb : c->max_number_levels, 0);
+    const long last = core::whole_or<long>(m == 2 ? c.max_number_levels_mb : c.max_number_levels, 0);
     if (!parse_whole_number(level, n) || n < 1 || n > last) {
         std::fprintf(stderr, "cubo: --level must be a level from 1 to %ld of game %ld, not '%s'\n",
                      last, m, level.c_str());
         eng::refuse_flag();
         return false;
     }
-    const double world_size = m == 2 ? c->world_size_mb : c->world_size;
+    const double world_size = m == 2 ? c.world_size_mb : c.world_size;
     const double world = world_size > 0 ? std::ceil(n / world_size) : 1;
-    if (m == 2) c->current_world_mb = world;
-    else c->current_world = world;
-    if (!enter_level_room(*c, static_cast<double>(n))) {
+    if (m == 2) c.current_world_mb = world;
+    else c.current_world = world;
+    if (!enter_level_room(c, static_cast<double>(n))) {
         std::fprintf(stderr, "cubo: the room %s does not exist; staying in %s\n",
                      level_room_name(static_cast<double>(m), static_cast<double>(n)).c_str(),
                      eng::world().room_name().c_str());

@@ -33,21 +33,18 @@ constexpr double kStarSpread = 12;    // px between the stars, times the stars' 
 constexpr double slide_speed_divisor = 8;  // a slide covers an eighth of what is left a step
 constexpr double kArrived = 0.1;      // px
 
-const CoreData* core_data() { return eng::first<CoreData>(); }
 
 }  // namespace
 
 void level_icon::on_create() {
-    const CoreData* c = core_data();
-    MODE = c ? c->MODE : 1;
+    MODE = core_data().MODE;
     sprite = eng::assets::sprite("spr_lvl_btn_mask");
     // Made off the room by a page: it slides in.
     if (x < 0 || x > eng::world().room_width()) animation_on_off = 1;
 }
 
 double level_icon::unlocked() const {
-    const CoreData* c = core_data();
-    return c ? menu::unlocked(*c, MODE) : 1;
+    return menu::unlocked(core_data(), MODE);
 }
 
 // ------------------------------------------------------------------ every step
@@ -63,15 +60,14 @@ void level_icon::on_step() {
 // The level and its stars, once the creator has given the icon its place.
 void level_icon::first_step() {
     run_once = 1;
-    const CoreData* c = core_data();
-    if (!c) return;
-    const double world = menu::second_game(MODE) ? c->current_world_mb : c->current_world;
-    world_level_number = screen_level_number + (world - 1) * menu::world_size(*c, MODE);
-    if (world_level_number > menu::levels(*c, MODE)) {
+    const CoreData& c = core_data();
+    const double world = menu::second_game(MODE) ? c.current_world_mb : c.current_world;
+    world_level_number = screen_level_number + (world - 1) * menu::world_size(c, MODE);
+    if (world_level_number > menu::levels(c, MODE)) {
         visible = false;
         return;
     }
-    const menu::level_record r = menu::record_of(*c, MODE, world_level_number);
+    const menu::level_record r = menu::record_of(c, MODE, world_level_number);
     double* held[3] = {&achievement_A, &achievement_B, &achievement_C};
     for (int s = 0; s < 3; ++s)
         if (r.stars[s] == 1) {
@@ -92,9 +88,8 @@ void level_icon::follow_cursor() {
 
 // A world's tenth level shows the padlock until the nine before it hold their key.
 void level_icon::check_padlock() {
-    const CoreData* c = core_data();
-    if (!c || !rules::is_special_level(world_level_number)) return;
-    locked = menu::world_keys_complete(*c, MODE, world_level_number) ? 0 : 1;
+    if (!rules::is_special_level(world_level_number)) return;
+    locked = menu::world_keys_complete(core_data(), MODE, world_level_number) ? 0 : 1;
 }
 
 void level_icon::slide_in() {

@@ -90,8 +90,8 @@ void level_select::on_create() {
 // The menu's track rises while the tracks of the title and of the levels fade
 // out under it; those are let go once the fades are over.
 void level_select::start_music() {
-    const CoreData* c = eng::first<CoreData>();
-    const bool second = c && menu::second_game(c->MODE);
+    const CoreData& c = core_data();
+    const bool second = menu::second_game(c.MODE);
     const eng::Sound* menu_track = music("music_main_menu");
     if (eng::audio::is_playing(menu_track)) eng::audio::stop(menu_track);
     eng::audio::set_gain(music("music_title_screen"), 0, kMusicFadeMs);
@@ -100,21 +100,20 @@ void level_select::start_music() {
 
     eng::audio::play(menu_track, true, 1);
     eng::audio::set_gain(menu_track, 0);
-    eng::audio::set_gain(menu_track, c ? core::applied_gain(c->vol_music_main_menu) : 1, kMusicFadeMs);
+    eng::audio::set_gain(menu_track, core::applied_gain(c.vol_music_main_menu), kMusicFadeMs);
     alarm[kMusicAlarm] = kMusicHandOver;
 }
 
 void level_select::copy_progress() {
-    const CoreData* c = eng::first<CoreData>();
-    if (!c) return;
-    mode_ = c->MODE;
-    world_size = menu::world_size(*c, mode_);
-    current_world = menu::second_game(mode_) ? c->current_world_mb : c->current_world;
-    max_number_worlds = menu::worlds(*c, mode_);
-    number_levels_unlocked = menu::unlocked(*c, mode_);
-    level_selected = menu::last_played(*c, mode_);
+    const CoreData& c = core_data();
+    mode_ = c.MODE;
+    world_size = menu::world_size(c, mode_);
+    current_world = menu::second_game(mode_) ? c.current_world_mb : c.current_world;
+    max_number_worlds = menu::worlds(c, mode_);
+    number_levels_unlocked = menu::unlocked(c, mode_);
+    level_selected = menu::last_played(c, mode_);
     if (level_selected < first_level() || level_selected > last_level()) level_selected = first_level();
-    message_box_display = c->message_box_display;
+    message_box_display = c.message_box_display;
 }
 
 // The world's ten icons from the place of the first, row by row; each works
@@ -179,26 +178,24 @@ void level_select::on_key_press(eng::Key k) {
 // ------------------------------------------------------------------ the confirm
 
 void level_select::confirm() {
-    CoreData* c = eng::first<CoreData>();
+    CoreData& c = core_data();
     if (message_box_display == 1) {
         if (!eng::exists<message_box>()) return;
-        if (c) c->message_box_display = 0;
+        c.message_box_display = 0;
         message_box_display = 0;
         return;
     }
     if (btn_type == on_back_button) {
         if (!eng::world().room_exists("Title_Screen")) return;
         // The title always opens on the main game.
-        if (c) {
-            c->Version_QZ = 1;
-            c->MODE = 1;
-            c->HD = 1;
-        }
+        c.Version_QZ = 1;
+        c.MODE = 1;
+        c.HD = 1;
         eng::world().goto_room("Title_Screen");
     } else if (btn_type == on_previous_arrow) {
         if (current_world > 1) page(-1);
     } else if (btn_type == on_next_arrow) {
-        const double worlds = c ? menu::worlds(*c, mode_) : max_number_worlds;
+        const double worlds = menu::worlds(c, mode_);
         if (current_world < worlds && current_world * world_size < number_levels_unlocked) page(1);
     } else if (btn_type == on_grid) {
         enter_highlighted_level();
@@ -208,11 +205,10 @@ void level_select::confirm() {
 // The entry is noted even when it is refused, so the next visit starts on
 // that level.
 void level_select::enter_highlighted_level() {
-    CoreData* c = eng::first<CoreData>();
-    if (!c) return;
-    note_level_entry(*c, mode_, level_selected);
-    if (!menu::second_game(mode_) && level_selected == c->current_world * c->world_size &&
-        !menu::world_keys_complete(*c, mode_, level_selected)) {
+    CoreData& c = core_data();
+    note_level_entry(c, mode_, level_selected);
+    if (!menu::second_game(mode_) && level_selected == c.current_world * c.world_size &&
+        !menu::world_keys_complete(c, mode_, level_selected)) {
         play_menu_sound(menu_sound::no_select);
         return;
     }

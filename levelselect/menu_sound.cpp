@@ -26,7 +26,7 @@ void play_menu_sound(menu_sound s) {
     for (const sound_row& row : kSounds) {
         if (row.sound != s) continue;
         const eng::Sound* snd = eng::assets::sound(row.name);
-        if (const CoreData* c = eng::first<CoreData>()) eng::audio::set_gain(snd, core::applied_gain(c->*row.gain));
+        eng::audio::set_gain(snd, core::applied_gain(core_data().*row.gain));
         eng::audio::play(snd, false, 1);
     }
 }

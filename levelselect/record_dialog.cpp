@@ -62,22 +62,21 @@ void record_dialog::on_create() {
 
 // The text, the visibility and the targets of the highlighted level.
 void record_dialog::rebuild(bool at_creation) {
-    const CoreData* c = eng::first<CoreData>();
+    const CoreData& c = core_data();
     const level_select* s = the_level_select();
-    if (!c) return;
     const double L = s ? s->level_selected : 0;
-    const double mode = c->MODE;
-    const bool debug = c->Debug == 1, second = menu::second_game(mode);
+    const double mode = c.MODE;
+    const bool debug = c.Debug == 1, second = menu::second_game(mode);
     visible = debug || !second;
 
-    const menu::level_record r = menu::record_of(*c, mode, L);
+    const menu::level_record r = menu::record_of(c, mode, L);
     if (!debug) {
-        const std::vector<std::string>& words = c->menu_record_dlg;
+        const std::vector<std::string>& words = c.menu_record_dlg;
         records_string = text_at(words, 0) + number(r.stars[0]) + text_at(words, 1) + number(r.moves) +
                          text_at(words, 2) + number(r.blocks_destroyed);
         if (!second) {
             draw_score = r.stars[0] == 1 || r.stars[1] == 1 || r.stars[2] == 1 ? 1 : 0;
-            if (L == c->number_levels_unlocked || (rules::is_special_level(L) && draw_score == 0))
+            if (L == c.number_levels_unlocked || (rules::is_special_level(L) && draw_score == 0))
                 records_string = " ";
         }
         dialog_input = {records_string};
@@ -91,7 +90,7 @@ void record_dialog::rebuild(bool at_creation) {
                              " Shots: " + number(r.shots) + " Blocks: " + number(r.blocks_destroyed) + time +
                              " Tries: " + number(r.tries);
         dialog_input = {records_string + (at_creation ? " OverAll Time: " : " Overall: ") +
-                        number(play_minutes(c->time_played)) + " Minutes"};
+                        number(play_minutes(c.time_played)) + " Minutes"};
     }
     number_of_dialog_lines = 1;
 
@@ -119,8 +118,7 @@ void record_dialog::on_key_press(eng::Key k) {
         case eng::Key::A: on_key_press(eng::Key::Left); break;
         case eng::Key::D: on_key_press(eng::Key::Right); break;
         case eng::Key::H: {
-            const CoreData* c = eng::first<CoreData>();
-            if (c && c->Debug == 1) visible = !visible;
+            if (core_data().Debug == 1) visible = !visible;
             break;
         }
         default: break;
@@ -141,8 +139,7 @@ void record_dialog::on_end_step() {
 void record_dialog::on_draw() {
     namespace d = eng::draw;
     d::set_font(static_cast<int>(kFont));
-    const CoreData* c = eng::first<CoreData>();
-    if (c && c->Debug == 1) {
+    if (core_data().Debug == 1) {
         d::set_halign(eng::HAlign::Center);
         d::set_valign(eng::VAlign::Middle);
         d::set_colour(eng::c_white);
@@ -162,12 +159,11 @@ void record_dialog::on_draw() {
 // final levels.
 void record_dialog::draw_achievements(double L) const {
     namespace d = eng::draw;
-    const CoreData* c = eng::first<CoreData>();
-    if (!c) return;
-    const menu::level_record r = menu::record_of(*c, 1, L);
+    const CoreData& c = core_data();
+    const menu::level_record r = menu::record_of(c, 1, L);
     const bool held_A = r.stars[0] == 1, held_B = r.stars[1] == 1, held_C = r.stars[2] == 1;
     const bool special = rules::is_special_level(L);
-    const double marks = c->special_level_achievement_system;
+    const double marks = c.special_level_achievement_system;
     const double a = image_alpha, hd = rules::hd_scale;
     auto mark = [&](const eng::Sprite* spr, bool held, double mx, double my) {
         d::sprite_ext(spr, held ? 1 : 0, mx, my, hd, hd, 0, eng::c_white, a);

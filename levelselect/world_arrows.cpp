@@ -42,8 +42,7 @@ void world_arrow::on_create() {
         world_size = s->world_size;
         number_levels_unlocked = s->number_levels_unlocked;
     }
-    const CoreData* c = eng::first<CoreData>();
-    MODE = c ? c->MODE : 1;
+    MODE = core_data().MODE;
     sprite = eng::assets::sprite(look_of(MODE).sprite);
     frame = 0;
     frame_speed = 0;

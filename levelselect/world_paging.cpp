@@ -43,7 +43,7 @@ void level_select::page(int d) {
         fade->bg_change = 1;
         fade->current_world = left;
     }
-    if (CoreData* c = eng::first<CoreData>()) menu::world_shown(*c, mode_) += d;
+    menu::world_shown(core_data(), mode_) += d;
     current_world += d;
 
     // The second game turns forward over the same star field and backdrop.

@@ -48,6 +48,5 @@ double centre_x(const eng::Instance& i, double cells) { return i.x + cells * rul
 double centre_y(const eng::Instance& i, double cells) { return i.y + cells * rules::cell / 2; }
 
 double version_view() {
-    const CoreData* core = eng::first<CoreData>();
-    return core ? core->Version_QZ : 0;
+    return core_data().Version_QZ;
 }

@@ -35,8 +35,7 @@ const eng::KindName arrow_D{"speed_arrows_D", &speed_arrow::kind};
 const eng::KindName arrow_L{"speed_arrows_L", &speed_arrow::kind};
 
 double current_world() {
-    const CoreData* core = eng::first<CoreData>();
-    return core ? core->current_world : 1;
+    return core_data().current_world;
 }
 
 }  // namespace

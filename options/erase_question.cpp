@@ -18,9 +18,8 @@ constexpr std::array<erase_answer_member, 2> kAnswers{{
 
 // The line a box shows: an entry of one of CoreData's texts, read once.
 std::string core_text(core::Texts CoreData::*texts, size_t entry) {
-    const CoreData* c = eng::first<CoreData>();
-    if (!c || entry >= (c->*texts).size()) return {};
-    return (c->*texts)[entry];
+    const core::Texts& t = core_data().*texts;
+    return entry < t.size() ? t[entry] : std::string();
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ void option_label::settings() {
 }
 
 void option_label::read_name() {
-    const CoreData* c = eng::first<CoreData>();
-    const core::Texts* words = c ? &(c->*(row().name)) : nullptr;
-    dialog_input = {words && !words->empty() ? words->front() : std::string()};
+    const core::Texts& words = core_data().*(row().name);
+    dialog_input = {!words.empty() ? words.front() : std::string()};
 }
 
 void option_label::on_begin_step() {

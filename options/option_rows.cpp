@@ -4,6 +4,5 @@
 
 double highest_value(const option_row& row) {
     if (row.highest != kLastLanguage) return row.highest;
-    const CoreData* c = eng::first<CoreData>();
-    return c ? c->number_of_translations : CoreData().number_of_translations;
+    return core_data().number_of_translations;
 }

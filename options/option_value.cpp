@@ -29,8 +29,7 @@ void option_value::read_words() {
         for (int level = 0; level <= rules::highest_volume; ++level)
             dialog_input.push_back(std::to_string(level));
     } else {
-        const CoreData* c = eng::first<CoreData>();
-        dialog_input = c ? c->*(row().words) : core::Texts{};
+        dialog_input = core_data().*(row().words);
     }
     number_of_dialog_lines = static_cast<double>(dialog_input.size());
 }
@@ -41,9 +40,8 @@ void option_value::on_create() {
 }
 
 double option_value::starting_value() const {
-    const CoreData* c = eng::first<CoreData>();
-    if (!c || !row().setting) return 0;
-    const double stored = c->*(row().setting);
+    if (!row().setting) return 0;
+    const double stored = core_data().*(row().setting);
     if (row().on_off) return stored == 1 ? 1 : 0;
     return stored;
 }
@@ -79,11 +77,11 @@ void option_value::make_arrows() {
 }
 
 void option_value::on_room_end() {
-    CoreData* c = eng::first<CoreData>();
-    if (!c || !row().setting) return;
-    c->*(row().setting) = clamped();
+    if (!row().setting) return;
+    CoreData& c = core_data();
+    c.*(row().setting) = clamped();
     if (row().change == option_change::music || row().change == option_change::effects)
-        c->update_volumes = 1;
+        c.update_volumes = 1;
 }
 
 void option_value::describe(eng::FieldVisitor& f) {

@@ -34,8 +34,7 @@ bool keyboard() { return on_platform(rules::Platform::keyboard_mouse); }
 void play(const char* sound, double CoreData::*gain) {
     const eng::Sound* s = eng::assets::sound(sound);
     eng::audio::play(s, false, 1);
-    const CoreData* c = eng::first<CoreData>();
-    eng::audio::set_gain(s, core::applied_gain(c ? c->*gain : 1));
+    eng::audio::set_gain(s, core::applied_gain(core_data().*gain));
 }
 void play_select() { play("snd_select", &CoreData::vol_snd_select); }
 void play_no_select() { play("snd_no_select", &CoreData::vol_snd_no_select); }
@@ -77,7 +76,7 @@ void options_menu_handler::on_step() {
 // The settings reach CoreData when the room ends (the values store them);
 // CoreData saves them as the title screen starts.
 void options_menu_handler::leave() {
-    if (CoreData* c = eng::first<CoreData>()) c->save_order = 1;
+    core_data().save_order = 1;
     eng::world().goto_room("Title_Screen");
 }
 
@@ -187,25 +186,22 @@ void options_menu_handler::change_value(int by) {
 // volumes and the language reach CoreData at once, the shake only when the
 // room ends.
 void options_menu_handler::change_setting(const option_row& row, option_value& v, int by) {
-    CoreData* c = eng::first<CoreData>();
+    CoreData& c = core_data();
     if (row.change == option_change::shake && by > 0) eng::create<camera_shake_hard>(0, 0);
     v.current_dialog_line += by;
     switch (row.change) {
     case option_change::music:
     case option_change::effects:
-        if (!c) break;
-        c->*(row.setting) = std::clamp(v.current_dialog_line, 0.0, highest_value(row));
-        c->update_volumes = 1;
+        c.*(row.setting) = std::clamp(v.current_dialog_line, 0.0, highest_value(row));
+        c.update_volumes = 1;
         if (row.change == option_change::music)
             eng::audio::set_gain(eng::assets::sound("music_title_screen"),
-                                 core::applied_gain(0.1 * c->music_volume));
+                                 core::applied_gain(0.1 * c.music_volume));
         break;
     case option_change::shake: break;
     case option_change::language:
-        if (c) {
-            c->update_language = 1;
-            c->language += by;  // CoreData brings it within range as it serves the change
-        }
+        c.update_language = 1;
+        c.language += by;  // CoreData brings it within range as it serves the change
         eng::for_each<option_label>([](option_label& l) { l.update_dialog = 1; });
         eng::for_each<option_value>([](option_value& w) {
             if (w.row().words) w.update_dialog = 1;

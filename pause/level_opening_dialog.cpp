@@ -58,12 +58,11 @@ void level_opening_dialog::settings() {
     use_style(dialog_styles::story);
     number_of_dialog_lines = 1;
     dialog_input = {""};
-    if (const CoreData* c = eng::first<CoreData>()) {
-        const std::vector<std::string> pages = core::level_dialog_pages(*c, c->MODE, level_in_play(*c));
-        if (!pages.empty()) {
-            dialog_input = pages;  // copied: a later change of language leaves them
-            number_of_dialog_lines = static_cast<double>(pages.size());
-        }
+    const CoreData& c = core_data();
+    const std::vector<std::string> pages = core::level_dialog_pages(c, c.MODE, level_in_play(c));
+    if (!pages.empty()) {
+        dialog_input = pages;  // copied: a later change of language leaves them
+        number_of_dialog_lines = static_cast<double>(pages.size());
     }
     dlg_text_box_spr = eng::assets::sprite("spr_dlg_box_2lines");
     horizontal_border_size_percentage = 0.05;
@@ -72,10 +71,10 @@ void level_opening_dialog::settings() {
 }
 
 void level_opening_dialog::on_create() {
-    const CoreData* c = eng::first<CoreData>();
+    const CoreData& c = core_data();
     destroy_self = 0;
-    if (c && opens_without_lines(*c)) destroy_self = 1;
-    if (c && c->level_intro_dialog_read == 1) destroy_self = 1;
+    if (opens_without_lines(c)) destroy_self = 1;
+    if (c.level_intro_dialog_read == 1) destroy_self = 1;
     dialog_box::on_create();
     x = eng::world().room_width() / 2;
     y = eng::world().room_height() - 30;
@@ -98,7 +97,7 @@ void level_opening_dialog::on_mouse(eng::MouseEvent e) {
 }
 
 void level_opening_dialog::finish_closing() {
-    if (CoreData* c = eng::first<CoreData>()) c->level_intro_dialog_read = 1;
+    core_data().level_intro_dialog_read = 1;
     eng::destroy(this);
 }
 

@@ -50,9 +50,9 @@ void close_keeping_alpha(dialog_box& b) {
 
 void pause::settings() {
     use_style(dialog_styles::plain);
-    const CoreData* c = eng::first<CoreData>();
-    const std::string first = c && !c->pause_dlg.empty() ? c->pause_dlg[0] : "";
-    dialog_input = {first + eng::text::number(c ? level_in_play(*c) : 0)};
+    const CoreData& c = core_data();
+    const std::string first = !c.pause_dlg.empty() ? c.pause_dlg[0] : "";
+    dialog_input = {first + eng::text::number(level_in_play(c))};
     number_of_dialog_lines = 1;
     dlg_text_box_spr = panel_art();
     text_color = eng::c_black;
@@ -280,8 +280,7 @@ constexpr menu_button_member kPauseButtons[] = {
 ENGINE_FAMILY(pause_button, dialog_box, kPauseButtons)
 
 void pause_button::settings() {
-    const CoreData* c = eng::first<CoreData>();
-    button_settings(member(), c ? c->pause_dlg : std::vector<std::string>{});
+    button_settings(member(), core_data().pause_dlg);
     closing_dialog_box_time = 30;
 }
 

@@ -90,19 +90,19 @@ void star_icon::on_create() {
     start_pop();
     depth = w.room_height();  // over the pause's panel (one deeper)
 
-    const CoreData* c = eng::first<CoreData>();
+    const CoreData& c = core_data();
     this_star_has_been_obtained =
-        c && core::at_or(stars_of_game(*c), level_in_play(*c), m.star, 0) == 1 ? 1 : 0;
+        core::at_or(stars_of_game(c), level_in_play(c), m.star, 0) == 1 ? 1 : 0;
     const bool held = this_star_has_been_obtained == 1;
 
-    if (c && second_game(*c)) {
+    if (second_game(c)) {
         sprite = eng::assets::sprite("spr_score_board_star");
         return;
     }
     sprite = eng::assets::sprite(held ? m.held : m.missing);
     bool shows_goal = m.goal != target::none && !held;
-    if (m.of_the_pause && c && special_level(*c))
-        if (const special_look* look = special_looks(c->special_level_achievement_system)) {
+    if (m.of_the_pause && special_level(c))
+        if (const special_look* look = special_looks(c.special_level_achievement_system)) {
             sprite = eng::assets::sprite(held ? look->held : look->missing);
             shows_goal = false;  // the number goes at once
         }

@@ -22,8 +22,7 @@ score_board_stage_complete* board() { return eng::first<score_board_stage_comple
 ENGINE_FAMILY(score_board_button, dialog_box, kBoardButtons)
 
 void score_board_button::settings() {
-    const CoreData* c = eng::first<CoreData>();
-    button_settings(member(), c ? c->score_dlg_btns : std::vector<std::string>{});
+    button_settings(member(), core_data().score_dlg_btns);
     alpha_speed = 0.015;  // a slow fade-in, at full size from the start
     scaling = 0;
     image_current_size = 1;

@@ -125,17 +125,16 @@ void make_sparks(const eng::Instance& block, icon_role sparks) {
 }
 
 bool final_level_board() {
-    const CoreData* c = eng::first<CoreData>();
-    return c && final_level(*c);
+    return final_level(core_data());
 }
 
 }  // namespace
 
 void score_board_pop_icon::on_create() {
     const pop_icon_member& m = member();
-    const CoreData* c = eng::first<CoreData>();
-    const double system = c ? c->special_level_achievement_system : 1;
-    const bool second = c && second_game(*c);
+    const CoreData& c = core_data();
+    const double system = c.special_level_achievement_system;
+    const bool second = second_game(c);
     const bool as_stars = !second && system == 2;
 
     const role_rules r = rules_of(m.role);
@@ -184,8 +183,7 @@ void score_board_star::on_create() {
     scaleframe = 0;
     grow = 1;
     fade = 0;
-    const CoreData* c = eng::first<CoreData>();
-    sprite = eng::assets::sprite(c && second_game(*c) ? "spr_score_board_star" : "spr_score_board_star_HD");
+    sprite = eng::assets::sprite(second_game(core_data()) ? "spr_score_board_star" : "spr_score_board_star_HD");
     depth = kBoardIconDepth;
 }
 

@@ -32,7 +32,6 @@ void destroy_every(std::string_view kind_name) {
     eng::for_each(k, [](eng::Instance& i) { eng::destroy(&i); });
 }
 
-const CoreData* core_data() { return eng::first<CoreData>(); }
 
 bool keyboard_platform() { return on_platform(rules::Platform::keyboard_mouse); }
 
@@ -50,12 +49,11 @@ const eng::KindName kButtons[] = {
 }  // namespace
 
 bool score_board_stage_complete::final_level() const {
-    const CoreData* c = core_data();
-    return c && ::final_level(*c);
+    return ::final_level(core_data());
 }
 
 void score_board_stage_complete::settings() {
-    const CoreData* c = core_data();
+    const CoreData& c = core_data();
     if (final_level()) {
         // Shown at once and empty; it closes by itself 30 steps on.
         use_style(dialog_styles::shown_at_once);
@@ -64,7 +62,7 @@ void score_board_stage_complete::settings() {
         close_dialog_box_automatic = 1;
         interval_before_closing = 30;
         closing_dialog_box_time = 30;
-    } else if (c && second_game(*c)) {
+    } else if (second_game(c)) {
         use_style(dialog_styles::label);
         dialog_input = {kSecondGameTitle};
         dlg_text_box_spr = eng::assets::sprite("spr_stage_complete_box");
@@ -77,7 +75,7 @@ void score_board_stage_complete::settings() {
         btn_next_y_position = h / 2 - h * 0.125 + 64;
     } else {
         use_style(dialog_styles::label);
-        dialog_input = {c && !c->score_dlg_title.empty() ? c->score_dlg_title[0] : ""};
+        dialog_input = {!c.score_dlg_title.empty() ? c.score_dlg_title[0] : ""};
         dlg_text_box_spr = eng::assets::sprite("spr_vs_victory_screen_preview");
         text_color = kTitleTop;
         text_color_extra = kTitleBottom;
@@ -95,14 +93,14 @@ void score_board_stage_complete::on_create() {
     sprite = nullptr;  // it draws its title itself and takes no press
     depth = kBoardTitleDepth;
 
-    const CoreData* c = core_data();
+    const CoreData& c = core_data();
     // The title stands at the room's centre on the main game's board.
-    if (!final_level() && !(c && second_game(*c))) {
+    if (!final_level() && !second_game(c)) {
         x = eng::world().room_width() / 2;
         y = eng::world().room_height() / 2;
     }
     for (std::string_view k : kLevelLeftovers) destroy_every(k);
-    if (c && c->special_level_achievement_system == 3) timer = 120;
+    if (c.special_level_achievement_system == 3) timer = 120;
 }
 
 void score_board_stage_complete::on_begin_step() {

@@ -58,17 +58,15 @@ void unlock_second_game(CoreData& c) {
 }  // namespace
 
 void score_board_write_back(double option_select) {
-    CoreData* c = eng::first<CoreData>();
-    if (c) {
-        c->level_intro_dialog_read = 0;
-        if (const level_records* r = eng::first<level_records>()) store_stars_and_bests(*c, *r);
-        if (second_game(*c)) unlock_second_game(*c);
-        else unlock_main_game(*c);
-    }
+    CoreData& c = core_data();
+    c.level_intro_dialog_read = 0;
+    if (const level_records* r = eng::first<level_records>()) store_stars_and_bests(c, *r);
+    if (second_game(c)) unlock_second_game(c);
+    else unlock_main_game(c);
     eng::create<save_game_request>(0, 0);
 
-    const bool second = c && second_game(*c);
-    if (!second && option_select == 0 && c) c->level_intro_dialog_read = 1;
+    const bool second = second_game(c);
+    if (!second && option_select == 0) c.level_intro_dialog_read = 1;
     eng::for_each<level_finisher>([&](level_finisher& f) {
         if (second || option_select == -1) f.go_back_to_menu = 1;
         else if (option_select == 0) f.go_back_to_replay_level = 1;

@@ -13,8 +13,7 @@ namespace {
 constexpr double kDrift = -0.25;
 
 void show_backdrop() {
-    const CoreData* c = eng::first<CoreData>();
-    const int layer = cutscene_backdrop_layer(c ? c->current_level : 0);
+    const int layer = cutscene_backdrop_layer(core_data().current_level);
     if (layer < 0) return;
     eng::World& w = eng::world();
     for (int l = 0; l < eng::kBackgroundSlots; ++l) w.background(l).visible = false;

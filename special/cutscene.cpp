@@ -69,8 +69,8 @@ void cutscene::on_create() {
     stop_world_music();
     eng::audio::set_gain(eng::assets::sound("music_main_menu"), 0, kMusicFadeMs);
     alarm[kMusicStopAlarm] = kMusicFadeSteps;
-    CoreData* core = eng::first<CoreData>();
-    Cutscene = core && core->current_level == rules::first_final_level ? 2 : 1;
+    CoreData& core = core_data();
+    Cutscene = core.current_level == rules::first_final_level ? 2 : 1;
     x = eng::world().room_width() / 2;
     y = eng::world().room_height() / 2;
     timeline = 0;
@@ -79,7 +79,7 @@ void cutscene::on_create() {
     circle_position = 0;
     circle_position_velocity = 5;
     // Entry 7, the final cutscene's on world 7's page, lives for the run only.
-    if (core) core::set_at(core->cutscenes_played, core->current_world, 1);
+    core::set_at(core.cutscenes_played, core.current_world, 1);
 }
 
 void cutscene::on_alarm(int n) {
@@ -178,8 +178,7 @@ constexpr star_band kBands[] = {
 
 void cutscene_background_star_creator_music::on_create() {
     eng::create<bg_cutscene>(x, y);
-    const CoreData* core = eng::first<CoreData>();
-    const double level = core ? core->current_level : 0;
+    const double level = core_data().current_level;
     if (eng::exists<cutscene>() && level >= 1 && level <= 70) {
         const star_band& b = kBands[core::whole_or<size_t>((level - 1) / 10, 0)];
         eng::World& w = eng::world();

@@ -81,10 +81,9 @@ void fade_in_to_unlocked_level_dialog::describe(eng::FieldVisitor& f) {
 // ------------------------------------------------------------------ the dialog
 
 std::string cutscene_unlocked_level_dialog::line() const {
-    const CoreData* c = eng::first<CoreData>();
-    if (!c) return "";
-    const auto& t = c->menu_level_unlocked_dlg;
-    return (t.size() > 0 ? t[0] : std::string("LEVEL ")) + unlocked_level_number(c->current_level) +
+    const CoreData& c = core_data();
+    const auto& t = c.menu_level_unlocked_dlg;
+    return (t.size() > 0 ? t[0] : std::string("LEVEL ")) + unlocked_level_number(c.current_level) +
            (t.size() > 1 ? t[1] : std::string(" IS NOW UNLOCKED"));
 }
 
@@ -145,20 +144,18 @@ void cutscene_unlocked_level_dialog::on_mouse(eng::MouseEvent e) {
 }
 
 void cutscene_unlocked_level_dialog::finish_closing() {
-    CoreData* c = eng::first<CoreData>();
+    CoreData& c = core_data();
     if (cutscene_kind() != 2) {
         eng::create<save_game_request>(0, 0);
         eng::world().goto_room("Menu");
         eng::destroy(this);
         return;
     }
-    if (c) {
-        unlock_main_game(*c);
-        if (c->MODE == 1)
-            for (int star = 0; star < 3; ++star) core::set_at(c->level_stars_2d_array_data, c->current_level, star, 1);
-    }
+    unlock_main_game(c);
+    if (c.MODE == 1)
+        for (int star = 0; star < 3; ++star) core::set_at(c.level_stars_2d_array_data, c.current_level, star, 1);
     eng::create<save_game_request>(0, 0);
-    const bool before_final = c && c->current_level < rules::first_final_level;
+    const bool before_final = c.current_level < rules::first_final_level;
     eng::for_each<level_finisher>([&](level_finisher& f) {
         if (before_final) f.go_back_to_menu = 1;
         else f.go_to_next_level = 1;

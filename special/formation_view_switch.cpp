@@ -48,14 +48,14 @@ void push_kind(const view_receiver_kind& r, bool held, double by) {
 }  // namespace
 
 void switch_formation_view(special_level_cubo& cube, double by) {
-    CoreData* core = eng::first<CoreData>();
+    CoreData& core = core_data();
     cube.push_view(by);
-    if (core) core->HD += by;
+    core.HD += by;
     if (eng::exists(wall_kind))
         eng::for_each(wall_kind, [](eng::Instance& w) { *wall_asks_art.in(w) = 1; });
     if (at_bound(cube.HD, by)) {
         cube.HD = by < 0 ? 0 : 2;
-        if (core) core->HD = cube.HD;
+        core.HD = cube.HD;
     }
     const std::vector<const view_receiver_kind*> receivers = view_receivers();
     for (const reached& want : kReached) {

@@ -274,8 +274,7 @@ void special_level_cubo::open_pause() {
 }
 
 void special_level_cubo::change_view(double by) {
-    const CoreData* core = eng::first<CoreData>();
-    if (level_finished == 0 && can_change_perspective == 1 && core && core->MODE == 1)
+    if (level_finished == 0 && can_change_perspective == 1 && core_data().MODE == 1)
         switch_formation_view(*this, by);
 }
 

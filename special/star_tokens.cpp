@@ -34,18 +34,16 @@ constexpr view_looks kMarkerLooks{{
 // The build presents the achievements as icons (1) or not at all (3): then
 // there are no tokens.
 bool tokens_shown() {
-    const CoreData* c = eng::first<CoreData>();
-    const double s = c ? c->special_level_achievement_system : 1;
+    const double s = core_data().special_level_achievement_system;
     return s != 1 && s != 3;
 }
 
 // The star is held already for the level in play of the game in play.
 bool star_held(int star) {
-    const CoreData* c = eng::first<CoreData>();
-    if (!c) return false;
-    if (c->MODE == 1) return core::at_or(c->level_stars_2d_array_data, c->current_level, star, 0) == 1;
-    if (c->MODE == 2)
-        return core::at_or(c->level_stars_2d_array_data_mb, c->current_level_mb, star, 0) == 1;
+    const CoreData& c = core_data();
+    if (c.MODE == 1) return core::at_or(c.level_stars_2d_array_data, c.current_level, star, 0) == 1;
+    if (c.MODE == 2)
+        return core::at_or(c.level_stars_2d_array_data_mb, c.current_level_mb, star, 0) == 1;
     return false;
 }
 
@@ -74,8 +72,7 @@ void star_token::remove_with_markers() {
 }
 
 void star_token::meet_player(cubo_player&) {
-    const CoreData* c = eng::first<CoreData>();
-    if (c && c->MODE == 2) {
+    if (core_data().MODE == 2) {
         eng::for_each<level_records>([&](level_records& r) { r.*member().counter -= kSecondGameDrop; });
         remove_with_markers();
         return;
@@ -119,9 +116,9 @@ void star_marker::on_create() {
     }
     Resize = 0;
     HD = 0;
-    const CoreData* c = eng::first<CoreData>();
-    if (c && (c->Version_QZ == 1 || c->Version_QZ == 2)) {
-        HD = c->Version_QZ;
+    const CoreData& c = core_data();
+    if (c.Version_QZ == 1 || c.Version_QZ == 2) {
+        HD = c.Version_QZ;
         apply_view();
     } else {
         sprite = eng::assets::sprite("spr_floating_star");

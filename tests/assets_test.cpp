@@ -352,7 +352,7 @@ TEST_F(BoardArt, MechanismsDifferBeyondHueForColourBlindViewers) {
     ASSERT_TRUE(eng::parse_room(room, "Art_Mechanisms.room", def, err)) << err;
     def.name = "Art_Mechanisms";
     eng::world().add_room(def);
-    if (CoreData* c = eng::first<CoreData>()) c->level_intro_dialog_read = 1;
+    core_data().level_intro_dialog_read = 1;
     ASSERT_TRUE(eng::world().goto_room("Art_Mechanisms"));
     steps(2);
 

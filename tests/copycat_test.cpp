@@ -23,7 +23,7 @@ protected:
     TempDir dir;
     void SetUp() override { boot_game(dir.path(), "", {{"--platform", "0"}}); }
     level_records& records() { return *eng::first<level_records>(); }
-    CoreData& core() { return *eng::first<CoreData>(); }
+    CoreData& core() { return core_data(); }
     void settle(int limit = 120) {
         for (int i = 0; i < limit; ++i) {
             bool moving = false;

@@ -109,6 +109,26 @@ TEST_F(CoreGame, EnteringTheFirstRoomAgainMakesNoSecondStore) {
     EXPECT_EQ(core().time_played, 77);
 }
 
+// Every reach finds the one store: the booted game's first instance, and in a
+// world with none (a test's bare room) one made at the first reach with the
+// creation values, never a second.
+TEST_F(CoreGame, EveryReachFindsTheOneStore) {
+    boot();
+    EXPECT_EQ(&core_data(), eng::world().list().front());
+    core_data().music_volume = 3;
+    EXPECT_EQ(core().music_volume, 3);
+
+    cubo_test::bare_world();
+    eng::world().add_room(cubo_test::room("Bare"));
+    ASSERT_TRUE(eng::world().goto_room("Bare"));
+    EXPECT_EQ(eng::count<CoreData>(), 0);
+    CoreData& made = core_data();
+    EXPECT_EQ(&core_data(), &made);
+    EXPECT_EQ(eng::count<CoreData>(), 1);
+    EXPECT_EQ(made.music_volume, 10) << "the creation value, not the last run's";
+    EXPECT_EQ(made.Game_Platform, static_cast<double>(rules::default_platform));
+}
+
 TEST_F(CoreGame, SaveOrderSavesOnceAtTheNextRoomStart) {
     boot();
     cubo_test::steps(1);
@@ -133,7 +153,7 @@ class core_test_room_leaver : public eng::Instance {
     ENGINE_KIND_DECL(core_test_room_leaver)
 public:
     void on_step() override {
-        if (auto* c = eng::first<CoreData>()) c->save_order = 1;
+        core_data().save_order = 1;
         eng::world().goto_room("Title_Screen");
     }
 };

@@ -32,7 +32,7 @@ protected:
     void SetUp() override { boot_game(dir.path(), "", {{"--platform", "0"}}); }
     cubo_player* cube() { return eng::first<cubo_player>(); }
     level_records& records() { return *eng::first<level_records>(); }
-    CoreData& core() { return *eng::first<CoreData>(); }
+    CoreData& core() { return core_data(); }
     // The wall standing on cell (col, row), if any.
     cubo_wall_master* wall_at(int col, int row) {
         return static_cast<cubo_wall_master*>(

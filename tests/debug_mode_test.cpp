@@ -39,7 +39,7 @@ protected:
     TempDir dir, work;
     // The game runs on the gamepad platform: the debug keys test none.
     void SetUp() override { boot_game(dir.path(), "", {{"--platform", "1"}}); }
-    CoreData& core() { return *eng::first<CoreData>(); }
+    CoreData& core() { return core_data(); }
     level_records& records() { return *eng::first<level_records>(); }
     static void down(eng::Key k) { eng::input::inject_key(k, true); }
     static void up(eng::Key k) { eng::input::inject_key(k, false); }

@@ -29,7 +29,7 @@ protected:
         r.colour = 0x000000;
         r.instances.push_back({"cubo_wall_master", 24, 12, {}, 0, 0});
         eng::world().add_room(r);
-        eng::first<CoreData>()->Version_QZ = 0;  // the plain classic wall
+        core_data().Version_QZ = 0;  // the plain classic wall
         ASSERT_TRUE(eng::world().goto_room("Display"));
     }
     // The log lines written while `f` runs.

@@ -18,7 +18,7 @@ protected:
 
     void SetUp() override { boot_game(dir.path(), "", {{"--platform", "0"}}); }
 
-    CoreData& core() { return *eng::first<CoreData>(); }
+    CoreData& core() { return core_data(); }
 
     // Enters a fresh room `name` holding `kinds` at (0, 0), in that order.
     void enter(const std::string& name, const std::vector<std::string>& kinds = {}) {

@@ -20,7 +20,7 @@ protected:
         // A 324 x 180 view, the size of a level's.
         enter_map("ShakeRoom", std::vector<std::string>(15, std::string(27, '.')));
     }
-    CoreData& core() { return *eng::first<CoreData>(); }
+    CoreData& core() { return core_data(); }
     const eng::View& view() { return eng::world().view(); }
 };
 

@@ -85,7 +85,7 @@ inline std::string room_text_from_map(const std::vector<std::string>& rows) {
 // Adds the map as a room named `name` and enters it, as a restart enters a
 // level: its opening lines, if any, count as read.
 inline void enter_map(const std::string& name, const std::vector<std::string>& rows) {
-    if (CoreData* c = eng::first<CoreData>()) c->level_intro_dialog_read = 1;
+    core_data().level_intro_dialog_read = 1;
     eng::RoomDef def;
     std::string err;
     ASSERT_TRUE(eng::parse_room(room_text_from_map(rows), name + ".room", def, err)) << err;

@@ -103,7 +103,7 @@ TEST(LevelSelectTouch, TapOnAnIconHoldsBackTheGesturesOfTheLevelItEnters) {
     TempDir dir;
     boot_game(dir.path(), "", {{"--platform", "2"}});
     eng::world().step();
-    CoreData& c = *eng::first<CoreData>();
+    CoreData& c = core_data();
     c.number_levels_unlocked = 5;
     // The first room made it, on the touch build.
     auto* touch = eng::first<mobile_input_manager>();

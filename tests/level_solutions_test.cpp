@@ -44,7 +44,7 @@ TEST_P(LevelSolution, EarnsThreeStarsFromTheRunsFirstStep) {
     ASSERT_EQ(eng::run(o), 0);
 
     // The board wrote what the attempt earned when the solution closed it.
-    const CoreData& core = *eng::first<CoreData>();
+    const CoreData& core = core_data();
     const level_par par = level_par_table(1, n);
     for (int star = 0; star < 3; ++star)
         EXPECT_EQ(core.level_stars_2d_array_data[n][star], 1) << "star " << star;

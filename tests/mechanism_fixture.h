@@ -19,7 +19,7 @@ protected:
     TempDir dir;
     void SetUp() override { boot_game(dir.path(), "", {{"--platform", "0"}}); }
 
-    CoreData& core() { return *eng::first<CoreData>(); }
+    CoreData& core() { return core_data(); }
     cubo_player* player() { return eng::first<cubo_player>(); }
     level_records& records() { return *eng::first<level_records>(); }
 

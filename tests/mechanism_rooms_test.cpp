@@ -45,7 +45,7 @@ TEST_P(MechanismRoom, ReplaysToItsEndState) {
     const Replay& r = GetParam();
     boot_game(dir.path(), "", {{"--platform", "0"}});
     // Shots need four open levels.
-    eng::first<CoreData>()->number_levels_unlocked = 4;
+    core_data().number_levels_unlocked = 4;
     ASSERT_TRUE(eng::world().goto_room(r.room));
     const auto script = eng::read_script(std::string(CUBO_SOURCE_DIR) + "/tests/mechanisms/" + r.room + ".txt");
     ASSERT_FALSE(script.empty());

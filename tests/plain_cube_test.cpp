@@ -25,7 +25,7 @@ class PlainCube : public ::testing::Test {
 protected:
     TempDir dir;
     void SetUp() override { boot_game(dir.path(), "", {{"--platform", "0"}}); }
-    CoreData& core() { return *eng::first<CoreData>(); }
+    CoreData& core() { return core_data(); }
     cubo_player_special* plain() { return eng::first<cubo_player_special>(); }
     level_records& records() { return *eng::first<level_records>(); }
     // Enters the map with `S` standing for the plain cube.

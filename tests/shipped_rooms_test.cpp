@@ -123,7 +123,7 @@ TEST(ShippedRooms, EveryLevelOfTheOrderMakesItsSceneryAndPlaysItsWorldsTrack) {
         cubo_test::TempDir save;
         cubo_test::boot_game(save.path());
         ASSERT_TRUE(enter_level_from_command_line(std::to_string(n), "1"));
-        const CoreData& core = *eng::first<CoreData>();
+        const CoreData& core = core_data();
         const eng::Sound* track = world_track_sound(world_track(core));
         ASSERT_NE(track, nullptr);
         EXPECT_EQ(track->name, "music_world_0" + std::to_string(world_of_level(n)));

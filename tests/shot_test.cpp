@@ -31,7 +31,7 @@ protected:
         boot_game(dir.path(), "", {{"--platform", "0"}});
         core().number_levels_unlocked = 4;
     }
-    CoreData& core() { return *eng::first<CoreData>(); }
+    CoreData& core() { return core_data(); }
     cubo_player& cube() { return *eng::first<cubo_player>(); }
     level_records& records() { return *eng::first<level_records>(); }
     Player_Bullet_LD* shot() { return eng::first<Player_Bullet_LD>(); }

@@ -23,7 +23,7 @@ class ViewSwitch : public ::testing::Test {
 protected:
     TempDir dir;
     void SetUp() override { boot_game(dir.path(), "", {{"--platform", "0"}}); }
-    CoreData& core() { return *eng::first<CoreData>(); }
+    CoreData& core() { return core_data(); }
     cubo_player& cube() { return *eng::first<cubo_player>(); }
     cubo_wall_master& wall() { return *eng::first<cubo_wall_master>(); }
     cubo_goal& goal() { return *eng::first<cubo_goal>(); }

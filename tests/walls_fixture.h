@@ -16,7 +16,7 @@ class WallsGame : public ::testing::Test {
 protected:
     TempDir dir;
     void SetUp() override { boot_game(dir.path(), "", {{"--platform", "0"}}); }
-    CoreData& core() { return *eng::first<CoreData>(); }
+    CoreData& core() { return core_data(); }
     cubo_wall_master* wall() { return eng::first<cubo_wall_master>(); }
     // The first wall whose cell is (col, row) of the map.
     static cubo_wall_master* wall_at(int col, int row) {
@@ -43,7 +43,7 @@ protected:
                 v.push_view(by);
                 if (r->clamped_by_switch) v.HD = clamp_view(v.HD);
             });
-        eng::first<CoreData>()->HD = clamp_view(eng::first<CoreData>()->HD + by);
+        core_data().HD = clamp_view(core_data().HD + by);
     }
 };
 

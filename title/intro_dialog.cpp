@@ -49,9 +49,9 @@ std::string intro_dialog::narration(double language) {
 void intro_dialog::settings() {
     use_style(dialog_styles::narration);
     const intro_dialog_member& m = member();
-    const CoreData* core = eng::first<CoreData>();
-    if (!m.line) dialog_input = {narration(core ? core->language : 0)};
-    else if (core && !(core->*m.line).empty()) dialog_input = {(core->*m.line)[0]};
+    const CoreData& core = core_data();
+    if (!m.line) dialog_input = {narration(core.language)};
+    else if (!(core.*m.line).empty()) dialog_input = {(core.*m.line)[0]};
     else dialog_input = {""};
     dialog_box_ready_in = m.ready_in;
     dialog_speed = m.speed;

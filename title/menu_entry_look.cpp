@@ -95,8 +95,7 @@ void step_entry_look(eng::Instance& e, EntryLook& look, TitleChoice role, bool l
 
 void play_select_sound() {
     const eng::Sound* s = eng::assets::sound("snd_select");
-    const CoreData* c = eng::first<CoreData>();
-    eng::audio::set_gain(s, c ? c->vol_snd_select : 1);
+    eng::audio::set_gain(s, core_data().vol_snd_select);
     eng::audio::play(s, false, 1);
 }
 

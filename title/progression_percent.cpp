@@ -64,13 +64,11 @@ double second_game_share(const CoreData& c) {
 
 void progression_percent::settings() {
     use_style(dialog_styles::shown_at_once);
-    const CoreData* c = eng::first<CoreData>();
-    if (c) {
-        max_number_of_points = main_max(*c);
-        max_number_of_points_mb = second_max(*c);
-        points = c->number_levels_unlocked_mb == 1 ? 0 : second_points(*c);
-        final_score = title::completion_percent(*c);
-    }
+    const CoreData& c = core_data();
+    max_number_of_points = main_max(c);
+    max_number_of_points_mb = second_max(c);
+    points = c.number_levels_unlocked_mb == 1 ? 0 : second_points(c);
+    final_score = title::completion_percent(c);
     dialog_input = {core::whole_text(final_score) + "%"};
     // Never drawn; its size places the figure.
     dlg_text_box_spr = eng::assets::sprite("spr_Games_LD");

@@ -72,24 +72,22 @@ void Sound_Toggle::on_create() {
     xscale = yscale = 1;
     show_state();
     // Only the second game's start applies a saved silence.
-    const CoreData* c = eng::first<CoreData>();
-    if (c && c->Version_QZ == 0 && c->sound_off_on == 0) eng::audio::set_master(0);
+    const CoreData& c = core_data();
+    if (c.Version_QZ == 0 && c.sound_off_on == 0) eng::audio::set_master(0);
     Selected = 0;
 }
 
 void Sound_Toggle::show_state() {
-    const CoreData* c = eng::first<CoreData>();
-    frame = c && c->sound_off_on == 0 ? 3 : 0;
+    frame = core_data().sound_off_on == 0 ? 3 : 0;
 }
 
 // A change made anywhere shows at once.
 void Sound_Toggle::on_step() { show_state(); }
 
 void Sound_Toggle::press() {
-    CoreData* c = eng::first<CoreData>();
-    if (!c) return;
-    const bool on = c->sound_off_on == 0;
-    c->sound_off_on = on ? 1 : 0;
+    CoreData& c = core_data();
+    const bool on = c.sound_off_on == 0;
+    c.sound_off_on = on ? 1 : 0;
     eng::audio::set_master(on ? 1 : 0);
     eng::create<save_game_request>(x, y);
 }

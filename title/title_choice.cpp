@@ -17,19 +17,19 @@ void choose_second_game(CoreData& c) {
 }
 
 void take_title_choice(TitleChoice choice) {
-    CoreData* c = eng::first<CoreData>();
+    CoreData& c = core_data();
     eng::World& w = eng::world();
     switch (choice) {
     case TitleChoice::play:
-        if (c) choose_main_game(*c);
+        choose_main_game(c);
         w.goto_next_room();
         break;
     case TitleChoice::second_game:
-        if (c) choose_second_game(*c);
+        choose_second_game(c);
         w.goto_next_room();
         break;
     case TitleChoice::options:
-        if (c) choose_main_game(*c);
+        choose_main_game(c);
         w.goto_room("Options");
         break;
     case TitleChoice::quit:
@@ -46,12 +46,12 @@ void take_title_choice(double number) {
 
 const eng::Sprite* language_art(const char* english, const char* suffix, std::string& code_used,
                                 const char* fixed) {
-    const CoreData* c = eng::first<CoreData>();
-    if (!c || c->language == 0) {
+    const CoreData& c = core_data();
+    if (c.language == 0) {
         code_used.clear();
         return eng::assets::sprite(english);
     }
-    code_used = c->language_code;
+    code_used = c.language_code;
     return eng::assets::sprite(fixed ? std::string(fixed) : "spr_" + code_used + suffix);
 }
 

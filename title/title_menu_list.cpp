@@ -47,8 +47,7 @@ void options_vertical_handler::on_create() {
     const eng::World& w = eng::world();
     x = w.room_width() / 2 - 2;
     y = w.room_height() / 2 + 14;
-    const CoreData* c = eng::first<CoreData>();
-    number_of_options = c && c->title_screen_number_of_option == 4 ? 4 : 3;
+    number_of_options = core_data().title_screen_number_of_option == 4 ? 4 : 3;
     option = 1;
     // With four the fourth is made before the third; each finds its own place.
     const int order3[] = {1, 3, 4}, order4[] = {1, 2, 4, 3};

@@ -53,8 +53,7 @@ void PlimskScreenObject::on_create() {
     eng::audio::set_gain(menu_music, 0, kMenuFadeMs);
     eng::audio::play(title_music, true, 1);
     eng::audio::set_gain(title_music, 0);
-    const CoreData* core = eng::first<CoreData>();
-    eng::audio::set_gain(title_music, core::applied_gain(core ? core->vol_music_title_screen : 1),
+    eng::audio::set_gain(title_music, core::applied_gain(core_data().vol_music_title_screen),
                          kTitleFadeMs);
     alarm[kMenuMusicAlarm] = kMenuMusicSteps;
 }

@@ -67,15 +67,14 @@ void main_menu_options::on_mouse(eng::MouseEvent e) {
 }
 
 void main_menu_options::act() const {
-    CoreData* c = eng::first<CoreData>();
     eng::World& w = eng::world();
     switch (member().action) {
     case Action::main_game:
-        if (c) title::choose_main_game(*c);
+        title::choose_main_game(core_data());
         w.goto_room("Menu");
         break;
     case Action::second_game:
-        if (c) title::choose_second_game(*c);
+        title::choose_second_game(core_data());
         w.goto_room("Menu");
         break;
     case Action::erase:

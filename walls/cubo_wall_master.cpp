@@ -96,8 +96,7 @@ void cubo_wall_master::on_create() {
     wear_look(*this, kWallLooks[0]);
     frame = 0;
     frame_speed = 0;
-    const CoreData* core = eng::first<CoreData>();
-    const double version = core ? core->Version_QZ : 0;
+    const double version = core_data().Version_QZ;
     if (version == 1) start_in(1, art_set(hp, 1, z_depth).c_str());
     if (version == 2 && v.starts_in_depth_view) start_in(2, art_set(hp, 2, 0).c_str());
     // The depth of its height; a sunk wall takes that of the 2.5D view only
@@ -124,8 +123,8 @@ void cubo_wall_master::apply_view() {
         frame_speed = 0;
         // The build setting that hides worn walls in the classic view (0 as
         // shipped: no wall ever moves).
-        const CoreData* core = eng::first<CoreData>();
-        if (core && core->Activate_Perspective_Rules > 0 && hp <= core->Activate_Perspective_Rules) {
+        const CoreData& core = core_data();
+        if (core.Activate_Perspective_Rules > 0 && hp <= core.Activate_Perspective_Rules) {
             x = -1000;
             y = -1000;
         }
