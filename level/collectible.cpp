@@ -42,7 +42,7 @@ bool no_achievements_here() {
 
 bool key_star_held() {
     CoreData& core = core_data();
-    return core::at_or(stars_of_game(core), level_in_play(core), 0, 0) == 1;
+    return core::at_or(core::progress(core).level_stars_2d_array_data, level_in_play(core), 0, 0) == 1;
 }
 
 void destroy_every_floating_key() {

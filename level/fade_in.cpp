@@ -20,7 +20,7 @@ namespace {
 constexpr double kOverlayDepth = -1000000;  // over everything of the level
 
 bool star_held(const CoreData& c, int star) {
-    return core::at_or(stars_of_game(c), level_in_play(c), star, 0) == 1;
+    return core::at_or(core::progress(c).level_stars_2d_array_data, level_in_play(c), star, 0) == 1;
 }
 
 // The score board's pieces, which the fade builds and judges by name.

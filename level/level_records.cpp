@@ -23,7 +23,7 @@ void level_records::on_create() {
 
     // Every room start is a try, restarts and replays included.
     CoreData& c = core_data();
-    add_one(tries_of_game(c), level_in_play(c));
+    add_one(core::progress(c).level_tries_array_data, level_in_play(c));
     const level_par par = level_par_table(second_game(c) ? 2 : 1, level_in_play(c));
     number_moves = par.moves;
     number_blocks_destroyed = par.blocks;
@@ -35,7 +35,7 @@ void level_records::on_create() {
 // The level's time runs on through the pause, the closing fade and the board.
 void level_records::on_step() {
     CoreData& c = core_data();
-    add_one(timer_of_game(c), level_in_play(c));
+    add_one(core::progress(c).level_timer_array_data, level_in_play(c));
 }
 
 void level_records::describe(eng::FieldVisitor& f) {

@@ -1,6 +1,7 @@
 #include "level/player_bullet.h"
 
 #include "core/core_data.h"
+#include "core/game_progress.h"
 #include "core/rules.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
@@ -80,9 +81,7 @@ void Player_Bullet_LD::describe(eng::FieldVisitor& f) {
 
 bool may_shoot(double shoot_walls) {
     if (eng::exists(level_opening_dialog) || shoot_walls != 1) return false;
-    const CoreData& core = core_data();
-    const double open = core.MODE == 2 ? core.number_levels_unlocked_mb : core.number_levels_unlocked;
-    return open > rules::levels_open_before_shots;
+    return core::progress(core_data()).number_levels_unlocked > rules::levels_open_before_shots;
 }
 
 void fire_shot(const eng::Instance& cube) {

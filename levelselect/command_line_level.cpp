@@ -7,6 +7,7 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
+#include "core/game_progress.h"
 #include "engine/runner.h"
 #include "engine/world.h"
 #include "levelselect/level_entry.h"
@@ -48,18 +49,17 @@ bool enter_level_from_command_line(const std::string& level, const std::string& 
     choose_game(c, m);
     if (level.empty()) return false;
 
+    const core::Progress game = core::progress(c, static_cast<double>(m));
     long n = 0;
-    const long last = core::whole_or<long>(m == 2 ? c.max_number_levels_mb : c.max_number_levels, 0);
+    const long last = core::whole_or<long>(game.max_number_levels, 0);
     if (!parse_whole_number(level, n) || n < 1 || n > last) {
         std::fprintf(stderr, "cubo: --level must be a level from 1 to %ld of game %ld, not '%s'\n",
                      last, m, level.c_str());
         eng::refuse_flag();
         return false;
     }
-    const double world_size = m == 2 ? c.world_size_mb : c.world_size;
-    const double world = world_size > 0 ? std::ceil(n / world_size) : 1;
-    if (m == 2) c.current_world_mb = world;
-    else c.current_world = world;
+    const double world_size = game.world_size;
+    game.current_world = world_size > 0 ? std::ceil(n / world_size) : 1;
     if (!enter_level_room(c, static_cast<double>(n))) {
         std::fprintf(stderr, "cubo: the room %s does not exist; staying in %s\n",
                      level_room_name(static_cast<double>(m), static_cast<double>(n)).c_str(),

@@ -2,6 +2,7 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
+#include "core/game_progress.h"
 #include "engine/world.h"
 
 std::string level_room_name(double mode, double level) {
@@ -10,13 +11,9 @@ std::string level_room_name(double mode, double level) {
 }
 
 void note_level_entry(CoreData& c, double mode, double level) {
-    if (mode == 2) {
-        c.last_level_played_mb = level;
-        c.current_level_mb = level;
-    } else {
-        c.last_level_played = level;
-        c.current_level = level;
-    }
+    const core::Progress game = core::progress(c, mode);
+    game.last_level_played = level;
+    game.current_level = level;
     c.level_intro_dialog_read = 0;
 }
 

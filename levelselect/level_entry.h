@@ -9,8 +9,8 @@ class CoreData;
 
 std::string level_room_name(double mode, double level);
 
-// What an entry writes, whether or not the room then exists: MODE 1 sets
-// `current_level` and `last_level_played`, MODE 2 their `_mb` twins.
+// What an entry writes, whether or not the room then exists: the game's
+// `current_level` and `last_level_played`.
 void note_level_entry(CoreData& c, double mode, double level);
 
 // The level's room by the game being played; false (and nothing changed)

@@ -4,6 +4,7 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
+#include "core/game_progress.h"
 #include "core/platform_gate.h"
 #include "core/rules.h"
 #include "engine/draw.h"
@@ -44,7 +45,7 @@ void level_icon::on_create() {
 }
 
 double level_icon::unlocked() const {
-    return menu::unlocked(core_data(), MODE);
+    return core::progress(core_data(), MODE).number_levels_unlocked;
 }
 
 // ------------------------------------------------------------------ every step
@@ -61,9 +62,9 @@ void level_icon::on_step() {
 void level_icon::first_step() {
     run_once = 1;
     const CoreData& c = core_data();
-    const double world = menu::second_game(MODE) ? c.current_world_mb : c.current_world;
-    world_level_number = screen_level_number + (world - 1) * menu::world_size(c, MODE);
-    if (world_level_number > menu::levels(c, MODE)) {
+    const core::ConstProgress game = core::progress(c, MODE);
+    world_level_number = screen_level_number + (game.current_world - 1) * game.world_size;
+    if (world_level_number > game.max_number_levels) {
         visible = false;
         return;
     }

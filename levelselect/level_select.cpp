@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/core_data.h"
+#include "core/game_progress.h"
 #include "core/platform_gate.h"
 #include "core/rules.h"
 #include "core/texts.h"
@@ -107,11 +108,12 @@ void level_select::start_music() {
 void level_select::copy_progress() {
     const CoreData& c = core_data();
     mode_ = c.MODE;
-    world_size = menu::world_size(c, mode_);
-    current_world = menu::second_game(mode_) ? c.current_world_mb : c.current_world;
-    max_number_worlds = menu::worlds(c, mode_);
-    number_levels_unlocked = menu::unlocked(c, mode_);
-    level_selected = menu::last_played(c, mode_);
+    const core::ConstProgress game = core::progress(c, mode_);
+    world_size = game.world_size;
+    current_world = game.current_world;
+    max_number_worlds = game.max_number_worlds;
+    number_levels_unlocked = game.number_levels_unlocked;
+    level_selected = game.last_level_played;
     if (level_selected < first_level() || level_selected > last_level()) level_selected = first_level();
     message_box_display = c.message_box_display;
 }
@@ -195,7 +197,7 @@ void level_select::confirm() {
     } else if (btn_type == on_previous_arrow) {
         if (current_world > 1) page(-1);
     } else if (btn_type == on_next_arrow) {
-        const double worlds = menu::worlds(c, mode_);
+        const double worlds = core::progress(c, mode_).max_number_worlds;
         if (current_world < worlds && current_world * world_size < number_levels_unlocked) page(1);
     } else if (btn_type == on_grid) {
         enter_highlighted_level();

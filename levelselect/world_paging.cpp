@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/core_data.h"
+#include "core/game_progress.h"
 #include "engine/names.h"
 #include "engine/world.h"
 #include "levelselect/bg_main_menu.h"
@@ -43,7 +44,7 @@ void level_select::page(int d) {
         fade->bg_change = 1;
         fade->current_world = left;
     }
-    menu::world_shown(core_data(), mode_) += d;
+    core::progress(core_data(), mode_).current_world += d;
     current_world += d;
 
     // The second game turns forward over the same star field and backdrop.

@@ -92,7 +92,7 @@ void star_icon::on_create() {
 
     const CoreData& c = core_data();
     this_star_has_been_obtained =
-        core::at_or(stars_of_game(c), level_in_play(c), m.star, 0) == 1 ? 1 : 0;
+        core::at_or(core::progress(c).level_stars_2d_array_data, level_in_play(c), m.star, 0) == 1 ? 1 : 0;
     const bool held = this_star_has_been_obtained == 1;
 
     if (second_game(c)) {

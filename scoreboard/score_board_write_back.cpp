@@ -20,10 +20,10 @@ void keep_if_lower(std::vector<double>& best, double level, double count) {
 void store_stars_and_bests(CoreData& c, const level_records& r) {
     const double level = level_in_play(c);
     for (int star = 0; star < 3; ++star)
-        if (star_earned(star, r)) core::set_at(stars_of_game(c), level, star, 1);
-    keep_if_lower(best_moves_of_game(c), level, r.player_number_moves);
-    keep_if_lower(best_shots_of_game(c), level, r.player_number_shots);
-    keep_if_lower(best_blocks_of_game(c), level, r.player_number_blocks_destroyed);
+        if (star_earned(star, r)) core::set_at(core::progress(c).level_stars_2d_array_data, level, star, 1);
+    keep_if_lower(core::progress(c).level_moves_array_data, level, r.player_number_moves);
+    keep_if_lower(core::progress(c).level_shots_array_data, level, r.player_number_shots);
+    keep_if_lower(core::progress(c).level_blocks_destroyed_array_data, level, r.player_number_blocks_destroyed);
 }
 
 double key_star(const CoreData& c, double level) {

@@ -3,7 +3,9 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <utility>
 
+#include "core/game_progress.h"
 #include "core_test_game.h"
 #include "engine/room_parse.h"
 
@@ -104,4 +106,42 @@ TEST_F(CoreGame, EveryRowReachesTheDumpTheCreationAndTheSaveFile) {
                                     saved))
             << name << (saved.is_saved() ? " is saved" : " is not saved");
     });
+}
+
+// Each game's record is that game's own fields, those the dump and the save
+// file name: the main game's plain names, the second game's with "_mb". The
+// game in play picks the record by MODE.
+TEST_F(CoreGame, EachGamesRecordIsMadeOfItsOwnFields) {
+    boot();
+    CoreData& c = core();
+    const auto at = fields_of(c);
+    const std::pair<double, std::string> games[] = {{1, ""}, {2, "_mb"}, {0, ""}};
+    for (const auto& [mode, suffix] : games) {
+        const core::Progress p = core::progress(c, mode);
+        const std::pair<std::string, const void*> members[] = {
+            {"max_number_worlds", &p.max_number_worlds},
+            {"world_size", &p.world_size},
+            {"max_number_levels", &p.max_number_levels},
+            {"current_world", &p.current_world},
+            {"number_levels_unlocked", &p.number_levels_unlocked},
+            {"current_level", &p.current_level},
+            {"last_level_played", &p.last_level_played},
+            {"level_stars_2d_array_data", &p.level_stars_2d_array_data},
+            {"level_timer_array_data", &p.level_timer_array_data},
+            {"level_tries_array_data", &p.level_tries_array_data},
+            {"level_moves_array_data", &p.level_moves_array_data},
+            {"level_shots_array_data", &p.level_shots_array_data},
+            {"level_blocks_destroyed_array_data", &p.level_blocks_destroyed_array_data},
+        };
+        for (const auto& [name, field] : members) {
+            const auto found = at.find(name + suffix);
+            ASSERT_NE(found, at.end()) << name + suffix;
+            EXPECT_EQ(field, found->second) << "MODE " << mode << ": " << name;
+        }
+    }
+    c.MODE = 2;
+    EXPECT_EQ(&core::progress(c).level_moves_array_data, &c.level_moves_array_data_mb);
+    EXPECT_EQ(&core::progress(std::as_const(c)).current_level, &c.current_level_mb);
+    c.MODE = 1;
+    EXPECT_EQ(&core::progress(c).level_moves_array_data, &c.level_moves_array_data);
 }
