@@ -84,6 +84,7 @@ void print_help() {
     std::printf(
         "usage: cubo [options]\n"
         "  --headless             run with no window and no audio device, as fast as possible\n"
+        "  --pads                 print how many game controllers are connected, then end\n"
         "  --room NAME            start the game as usual, then go to room NAME\n"
         "  --steps N              headless: stop after N steps\n"
         "  --input FILE           input script: one event a line, 'STEP EVENT ARGS'\n"
@@ -154,6 +155,7 @@ bool parse_args(int argc, char** argv, RunOptions& o, int& exit_code) {
         if (a == "--help" || a == "-h") { print_help(); return false; }
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--draw-all") { o.draw_all = true; continue; }
+        if (a == "--pads") { o.count_pads = true; continue; }
         bool known = true;
         if (a == "--room") { if (!need(i, o.room)) return false; }
         else if (a == "--steps") {
@@ -446,6 +448,12 @@ void outputs_at(const RunOptions& o, long step) {
 }  // namespace
 
 int run(const RunOptions& o) {
+    if (o.count_pads) {
+        // The pads the game would see, its own mappings file included.
+        if (!o.save_dir.empty()) files::set_storage_dir(o.save_dir);
+        std::printf("%d\n", window::connected_pads());
+        return 0;
+    }
     if (!boot_engine(o)) return 1;
     std::vector<ScriptEvent> script;
     bool script_ok = true;

@@ -10,6 +10,7 @@ namespace eng {
 
 struct RunOptions {
     bool headless = false;
+    bool count_pads = false;     // print the game controllers connected, then end
     std::string room;            // go there after the first room starts
     long steps = -1;             // headless: stop after this many steps (-1: until the game ends)
     std::string input_file;

@@ -325,6 +325,16 @@ void close() {
 
 bool is_open() { return g_win != nullptr; }
 
+int connected_pads() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return 0;
+    add_pad_mappings();
+    int pads = 0;
+    for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i)
+        if (SDL_IsGameController(i)) ++pads;
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    return pads;
+}
+
 bool pump_events() {
     if (!g_win) return false;
     bool keep = true;

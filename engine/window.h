@@ -25,6 +25,11 @@ void set_size(int w, int h);
 // Headless: back to the view's port as the window's size (a new run).
 void forget_headless_size();
 
+// How many of the joysticks connected now SDL's game-controller layer takes
+// as pads, with the mappings of the game's folder; 0 when the layer cannot
+// start. Needs no window.
+int connected_pads();
+
 // Display and window queries (headless runs answer with the view's numbers).
 int window_width();
 int window_height();

@@ -79,3 +79,20 @@ TEST(PadSdl, AVirtualPadIsPluggedInReadAndPulledOut) {
 }
 
 }  // namespace
+
+// The count a start script asks for with `cubo --pads`: the pads connected
+// now, without a window.
+TEST(PadSdl, ConnectedPadsCountsThePadsPluggedInNow) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    EXPECT_EQ(eng::window::connected_pads(), 0);
+    {
+        VirtualPad pad;
+        if (!pad.joystick) {
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+            GTEST_SKIP() << "no virtual controllers here: " << SDL_GetError();
+        }
+        EXPECT_EQ(eng::window::connected_pads(), 1);
+    }
+    EXPECT_EQ(eng::window::connected_pads(), 0);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
