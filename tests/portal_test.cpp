@@ -166,4 +166,46 @@ TEST_F(Portals, PulsesEveryThirtySteps) {
     EXPECT_NEAR(size, 1.38, 1e-9);  // in its 19th step; 1.4 in the 20th, as it goes
 }
 
+// In the dark each portal lights a disc 48 px across about its middle at every
+// end step while the pair lasts, the frames between drawn from the kept map of
+// lights that stand still; once the pair has served and gone, so has its light.
+TEST_F(Portals, EachPortalLightsTheDarkWhileThePairLasts) {
+    core().current_level = 1;  // black wherever no light falls
+    enter({"###############################",
+           "#.............................#",
+           "#.............................#",
+           "#P.......(......)............G#",
+           "#.............................#",
+           "#.............................#",
+           "###############################"},
+          "instance bg_lighting 0 0\n");
+    eng::world().room_colour() = 0xFFFFFF;
+    draw_every_step();
+    const double ay = A()->y + rules::cell / 2.0;
+    const double ax = A()->x + rules::cell / 2.0, bx = B()->x + rules::cell / 2.0;
+    auto brightness = [](double x, double y) {
+        return static_cast<int>(eng::world().frame().pixel_at(x, y) & 0xFF);
+    };
+    // Off the pads' own cells: the light leaves what lies the fraction r of
+    // the way to its rim at 1 - r of its brightness.
+    auto expect_lit = [&](double cx) {
+        EXPECT_NEAR(brightness(cx, ay - 15), 255 * (1 - 15 / 24.0), 3);
+        EXPECT_NEAR(brightness(cx + 18, ay), 255 * (1 - 18 / 24.0), 3);
+        EXPECT_EQ(brightness(cx, ay - 30), 0);
+    };
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        eng::world().step();
+        expect_lit(ax);
+        expect_lit(bx);
+    }
+    tap(eng::Key::Right);
+    ASSERT_GT(until_transfer(), 0);
+    for (int s = 0; s < 12 && (A() || B()); ++s) eng::world().step();
+    ASSERT_EQ(eng::count<portal>(), 0);
+    eng::world().step();
+    EXPECT_EQ(brightness(ax, ay - 15), 0);
+    EXPECT_EQ(brightness(ax + 18, ay - 6), 0);
+}
+
 }  // namespace
