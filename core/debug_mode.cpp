@@ -139,7 +139,6 @@ void screenshot_taker::on_key_press(eng::Key k) {
     if (ec)
         std::fprintf(stderr, "cubo: cannot make the folder %s: %s\n",
                      screenshot_path(0).parent_path().string().c_str(), ec.message().c_str());
-    while (std::filesystem::exists(screenshot_path(screenshot_number), ec)) screenshot_number += 1;
     eng::world().save_frame(screenshot_path(screenshot_number).string());
     screenshot_number += 1;
 }

@@ -15,8 +15,8 @@ void debug_key_press(CoreData& core, eng::Key k);
 void debug_key_release(CoreData& core, eng::Key k);
 
 // Saves a screenshot on P. One stands while the debug mode is on, in every
-// room; it numbers its screenshots from 0 and never writes over a file that
-// is there: it takes the next free number.
+// room; it numbers its screenshots from 0, so turning the mode off and on
+// again starts over and the next screenshot replaces Screenshot_0.png.
 class screenshot_taker : public eng::Instance {
     ENGINE_KIND_DECL(screenshot_taker)
 public:

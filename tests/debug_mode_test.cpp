@@ -4,6 +4,7 @@
 #include "core/debug_mode.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/core_data.h"
 #include "core/debug_readouts.h"
@@ -100,9 +101,9 @@ TEST_F(DebugMode, TheChordTogglesOnlyWhenJComesLast) {
 }
 
 // P saves the frame of its step as Screenshots/Screenshot_N.png in the working
-// folder, made when missing. Numbers start at 0 whenever the mode comes on,
-// yet a file already there is never written over: the next free number is.
-TEST_F(DebugMode, ScreenshotsAreNumberedAndNeverWrittenOver) {
+// folder, made when missing. Numbers start at 0 whenever the mode comes on, so
+// the first screenshot after the mode was turned off and on replaces number 0.
+TEST_F(DebugMode, ScreenshotsAreNumberedFromZeroEachTimeTheModeComesOn) {
     WorkingFolder in(work.path());
     enter_map("Shots", {"#####", "#P..#", "#####"});
     tap(eng::Key::P);  // the mode is off: no screenshot
@@ -120,14 +121,15 @@ TEST_F(DebugMode, ScreenshotsAreNumberedAndNeverWrittenOver) {
     const uint32_t wall = shot.px[static_cast<size_t>(shot.w) * 6 + 6];
     EXPECT_NE(wall & 0xFFFFFF, 0u) << "the walls were drawn";
 
-    const auto written = std::filesystem::last_write_time(folder / "Screenshot_0.png");
+    // A stand-in for number 0 shows whether the next P writes over it.
+    std::ofstream(folder / "Screenshot_0.png") << "an older screenshot";
     chord();  // off
     chord();  // on again: numbering from 0
     EXPECT_EQ(eng::first<screenshot_taker>()->screenshot_number, 0);
     tap(eng::Key::P);
-    EXPECT_TRUE(std::filesystem::exists(folder / "Screenshot_2.png"));
-    EXPECT_EQ(std::filesystem::last_write_time(folder / "Screenshot_0.png"), written);
-    EXPECT_EQ(eng::first<screenshot_taker>()->screenshot_number, 3);
+    EXPECT_TRUE(eng::assets::read_png((folder / "Screenshot_0.png").string(), shot)) << "replaced";
+    EXPECT_FALSE(std::filesystem::exists(folder / "Screenshot_2.png"));
+    EXPECT_EQ(eng::first<screenshot_taker>()->screenshot_number, 1);
 }
 
 // The digit keys act on the level in play only while the mode is on.
