@@ -183,7 +183,13 @@ void set_master(double g) { g_mix.master = g; }
 double master() { return g_mix.master; }
 
 void step() {
-    for (auto& [s, gn] : g_mix.gains) gn.advance();
+    // A sound the pause holds holds its fade too: the world track that was
+    // rising when the level froze goes on rising from there when it thaws. A
+    // fade of a sound that has no voice runs on.
+    bool any_paused = false;
+    for (const Voice& v : g_mix.voices) any_paused = any_paused || v.paused;
+    for (auto& [s, gn] : g_mix.gains)
+        if (!any_paused || !paused(s)) gn.advance();
     if (g_device) queue_one_step();
     advance_voices();
 }

@@ -28,9 +28,11 @@ double gain_target(const Sound* s);
 // The factor the mixer applies: clamp(gain, 0, 1) * clamp(master, 0, 1).
 double applied_gain(const Sound* s);
 
+// Paused voices hold their places, and a sound whose every voice is paused
+// holds its gain's fade, until resumed.
 void pause_all();
 void resume_all();
-bool paused(const Sound* s);
+bool paused(const Sound* s);  // it has voices and every one is paused
 
 void set_master(double g);
 double master();

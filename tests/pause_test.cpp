@@ -72,6 +72,8 @@ TEST_F(Pause, LeadInFreezeConfirmAndResume) {
     enter_map("Pause_Corridor", kMiddle);
     const eng::Sound* music = eng::assets::sound("music_world_02");
     eng::audio::play(music, true);
+    eng::audio::set_gain(music, 0);
+    eng::audio::set_gain(music, 1, 5000);  // rising, as a level's track does at its start
     const double time_before = core().level_timer_array_data[12];
     const uint64_t start = eng::world().steps();
 
@@ -90,6 +92,9 @@ TEST_F(Pause, LeadInFreezeConfirmAndResume) {
     ASSERT_EQ(menu()->surface_is_drawn, 1);
     EXPECT_EQ(cube(), nullptr);  // deactivated: not found by anyone
     EXPECT_TRUE(eng::audio::paused(music));
+    const double frozen_gain = eng::audio::gain(music);
+    EXPECT_GT(frozen_gain, 0);
+    EXPECT_LT(frozen_gain, 1);
     EXPECT_NE(eng::first<level_records>(), nullptr);
     EXPECT_NE(eng::first<level_finisher>(), nullptr);
     EXPECT_EQ(count_of("pause_resume") + count_of("pause_restart") + count_of("pause_quit"), 3);
@@ -107,6 +112,7 @@ TEST_F(Pause, LeadInFreezeConfirmAndResume) {
     step_to(confirmed + 29);
     ASSERT_NE(menu(), nullptr);
     EXPECT_EQ(cube(), nullptr);
+    EXPECT_EQ(eng::audio::gain(music), frozen_gain) << "the track's fade held with the level";
     step_to(confirmed + 30);
     EXPECT_EQ(menu(), nullptr);
     ASSERT_NE(cube(), nullptr);
@@ -124,6 +130,7 @@ TEST_F(Pause, LeadInFreezeConfirmAndResume) {
     ASSERT_LT(cube()->hspeed, 0);
     steps(1);
     EXPECT_LT(cube()->x, x);  // and slides on
+    EXPECT_GT(eng::audio::gain(music), frozen_gain) << "and its track rises on";
     EXPECT_EQ(core().level_timer_array_data[12] - time_before, eng::world().steps() - start);
 }
 

@@ -344,22 +344,32 @@ TEST_F(AudioTest, AppliedGainIsClampedButStoredGainIsNot) {
     EXPECT_EQ(audio::gain(&music), 1);
 }
 
-TEST_F(AudioTest, PauseHoldsPositionsAndResumeGoesOn) {
+// A paused voice holds its place and its sound's fade; a sound started after
+// the pause plays, and a fade with no voice to hold runs on.
+TEST_F(AudioTest, PauseHoldsPositionsAndFadesAndResumeGoesOn) {
+    eng::Sound quiet = make_sound("music_quiet", 100);
     audio::play(&music, true);
+    audio::set_gain(&music, 0);
+    audio::set_gain(&music, 1, 1000);
+    audio::set_gain(&quiet, 0, 1000);
     steps(3);
     const double at = audio::voices()[0].position;
     EXPECT_DOUBLE_EQ(at, 0.1);
+    EXPECT_DOUBLE_EQ(audio::gain(&music), 0.1);
     audio::pause_all();
     audio::play(&blip, false);  // started after the pause: it plays
     steps(5);
     EXPECT_TRUE(audio::is_playing(&music)) << "a paused voice still exists";
     EXPECT_TRUE(audio::paused(&music));
     EXPECT_EQ(audio::voices()[0].position, at);
+    EXPECT_DOUBLE_EQ(audio::gain(&music), 0.1) << "its fade held";
+    EXPECT_DOUBLE_EQ(audio::gain(&quiet), 1 - 8.0 / 30) << "no voice: the fade ran on";
     EXPECT_FALSE(audio::is_playing(&blip)) << "the unpaused blip ran to its end";
     audio::resume_all();
     EXPECT_FALSE(audio::paused(&music));
     steps(3);
     EXPECT_DOUBLE_EQ(audio::voices()[0].position, 0.2);
+    EXPECT_DOUBLE_EQ(audio::gain(&music), 0.2);
 }
 
 TEST_F(AudioTest, VoicesEndStopAndLoop) {
