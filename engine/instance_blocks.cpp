@@ -52,7 +52,9 @@ void* Instance::operator new(std::size_t size, std::align_val_t align) {
 void Instance::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
     if (!p) return;
     if (!keeps(size, align)) {
-        ::operator delete(p, size, align);
+        // The unsized form: every compiler declares it, where the sized
+        // global one needs sized deallocation switched on in some.
+        ::operator delete(p, align);
         return;
     }
     FreeBlock*& list = kept[lines(size)];

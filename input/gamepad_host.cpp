@@ -136,7 +136,7 @@ private:
     void trigger_shots() {
         for (auto [trigger, field] : {std::pair{pad_l2, &pad_latches::L2_pressed}, std::pair{pad_r2, &pad_latches::R2_pressed}}) {
             if (pad_.fire_trigger(trigger)) {
-                eng::for_each<cubo_player>([&](cubo_player&) {
+                eng::for_each<cubo_player>([&, field = field](cubo_player&) {
                     const cubo_player* p = shooter();
                     const auto* first = static_cast<const gamepad_host*>(eng::first(&h_.kind_of()));
                     if (!p || !first || first->*field != 0) return;

@@ -55,7 +55,7 @@ void pad_title_list(gamepad_handler& h, const pad_reader& pad) {
     double& latch = h.left_joystick_vertical_axis;
     for (auto [dir, by] : {std::pair{pad_direction::up, -1}, std::pair{pad_direction::down, 1}})
         if (take_direction(latch, pad, direction_of(dir), there))
-            eng::for_each<options_vertical_handler>([by](options_vertical_handler& l) { l.move(by, true); });
+            eng::for_each<options_vertical_handler>([by = by](options_vertical_handler& l) { l.move(by, true); });
     if (confirms(pad))
         eng::for_each<options_vertical_handler>([](options_vertical_handler& l) {
             if (l.ready_to_use <= 0) title::take_title_choice(l.option);
@@ -70,11 +70,11 @@ bool pad_options_menu(gamepad_handler& h, const pad_reader& pad) {
     const bool there = eng::exists<options_menu_handler>();
     for (auto [dir, by] : {std::pair{pad_direction::up, -1}, std::pair{pad_direction::down, 1}})
         if (take_direction(h.left_joystick_vertical_axis, pad, direction_of(dir), there))
-            eng::for_each<options_menu_handler>([by](options_menu_handler& o) { o.move_selection(by); });
+            eng::for_each<options_menu_handler>([by = by](options_menu_handler& o) { o.move_selection(by); });
     for (auto [dir, by] : {std::pair{pad_direction::left, -1}, std::pair{pad_direction::right, 1}}) {
         if (!take_direction(h.left_joystick_horizontal_axis, pad, direction_of(dir), there)) continue;
         bool ends = false;
-        eng::for_each<options_menu_handler>([&](options_menu_handler& o) {
+        eng::for_each<options_menu_handler>([&, by = by](options_menu_handler& o) {
             const bool opens_or_leaves_question = o.block_selection == 0 && on_erase_row(o) &&
                                                   !options_menu_handler::question_open();
             o.change_value(by);

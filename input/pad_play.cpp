@@ -91,10 +91,10 @@ void pad_view_mode(const pad_reader& pad) {
     if (core_data().MODE != 1) return;
     for (auto [button, by] : {std::pair{pad_l1, -1.0}, std::pair{pad_r1, 1.0}}) {
         if (!pad.pressed(button)) continue;
-        eng::for_each<cubo_player>([by](cubo_player& p) {
+        eng::for_each<cubo_player>([by = by](cubo_player& p) {
             if (p.can_change_perspective == 1) switch_view(p, by);
         });
-        eng::for_each<special_level_cubo>([by](special_level_cubo& s) { s.change_view(by); });
+        eng::for_each<special_level_cubo>([by = by](special_level_cubo& s) { s.change_view(by); });
     }
 }
 

@@ -265,7 +265,7 @@ TEST(CanvasRuns, AClearUnderOpaqueTilesGivesThePixelsOfAClearWrittenAtOnce) {
     for (double scale : {1.0, 2.0, 6.0})
         for (const auto& l : layouts)
             for (const auto& [what, next] : then) {
-                auto drawn = [&](const Image& im) {
+                auto drawn = [&, &next = next](const Image& im) {
                     Canvas c(61, 41, scale);
                     c.clear(0x336699, 1);
                     for (double y = l[1]; y < 41; y += 25 + l[2])

@@ -122,7 +122,7 @@ TEST_F(Pause, LeadInFreezeConfirmAndResume) {
     // Every instance of the level stands as it froze: places, speeds, alarms.
     const auto after = level_motion(menu_id);
     for (const auto& [id, m] : frozen) {
-        const auto it = std::find_if(after.begin(), after.end(), [&](const auto& a) { return a.first == id; });
+        const auto it = std::find_if(after.begin(), after.end(), [id = id](const auto& a) { return a.first == id; });
         ASSERT_NE(it, after.end()) << id;
         EXPECT_TRUE(it->second == m) << eng::world().find_any(id)->kind_of().name << " " << id;
     }

@@ -182,7 +182,8 @@ TEST(Snapshot, EveryKindCopiesAsItselfAndOneThatCannotIsNamed) {
         std::unique_ptr<eng::Instance> copy(blank->clone_instance());
         ASSERT_NE(copy, nullptr) << k->name << " cannot be copied";
         EXPECT_EQ(&copy->kind_of(), k) << k->name;
-        EXPECT_EQ(typeid(*copy), typeid(*blank)) << k->name;
+        const eng::Instance &made = *copy, &from = *blank;
+        EXPECT_EQ(typeid(made), typeid(from)) << k->name;
     }
 
     bare_room();

@@ -80,7 +80,7 @@ TEST_F(TitleList, StepsOverTheMissingEntryAndStopsAtTheEnds) {
         EXPECT_TRUE(sounds(press));
         EXPECT_EQ(list()->option, lit);
         EXPECT_EQ(list()->current_choice.get(), list_entry(lit));
-        eng::for_each<vertical_option>([&](vertical_option& e) {
+        eng::for_each<vertical_option>([lit = lit](vertical_option& e) {
             EXPECT_EQ(e.alpha, static_cast<int>(e.choice()) == lit ? 1 : 0.25);
         });
     }

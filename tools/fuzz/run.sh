@@ -17,17 +17,30 @@ case "$name" in ini|room|script) ;; *) echo "usage: tools/fuzz/run.sh ini|room|s
 use_gcc=0
 [ "${3:-}" = "--gcc" ] && use_gcc=1
 if [ $use_gcc -eq 0 ]; then tools/fuzz/setup.sh || true; fi
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))  # others share the machine
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# Configures and builds the harness in folder $1 with the C and C++ compilers $2 and $3.
+build_harness() {
+  cmake -S . -B "$1" -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3" "${launcher[@]}" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBO_SANITIZE=ON -DCUBO_FUZZ=ON -DCUBO_BENCH=OFF >/dev/null &&
+    cmake --build "$1" -j"$jobs" --target "fuzz_$name"
+}
+
+build=""
 if [ $use_gcc -eq 0 ] && command -v clang++ >/dev/null &&
    ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-  build=build-fuzz
-  compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-else
-  build=build-fuzz-gcc
-  compilers=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++)
+  if build_harness build-fuzz clang clang++; then
+    build=build-fuzz
+  else
+    echo "run.sh: the clang build of fuzz_$name failed; falling back on gcc" >&2
+  fi
 fi
-cmake -S . -B "$build" "${compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBO_SANITIZE=ON \
-  -DCUBO_FUZZ=ON -DCUBO_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "fuzz_$name"
+if [ -z "$build" ]; then
+  build=build-fuzz-gcc
+  build_harness "$build" gcc g++
+fi
 
 corpus="$build/corpus-$name"
 artifacts="$build/artifacts-$name"

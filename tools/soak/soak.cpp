@@ -65,7 +65,7 @@ bool number_arg(const char* s, long& out) {
 
 int main(int argc, char** argv) {
     long steps = 300000, seed = 1, every = 10000, limit_mb = 8, scale = 2;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; i += 2) {  // each flag and its value
         long* target = nullptr;
         if (!std::strcmp(argv[i], "--steps")) target = &steps;
         else if (!std::strcmp(argv[i], "--seed")) target = &seed;
@@ -78,7 +78,6 @@ int main(int argc, char** argv) {
                          "[--scale N]\n");
             return 2;
         }
-        ++i;
     }
 
     char folder[] = "/tmp/cubo-soak-XXXXXX";
