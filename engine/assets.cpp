@@ -227,13 +227,13 @@ std::vector<Image> split_sheet(Image sheet, int frames) {
     return out;
 }
 
-// The frames of a sprite's file, read when first looked at. The sprite's size
-// came from the file's header; a body found damaged then, or a file changed
+// The frames of a sprite's file, read when first looked at. The file's header
+// gave the manifest's size; a body found damaged then, or a file changed
 // since, gives placeholders of that size.
 std::vector<Image> frames_from_file(const std::string& path, std::string_view name,
                                     SpriteEntry sp) {
     Image sheet;
-    if (read_png(path, sheet) && sheet.w == sp.w * sp.frames && sheet.h == sp.h) {
+    if (read_png(path, sheet, sp.w * sp.frames, sp.h)) {
         std::vector<Image> frames = split_sheet(std::move(sheet), sp.frames);
         for (Image& f : frames) find_runs(f);
         return frames;
@@ -266,17 +266,15 @@ void fill_sprite(Sprite& s, std::string_view name, const SpriteEntry& sp, const 
                          "assets: %s is %d pixels wide, which does not split into %d frames; "
                          "sprite %s uses its placeholder\n",
                          path.c_str(), sheet_w, sp.frames, s.name.c_str());
+        } else if (sheet_w / sp.frames != sp.w || sheet_h != sp.h) {
+            // Told before a pixel is decoded: a header may claim any size, and
+            // the pixels it asks for are all made at the first look.
+            std::fprintf(stderr,
+                         "assets: %s has %dx%d frames, the manifest says %dx%d; sprite %s uses its "
+                         "placeholder\n",
+                         path.c_str(), sheet_w / sp.frames, sheet_h, sp.w, sp.h, s.name.c_str());
         } else {
-            const int fw = sheet_w / sp.frames;
-            if (fw != sp.w || sheet_h != sp.h)
-                std::fprintf(stderr, "assets: %s has %dx%d frames, the manifest says %dx%d; using the file\n",
-                             path.c_str(), fw, sheet_h, sp.w, sp.h);
-            s.w = fw;
-            s.h = sheet_h;
-            SpriteEntry sized = sp;
-            sized.w = fw;
-            sized.h = sheet_h;
-            s.frames.defer([path, name = s.name, sized] { return frames_from_file(path, name, sized); },
+            s.frames.defer([path, name = s.name, sp] { return frames_from_file(path, name, sp); },
                            static_cast<size_t>(sp.frames));
             return;
         }
@@ -770,9 +768,16 @@ bool read_png_size(const std::string& path, int& w, int& h) {
     return ok;
 }
 
-bool read_png(const std::string& path, Image& out) {
+bool read_png(const std::string& path, Image& out, int want_w, int want_h) {
     png_image im;
     if (!open_png(path, im)) {
+        png_image_free(&im);
+        return false;
+    }
+    if (want_w > 0 && (im.width != static_cast<png_uint_32>(want_w) ||
+                       im.height != static_cast<png_uint_32>(want_h))) {
+        std::fprintf(stderr, "assets: PNG %s is %ux%u, not the %dx%d it should be\n", path.c_str(),
+                     im.width, im.height, want_w, want_h);
         png_image_free(&im);
         return false;
     }

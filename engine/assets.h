@@ -72,7 +72,9 @@ bool sound_exists(std::string_view name);
 const FontSlot& font(int slot);  // slots 0..11; an out-of-range slot gives slot 0
 
 // PNG in and out (libpng). Both report problems on stderr and return false.
-bool read_png(const std::string& path, Image& out);
+// Given a size, a file whose header says another is refused before its
+// pixels are made.
+bool read_png(const std::string& path, Image& out, int want_w = 0, int want_h = 0);
 // Only the header: the size of the image in the file.
 bool read_png_size(const std::string& path, int& w, int& h);
 bool write_png(const std::string& path, const Image& img);

@@ -607,7 +607,7 @@ TEST_F(DrawTest, DamageFoundOnFirstReadGivesThePlaceholder) {
     cubo_test::TempDir tmp;
     std::filesystem::create_directories(tmp.file("sprites"));
     std::filesystem::create_directories(tmp.file("music"));
-    { std::ofstream(tmp.file("manifest.txt")) << "sprite scratched 2 2 colour=#00FF00\nmusic music_x\n"; }
+    { std::ofstream(tmp.file("manifest.txt")) << "sprite scratched 6 3 colour=#00FF00\nmusic music_x\n"; }
     Image art;
     art.w = 6;
     art.h = 3;
@@ -627,7 +627,7 @@ TEST_F(DrawTest, DamageFoundOnFirstReadGivesThePlaceholder) {
     ASSERT_TRUE(assets::load_manifest(tmp.path()));
     const Sprite* sprite = assets::sprite("scratched");
     const Sound* music = assets::sound("music_x");
-    EXPECT_EQ(sprite->w, 6);  // from the header
+    EXPECT_EQ(sprite->w, 6);
     EXPECT_EQ(sprite->h, 3);
     EXPECT_EQ(sprite->frame_count(), 1);
     const Image& frame = sprite->frames[0];
@@ -642,6 +642,74 @@ TEST_F(DrawTest, DamageFoundOnFirstReadGivesThePlaceholder) {
 #ifdef CUBO_HAVE_VORBIS
     EXPECT_NE(err.find("music_x.ogg"), std::string::npos) << err;
 #endif
+}
+
+namespace {
+// A PNG file whose header says `w` x `h` while its pixels are those of a 2x2
+// image: what a damaged or hostile file looks like before it is decoded.
+void write_png_claiming(const std::string& path, uint32_t w, uint32_t h) {
+    ASSERT_TRUE(assets::write_png(path, quad()));
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t ihdr = bytes.find("IHDR");
+    ASSERT_NE(ihdr, std::string::npos);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    put32(ihdr + 4, w);
+    put32(ihdr + 8, h);
+    uint32_t crc = 0xFFFFFFFFu;  // over the chunk's type and its 13 bytes of data
+    for (size_t i = ihdr; i < ihdr + 17; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    put32(ihdr + 17, ~crc);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+}  // namespace
+
+// A file whose header gives another size than the manifest's is refused
+// before any of its pixels are made (a 16384 x 16384 header is a gigabyte of
+// them): the sprite is its placeholder at the manifest's size, with one line.
+// A file that changes after the sprite was built is measured again first.
+TEST_F(DrawTest, AFileOfAnotherSizeThanTheManifestsIsRefusedBeforeItsPixels) {
+    cubo_test::TempDir tmp;
+    std::filesystem::create_directories(tmp.file("sprites"));
+    {
+        std::ofstream(tmp.file("manifest.txt"))
+            << "sprite huge 12 12 colour=#00FF00\nsprite wide 1 2 colour=#00FF00\n"
+               "sprite sheet 1 1 frames=2 colour=#00FF00\nsprite later 2 2 colour=#00FF00\n";
+    }
+    write_png_claiming(tmp.file("sprites/huge.png"), 16384, 16384);
+    ASSERT_TRUE(assets::write_png(tmp.file("sprites/wide.png"), quad()));
+    ASSERT_TRUE(assets::write_png(tmp.file("sprites/sheet.png"), quad()));  // two 1x2 frames
+    ASSERT_TRUE(assets::write_png(tmp.file("sprites/later.png"), quad()));
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(assets::load_manifest(tmp.path()));
+    const Sprite* later = assets::sprite("later");
+    write_png_claiming(tmp.file("sprites/later.png"), 16384, 16384);
+    for (const char* name : {"huge", "wide", "sheet", "later"}) {
+        SCOPED_TRACE(name);
+        const Sprite* s = assets::sprite(name);
+        ASSERT_TRUE(s->w <= 12 && s->h <= 12) << s->w << "x" << s->h << " taken from the file";
+        ASSERT_GE(s->frame_count(), 1);
+        EXPECT_EQ(s->frames[0].w, s->w);
+        const uint32_t px = s->frames[0].at(0, 0);
+        EXPECT_TRUE((px & 0xFF0000u) == 0 && (px & 0x00FF00u) != 0) << std::hex << px
+            << ": the manifest's green, not the file's red";
+    }
+    EXPECT_EQ(later->w, 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const char* line : {"huge.png has 16384x16384 frames, the manifest says 12x12; sprite huge uses its placeholder",
+                             "wide.png has 2x2 frames, the manifest says 1x2; sprite wide uses its placeholder",
+                             "sheet.png has 1x2 frames, the manifest says 1x1; sprite sheet uses its placeholder",
+                             "later.png is 16384x16384, not the 2x2 it should be"})
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 5) << err;  // and "later.png is damaged"
 }
 
 TEST_F(DrawTest, ReloadingKeepsHandedOutSpritesValid) {
