@@ -29,6 +29,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/files.h"
+
 #ifdef CUBO_HAVE_VORBIS
 #include <vorbis/vorbisfile.h>
 #endif
@@ -598,11 +600,13 @@ struct Parser {
 };
 
 bool parse_manifest(const std::string& path, Store& st) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "assets: cannot read %s; every asset is a placeholder\n", path.c_str());
+    std::string text, why;
+    if (!files::read_all(path, text, &why)) {
+        std::fprintf(stderr, "assets: cannot read %s (%s); every asset is a placeholder\n", path.c_str(),
+                     why.c_str());
         return false;
     }
+    std::istringstream in(text);
     Parser p;
     p.file = path;
     for (std::string text; std::getline(in, text);) {

@@ -244,19 +244,41 @@ bool write_atomic(const std::string& path, const std::string& data) {
     return true;
 }
 
-bool read_all(const std::string& path, std::string& out) {
-    // A folder opens as a stream that reads as empty: refused, not taken as an empty file.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
+bool read_all(const std::string& path, std::string& out, std::string* why) {
+    auto refuse = [&](std::string reason) {
+        if (why) *why = std::move(reason);
         return false;
+    };
+    // Opened without waiting, so a pipe with no writer cannot hold the game;
+    // what it is, is asked of the open file, not of the name.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return refuse(std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+    const std::string too_large = "larger than " + std::to_string(kMaxReadBytes >> 20) + " MB";
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxReadBytes) return refuse(too_large);
+    std::string text;
+    text.resize(static_cast<size_t>(st.st_size) + 1);  // one byte more shows a file that grew
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+        if (got == text.size() && text.size() <= kMaxReadBytes)
+            text.resize(std::min(text.size() * 2, kMaxReadBytes + 1));
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
+    if (got > kMaxReadBytes) return refuse(too_large);
+    text.resize(got);
+    out = std::move(text);
+    return true;
 }
 
 void fail_next_rename_for_test() { g_fail_next_rename = true; }
@@ -363,12 +385,12 @@ void Ini::open(std::string_view name) {
     dirty_ = false;
     open_ = true;
     path_ = (!name.empty() && name.front() == '/') ? std::string(name) : files::storage_path(name);
-    std::string text;
+    std::string text, why;
     if (path_.empty()) return;
-    if (files::read_all(path_, text)) parse(text);
+    if (files::read_all(path_, text, &why)) parse(text);
     else if (::access(path_.c_str(), F_OK) == 0)
-        std::fprintf(stderr, "cubo: %s exists but cannot be read; its values are not loaded\n",
-                     path_.c_str());
+        std::fprintf(stderr, "cubo: %s exists but cannot be read (%s); its values are not loaded\n",
+                     path_.c_str(), why.c_str());
 }
 
 // Whatever can be read is kept: lines without '=', broken section headers and

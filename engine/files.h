@@ -31,8 +31,13 @@ bool remove(std::string_view name);
 // Writes beside the target and renames over it, so an interrupted write leaves
 // the old file whole. Returns false (old file kept) on any failure.
 bool write_atomic(const std::string& path, const std::string& data);
-// False, with errno set, when the file cannot be read or is a folder.
-bool read_all(const std::string& path, std::string& out);
+// The largest file the game reads whole: its saves, rooms and scripts are a
+// few kilobytes, so anything past this is not one of them.
+constexpr size_t kMaxReadBytes = 4u << 20;
+// Reads a regular file of at most kMaxReadBytes. False when it cannot: `why`
+// (when given) then says so in words ("not a regular file", "larger than 4 MB",
+// or the system's reason).
+bool read_all(const std::string& path, std::string& out, std::string* why = nullptr);
 
 // The names the game saves under in its storage folder. Only what saves of
 // these names left behind is ever swept away: the folder may be one the player

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "engine/files.h"
 #include "engine/room_map.h"
@@ -322,8 +323,8 @@ namespace {
 // stderr) when it was refused.
 bool load_room_file(World& w, const std::string& path, const std::string& name, bool in_order) {
     std::string text, err;
-    if (!files::read_all(path, text)) {
-        std::fprintf(stderr, "%s: cannot be read; room left out\n", path.c_str());
+    if (!files::read_all(path, text, &err)) {
+        std::fprintf(stderr, "%s: cannot be read (%s); room left out\n", path.c_str(), err.c_str());
         return false;
     }
     RoomDef def;
@@ -348,8 +349,9 @@ bool load_default_legend(World& w, const std::string& dir) {
     if (!std::filesystem::exists(path, ec)) return true;
     std::string text, err;
     MapLegend legend;
-    if (!files::read_all(path, text)) {
-        std::fprintf(stderr, "%s: cannot be read; the maps know only their own characters\n", path.c_str());
+    if (!files::read_all(path, text, &err)) {
+        std::fprintf(stderr, "%s: cannot be read (%s); the maps know only their own characters\n",
+                     path.c_str(), err.c_str());
         return false;
     }
     if (!parse_legend(text, path, legend, err)) {
@@ -364,11 +366,16 @@ bool load_default_legend(World& w, const std::string& dir) {
 }  // namespace
 
 bool World::load_rooms(const std::string& dir) {
-    std::ifstream order(dir + "/order.txt");
-    if (!order) {
-        std::fprintf(stderr, "cubo: %s/order.txt is missing; no rooms\n", dir.c_str());
+    std::string order_text, why;
+    if (!files::read_all(dir + "/order.txt", order_text, &why)) {
+        std::error_code ec;
+        if (std::filesystem::exists(dir + "/order.txt", ec))
+            std::fprintf(stderr, "cubo: %s/order.txt cannot be read (%s); no rooms\n", dir.c_str(), why.c_str());
+        else
+            std::fprintf(stderr, "cubo: %s/order.txt is missing; no rooms\n", dir.c_str());
         return false;
     }
+    std::istringstream order(order_text);
     bool ok = load_default_legend(*this, dir);
     std::set<std::string> listed;
     std::string line;

@@ -267,12 +267,11 @@ std::vector<ScriptEvent> parse_script(const std::string& text, const std::string
 }
 
 std::vector<ScriptEvent> read_script(const std::string& path, bool* read_ok) {
-    std::string text;
-    const bool ok = files::read_all(path, text);
+    std::string text, why;
+    const bool ok = files::read_all(path, text, &why);
     if (read_ok) *read_ok = ok;
     if (!ok) {
-        std::fprintf(stderr, "cubo: cannot read input script %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "cubo: cannot read input script %s: %s\n", path.c_str(), why.c_str());
         return {};
     }
     return parse_script(text, path);

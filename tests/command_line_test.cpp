@@ -89,6 +89,9 @@ TEST(CommandLine, ValuesOutOfRangeAreRefusedWithTheirMessage) {
 TEST(CommandLine, HeadlessRunsEndWithCode2AfterABadValue) {
     TempDir dir;
     fs::create_directory(dir.file("a_folder"));
+    std::ofstream(dir.file("huge.txt")) << "1 key right\n";
+    fs::resize_file(dir.file("huge.txt"), 64u << 20);  // sparse: no disk taken
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -102,6 +105,9 @@ TEST(CommandLine, HeadlessRunsEndWithCode2AfterABadValue) {
         {{"--room", "Nowhere"}, 2, "room 'Nowhere' does not exist"},
         {{"--input", dir.file("a_folder")}, 2, "cannot read input script"},
         {{"--input", dir.file("missing.txt")}, 2, "cannot read input script"},
+        {{"--input", dir.file("huge.txt")}, 2, "huge.txt: larger than 4 MB"},
+        {{"--input", dir.file("pipe")}, 2, "pipe: not a regular file"},
+        {{"--input", "/dev/zero"}, 2, "/dev/zero: not a regular file"},
         {{"--level", "3", "--platform", "0", "--room", "Menu"}, 0, ""},
     };
     for (const Case& c : cases) {
@@ -156,6 +162,38 @@ TEST(CommandLine, RelativeDataFoldersAreTheOnesTyped) {
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
         EXPECT_EQ(err.find(CUBO_SOURCE_DIR), std::string::npos) << err;
     }
+}
+
+// Rooms, the legend and the save are read whole only when they are regular
+// files of a size that any of the game's own could have: a pipe would hold
+// the start, a device or a file of gigabytes fill the memory.
+TEST(CommandLine, DataFilesThatAreNoRegularFileOrTooLargeAreRefused) {
+    TempDir dir;
+    fs::create_directory(dir.file("rooms"));
+    std::ofstream(dir.file("rooms/order.txt")) << "Huge_Room\nSmall_Room\n";
+    std::ofstream(dir.file("rooms/Small_Room.room")) << "size 320 180\n";
+    std::ofstream(dir.file("rooms/Huge_Room.room")) << "size 320 180\n";
+    fs::resize_file(dir.file("rooms/Huge_Room.room"), 64u << 20);
+    ASSERT_EQ(::mkfifo(dir.file("rooms/legend.txt").c_str(), 0600), 0);
+    std::ofstream(dir.file("GameSaved_Data")) << "[CoreData_Values]\n";
+    fs::resize_file(dir.file("GameSaved_Data"), 64u << 20);
+    eng::RunOptions o;
+    o.headless = true;
+    o.save_dir = dir.path();
+    o.rooms_dir = dir.file("rooms");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(eng::boot_engine(o));
+    eng::Ini ini;
+    ini.open("GameSaved_Data");
+    ini.close();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(eng::world().room_exists("Small_Room"));
+    EXPECT_FALSE(eng::world().room_exists("Huge_Room"));
+    for (const char* line : {"Huge_Room.room: cannot be read (larger than 4 MB); room left out",
+                             "legend.txt: cannot be read (not a regular file)",
+                             "GameSaved_Data exists but cannot be read (larger than 4 MB)"})
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(fs::file_size(dir.file("GameSaved_Data")), 64u << 20) << "an unread save is left as it is";
 }
 
 // Without --save-dir a headless run saves into a fresh folder of its own,
