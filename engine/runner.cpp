@@ -408,7 +408,17 @@ bool boot_engine(const RunOptions& o) {
         return false;
     }
     files::remove_stale_temporaries();
-    assets::load_manifest(data_dir(o.asset_dir, "manifest.txt"));
+    // Without its manifest the game knows neither the size nor the touch area
+    // of anything it draws, and every room that names a sprite is refused: it
+    // does not start at all rather than in whichever room is left.
+    const std::string asset_dir = data_dir(o.asset_dir, "manifest.txt");
+    std::string manifest, why;
+    if (!files::read_all(asset_dir + "/manifest.txt", manifest, &why)) {
+        std::fprintf(stderr, "cubo: %s is no assets folder: %s/manifest.txt cannot be read (%s)\n",
+                     o.asset_dir.c_str(), o.asset_dir.c_str(), why.c_str());
+        return false;
+    }
+    assets::load_manifest(asset_dir);
     reset_world();
     input::reset();
     audio::reset();

@@ -196,6 +196,22 @@ TEST(CommandLine, DataFilesThatAreNoRegularFileOrTooLargeAreRefused) {
     EXPECT_EQ(fs::file_size(dir.file("GameSaved_Data")), 64u << 20) << "an unread save is left as it is";
 }
 
+// The game does not start without the manifest of its assets: not in a
+// folder that is not there, nor in one without it, where every room that
+// names a sprite would be refused and the first room left would start.
+TEST(CommandLine, AnAssetsFolderWithoutItsManifestStopsTheStart) {
+    TempDir dir;
+    fs::create_directory(dir.file("empty"));
+    InFolder here(dir.path());
+    for (const char* folder : {"nowhere", "empty"}) {
+        SCOPED_TRACE(folder);
+        std::string err;
+        EXPECT_EQ(run({"--headless", "--steps", "2", "--save-dir", dir.file("save"), "--assets", folder}, err), 1);
+        EXPECT_EQ(err, std::string("cubo: ") + folder + " is no assets folder: " + folder +
+                           "/manifest.txt cannot be read (No such file or directory)\n");
+    }
+}
+
 // Without --save-dir a headless run saves into a fresh folder of its own,
 // never into the player's; each boot gets a new one and the old one goes.
 TEST(CommandLine, HeadlessRunsSaveIntoAFreshFolderOfTheirOwn) {
