@@ -246,21 +246,45 @@ std::vector<ScriptEvent> parse_script(const std::string& text, const std::string
                          ev.c_str(), n, n == 1 ? "" : "s");
             return false;
         };
+        // Each argument is checked as the event reads it, so a typo is named
+        // instead of being read as another pad, key or place.
+        auto refuse = [&](const std::string& what) {
+            std::fprintf(stderr, "%s:%d: %s; skipped\n", name.c_str(), ln, what.c_str());
+            return false;
+        };
+        auto number = [&](size_t i) {
+            double v = 0;
+            return parse_real(w[i], v) || refuse("'" + w[i] + "' is not a number");
+        };
+        auto pad = [&]() {
+            long n = -1;
+            return (parse_long(w[2], n) && n >= 0 && n < kMaxPads) ||
+                   refuse("pad '" + w[2] + "' is not a whole number from 0 to " +
+                          std::to_string(kMaxPads - 1));
+        };
         bool ok = false;
         if (ev == "key_down" || ev == "key_up" || ev == "key") {
-            ok = want(1);
-            if (ok && key_from_name(w[2]) == Key::None) {
-                std::fprintf(stderr, "%s:%d: unknown key '%s'; skipped\n", name.c_str(), ln, w[2].c_str());
-                ok = false;
-            }
-        } else if (ev == "mouse_move" || ev == "click" || ev == "touch") ok = want(2);
-        else if (ev == "mouse_down" || ev == "mouse_up") ok = want(0);
-        else if (ev == "wheel") ok = want(1) && (w[2] == "up" || w[2] == "down");
-        else if (ev == "pad_connect") ok = args == 1 || args == 2;
-        else if (ev == "pad_disconnect") ok = want(1);
-        else if (ev == "pad_down" || ev == "pad_up") ok = want(2);
-        else if (ev == "pad_axis") ok = want(3);
-        else std::fprintf(stderr, "%s:%d: unknown event '%s'; skipped\n", name.c_str(), ln, ev.c_str());
+            ok = want(1) && (key_from_name(w[2]) != Key::None || refuse("unknown key '" + w[2] + "'"));
+        } else if (ev == "mouse_move" || ev == "click" || ev == "touch") {
+            ok = want(2) && number(2) && number(3);
+        } else if (ev == "mouse_down" || ev == "mouse_up") {
+            ok = want(0);
+        } else if (ev == "wheel") {
+            ok = want(1) && (w[2] == "up" || w[2] == "down" || refuse("wheel goes up or down, not '" + w[2] + "'"));
+        } else if (ev == "pad_connect") {
+            ok = (args == 1 || args == 2 || refuse("'pad_connect' takes a pad and, after it, a name")) && pad();
+        } else if (ev == "pad_disconnect") {
+            ok = want(1) && pad();
+        } else if (ev == "pad_down" || ev == "pad_up") {
+            ok = want(2) && pad() &&
+                 (pad_button_from_name(w[3]) != PadButton::Count || refuse("unknown pad button '" + w[3] + "'"));
+        } else if (ev == "pad_axis") {
+            ok = want(3) && pad() &&
+                 (pad_axis_from_name(w[3]) != PadAxis::Count || refuse("unknown pad axis '" + w[3] + "'")) &&
+                 number(4);
+        } else {
+            refuse("unknown event '" + ev + "'");
+        }
         if (ok) out.push_back({step, w, ln});
     }
     return out;

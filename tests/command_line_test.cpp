@@ -164,6 +164,48 @@ TEST(CommandLine, RelativeDataFoldersAreTheOnesTyped) {
     }
 }
 
+// Every argument of a script's line is checked as its event reads it: a pad
+// that is no whole number, an unknown button or axis, a value or a place that
+// is no number is named with its line and skipped, never read as another.
+TEST(CommandLine, ScriptLinesWithArgumentsTheirEventCannotUseAreSkipped) {
+    struct Case {
+        const char* line;
+        const char* message;  // empty: taken
+    };
+    const Case cases[] = {
+        {"1 pad_connect 0", ""},
+        {"1 pad_connect 7 \"Arcade stick\"", ""},
+        {"1 pad_down 1 dpad_up", ""},
+        {"1 pad_axis 2 lefty -0.5", ""},
+        {"1 mouse_move 10.5 -3", ""},
+        {"1 pad_connect abc", "pad 'abc' is not a whole number from 0 to 7; skipped"},
+        {"1 pad_connect 1x", "pad '1x' is not a whole number"},
+        {"1 pad_connect 2.9", "pad '2.9' is not a whole number"},
+        {"1 pad_connect 8", "pad '8' is not a whole number from 0 to 7"},
+        {"1 pad_disconnect -1", "pad '-1' is not a whole number"},
+        {"1 pad_connect 0 a b", "'pad_connect' takes a pad and, after it, a name; skipped"},
+        {"1 pad_down 0 jump", "unknown pad button 'jump'; skipped"},
+        {"1 pad_up x a", "pad 'x' is not a whole number"},
+        {"1 pad_axis 0 sideways 0.5", "unknown pad axis 'sideways'; skipped"},
+        {"1 pad_axis 0 leftx half", "'half' is not a number; skipped"},
+        {"1 pad_axis 0 leftx nan", "'nan' is not a number"},
+        {"1 click 1x 2", "'1x' is not a number; skipped"},
+        {"1 wheel left", "wheel goes up or down, not 'left'; skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testing::internal::CaptureStderr();
+        const auto events = eng::parse_script(std::string("\n") + c.line + "\n", "s.txt");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(events.size(), *c.message ? 0u : 1u);
+        if (*c.message) {
+            EXPECT_NE(err.find(std::string("s.txt:2: ") + c.message), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
+}
+
 // Rooms, the legend and the save are read whole only when they are regular
 // files of a size that any of the game's own could have: a pipe would hold
 // the start, a device or a file of gigabytes fill the memory.
