@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -803,6 +804,15 @@ bool read_png(const std::string& path, Image& out, int want_w, int want_h) {
 bool write_png(const std::string& path, const Image& img) {
     if (img.w <= 0 || img.h <= 0 || img.px.size() < static_cast<size_t>(img.w) * img.h) {
         std::fprintf(stderr, "assets: cannot write PNG %s: the image is empty\n", path.c_str());
+        return false;
+    }
+    // The file is replaced by renaming a new one over it, which would turn a
+    // link, a pipe or a device of that name into a plain file: only a regular
+    // file (or none) is written.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "assets: cannot write PNG %s: it is there and is not a regular file\n",
+                     path.c_str());
         return false;
     }
     std::vector<uint8_t> buf(static_cast<size_t>(img.w) * img.h * 4);

@@ -373,12 +373,15 @@ std::string dump_json() {
 
 bool write_dump(const std::string& path) {
     std::ofstream f(path, std::ios::binary);
+    if (f) {
+        f << dump_json();
+        f.close();  // a full disk shows only once the last of it is written out
+    }
     if (!f) {
-        std::fprintf(stderr, "cubo: cannot write dump %s\n", path.c_str());
+        std::fprintf(stderr, "cubo: cannot write dump %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
-    f << dump_json();
-    return static_cast<bool>(f);
+    return true;
 }
 
 bool write_screenshot(const std::string& path) {
@@ -472,11 +475,14 @@ void start_world(const RunOptions& o) {
     }
 }
 
-void outputs_at(const RunOptions& o, long step) {
+// False when a dump or a screenshot of this step could not be written.
+bool outputs_at(const RunOptions& o, long step) {
+    bool ok = true;
     for (const auto& [s, file] : o.dumps)
-        if (s == step) write_dump(file);
+        if (s == step) ok = write_dump(file) && ok;
     for (const auto& [s, file] : o.screenshots)
-        if (s == step) write_screenshot(file);
+        if (s == step) ok = write_screenshot(file) && ok;
+    return ok;
 }
 }  // namespace
 
@@ -506,7 +512,9 @@ int run(const RunOptions& o) {
     start_world(o);
     if (o.headless && g_flag_refused) return 2;
     w.draw_frame();
-    outputs_at(o, 0);
+    // A dump or a screenshot that could not be written ends a headless run
+    // with 2 as well, once it has run its steps.
+    bool outputs_ok = outputs_at(o, 0);
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     const auto period = std::chrono::microseconds(1000000 / kStepsPerSecond);
@@ -519,7 +527,7 @@ int run(const RunOptions& o) {
         for (const auto& shot : o.screenshots)
             if (shot.first == step) w.request_pixels();
         w.step();
-        outputs_at(o, step);
+        outputs_ok = outputs_at(o, step) && outputs_ok;
         if (!o.headless) {
             window::present(w.frame());
             ++steps_this_second;
@@ -539,7 +547,7 @@ int run(const RunOptions& o) {
         audio::close_device();
         window::close();
     }
-    return 0;
+    return o.headless && !outputs_ok ? 2 : 0;
 }
 
 }  // namespace eng

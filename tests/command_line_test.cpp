@@ -206,6 +206,42 @@ TEST(CommandLine, ScriptLinesWithArgumentsTheirEventCannotUseAreSkipped) {
     }
 }
 
+// A dump or a screenshot that cannot be written is named and ends a headless
+// run with 2 once its steps have run, so a script never takes it for written.
+// A screenshot never replaces what is not a regular file: a link stays a link
+// (and its file untouched), a pipe a pipe.
+TEST(CommandLine, OutputsThatCannotBeWrittenEndTheRunWith2) {
+    TempDir dir;
+    std::ofstream(dir.file("kept.png")) << "mine";
+    fs::create_symlink(dir.file("kept.png"), dir.file("link.png"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.png").c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--dump", "1:/dev/full"}, "cannot write dump /dev/full: No space left on device"},
+        {{"--dump", "1:" + dir.file("no/such/folder/d.json")}, "cannot write dump"},
+        {{"--screenshot", "1:" + dir.file("link.png")}, "link.png: it is there and is not a regular file"},
+        {{"--screenshot", "1:" + dir.file("pipe.png")}, "pipe.png: it is there and is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args = {"--headless", "--steps", "3", "--save-dir", dir.path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string err;
+        EXPECT_EQ(run(args, err), 2) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.png")));
+    EXPECT_EQ(fs::file_size(dir.file("kept.png")), 4u);
+    EXPECT_TRUE(fs::is_fifo(dir.file("pipe.png")));
+    std::string err;
+    EXPECT_EQ(run({"--headless", "--steps", "1", "--save-dir", dir.path(), "--dump", "1:" + dir.file("d.json"),
+                   "--screenshot", "1:" + dir.file("kept.png")}, err), 0) << err;
+    EXPECT_GT(fs::file_size(dir.file("kept.png")), 4u) << "a regular file is replaced as before";
+}
+
 // Rooms, the legend and the save are read whole only when they are regular
 // files of a size that any of the game's own could have: a pipe would hold
 // the start, a device or a file of gigabytes fill the memory.
