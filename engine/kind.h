@@ -182,3 +182,17 @@ Contact contact(const char* other) {
         return k;                                                                   \
     }                                                                               \
     static const ::eng::KindRegistrar T##_kind_registrar{&T::kind};
+
+// A kind that stands for the kinds derived from it and is never made itself
+// (a body that its children share): a test against it, a collision handler
+// for it included, matches every child. Its children name it as their parent.
+#define ENGINE_PARENT_KIND_DECL(T) \
+  public:                          \
+    static const ::eng::Kind& kind();
+#define ENGINE_PARENT_KIND(T, PARENT)                                                        \
+    const ::eng::Kind& T::kind() {                                                           \
+        static const ::eng::Kind k(#T, ::eng::parent_kind<PARENT>(), nullptr, {},            \
+                                   ::eng::handlers_of<T>());                                 \
+        return k;                                                                            \
+    }                                                                                        \
+    static const ::eng::KindRegistrar T##_kind_registrar{&T::kind};

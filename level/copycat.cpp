@@ -42,14 +42,10 @@ void every_player_may_switch(double v) {
 
 }  // namespace
 
-namespace {
-const eng::KindName yellow{"cubo_copycat", &copycat_body::kind};
-const eng::KindName red{"cubo_inverted_copycat", &copycat_body::kind};
-}  // namespace
-
-ENGINE_FAMILY(copycat_body, eng::Instance, kCopycats, cube_body::contacts())
-VIEW_RECEIVER(copycat_body, yellow, view_rank::yellow_copycats, true)
-VIEW_RECEIVER(copycat_body, red, view_rank::red_copycats, true)
+ENGINE_FAMILY(copycat_body, cube_body, kCopycats, cube_body::contacts())
+VIEW_RECEIVER_FAMILY(copycat_body, kCopycats, [](const copycat_member& m) {
+    return m.InvertedAtitude == 0 ? view_rank::yellow_copycats : view_rank::red_copycats;
+}, true)
 
 const cube_rules& copycat_body::rules() const { return kCopycat; }
 

@@ -17,6 +17,8 @@
 #include "level/slide.h"
 #include "level/trail_particles.h"
 
+ENGINE_PARENT_KIND(cube_body, eng::Instance)
+
 namespace {
 
 const eng::KindName Explosion_01{"Explosion_01"};

@@ -28,9 +28,11 @@ struct cube_rules {
     bool light_in_step = true;        // cuts its light in the step as well as the end step
     bool light_in_end_step = true;
     bool crash_destroys_self = true;  // a crash destroys this cube as well as the other
+    bool meets_mechanisms = true;     // the switches, arrows, blocks and walls' depth checkers act on it
 };
 
 class cube_body : public eng::Instance, public view_receiver {
+    ENGINE_PARENT_KIND_DECL(cube_body)
 public:
     double Move = 0;
     double break_walls = 1;
@@ -72,6 +74,8 @@ public:
     static std::vector<eng::Contact> contacts(bool stops_on_blocks = true);
     // The three explosions of a lost cube, where `at` stands.
     static void explode(const eng::Instance& at);
+    // A mechanism that meets every cube acts only on those whose rules let it.
+    bool meets_mechanisms() const { return rules().meets_mechanisms; }
 
 protected:
     virtual const cube_rules& rules() const = 0;

@@ -9,7 +9,7 @@
 #include "level/player_bullet.h"
 #include "level/view_switch.h"
 
-ENGINE_KIND(cubo_player, eng::Instance, cube_body::contacts())
+ENGINE_KIND(cubo_player, cube_body, cube_body::contacts())
 
 namespace {
 

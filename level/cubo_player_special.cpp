@@ -4,7 +4,7 @@
 #include "level/player_bullet.h"
 #include "level/slide.h"
 
-ENGINE_KIND(cubo_player_special, eng::Instance, cube_body::contacts(false))
+ENGINE_KIND(cubo_player_special, cube_body, cube_body::contacts(false))
 
 namespace {
 
@@ -19,7 +19,8 @@ constexpr cube_rules kPlainCube{.counted_in_goal = false,
                                 .wear_redraws_wall = false,
                                 .implodes_on_key = false,
                                 .light_in_step = false,
-                                .light_in_end_step = false};
+                                .light_in_end_step = false,
+                                .meets_mechanisms = false};
 
 // One look in every view: the view switch does not reach it.
 constexpr view_look kLook{"spr_cubo_player_special_2D_HD", "spr_72x72_colision_mask", rules::hd_scale};

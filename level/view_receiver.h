@@ -9,6 +9,7 @@
 // serves the request in its own step with `take_view()`, which brings HD back
 // into 0 to 2 when the kind clamps itself, applies the look and clears Resize.
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include "engine/instance.h"
@@ -109,5 +110,32 @@ struct view_receiver_registrar {
         [](eng::Instance& i) -> view_receiver& { return static_cast<T&>(i); }};            \
     static const view_receiver_registrar VIEW_RECEIVER_CAT(view_registrar_, __LINE__){     \
         VIEW_RECEIVER_CAT(view_receiver_, __LINE__)};
+
+// A family's members join together: every row of the family's table, in the
+// table's order, at the rank RANK gives it (one view_rank for all, or a
+// function of the row). In the family's .cpp, once:
+//   VIEW_RECEIVER_FAMILY(speed_arrow, kArrows, view_rank::speed_arrows, false)
+template <class T>
+struct view_receiver_family_registrar {
+    template <class Table, class Rank>
+    view_receiver_family_registrar(const Table& rows, Rank rank, bool clamped_by_switch) {
+        for (const auto& row : rows) {
+            view_rank r;
+            if constexpr (std::is_same_v<Rank, view_rank>) r = rank;
+            else r = rank(row);
+            // Kept for the run, as the registry keeps every receiver.
+            const auto* k = new view_receiver_kind{*new eng::KindName(row.kind, &T::kind), r,
+                                                   clamped_by_switch,
+                                                   [](eng::Instance& i) -> view_receiver& {
+                                                       return static_cast<T&>(i);
+                                                   }};
+            view_receiver_registrar{*k};
+        }
+    }
+};
+#define VIEW_RECEIVER_FAMILY(T, TABLE, RANK, CLAMPED_BY_SWITCH)                      \
+    static const view_receiver_family_registrar<T> VIEW_RECEIVER_CAT(view_family_, \
+                                                                     __LINE__){     \
+        TABLE, RANK, CLAMPED_BY_SWITCH};
 #define VIEW_RECEIVER_CAT2(a, b) a##b
 #define VIEW_RECEIVER_CAT(a, b) VIEW_RECEIVER_CAT2(a, b)

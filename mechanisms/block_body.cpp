@@ -4,6 +4,7 @@
 #include "core/rules.h"
 #include "engine/names.h"
 #include "engine/world.h"
+#include "level/cube_body.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"
 #include "level/fade_in.h"
@@ -32,8 +33,7 @@ void every_player_may_switch(double may) {
 
 std::vector<eng::Contact> block_body::contacts() {
     return {eng::contact<&block_body::meet_wall>(), eng::contact<&block_body::meet_sliding_block>(),
-            eng::contact<&block_body::meet_steerable_wall>(), eng::contact<&block_body::meet_player>(),
-            eng::contact<&block_body::meet_copycat>(),
+            eng::contact<&block_body::meet_steerable_wall>(), eng::contact<&block_body::meet_cube>(),
             eng::contact<&block_body::meet_shot>("Player_Bullet_LD")};
 }
 
@@ -106,12 +106,10 @@ void block_body::block_stop(double settle) {
     if (eng::exists<cubo_player>()) every_player_may_switch(1);
 }
 
-void block_body::meet_player(cubo_player& cube) { meet_cube(cube); }
-void block_body::meet_copycat(copycat_body& cube) { meet_cube(cube); }
-
 // With a wall (solid or not) within one step of its motion the block stops
 // and the cube is spared; else a moving block crushes the cube and slides on.
-void block_body::meet_cube(eng::Instance& cube) {
+void block_body::meet_cube(cube_body& cube) {
+    if (!cube.meets_mechanisms()) return;
     if (wall_at(*this, hspeed, vspeed)) {
         block_stop(kSettleAfterCube);
         return;

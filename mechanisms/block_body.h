@@ -15,8 +15,7 @@
 #include "engine/kind.h"
 #include "level/view_receiver.h"
 
-class cubo_player;
-class copycat_body;
+class cube_body;
 class cubo_wall_master;
 class sliding_block;
 class controlable_wall;
@@ -31,8 +30,8 @@ public:
     void meet_wall(cubo_wall_master& wall);
     void meet_sliding_block(sliding_block& block);
     void meet_steerable_wall(controlable_wall& block);
-    void meet_player(cubo_player& cube);
-    void meet_copycat(copycat_body& cube);
+    // The cubes the mechanisms act on: the player cube and the copycats.
+    void meet_cube(cube_body& cube);
     void meet_shot(eng::Instance& shot);
     // The collision handlers above, one row each, for a block's kind.
     static std::vector<eng::Contact> contacts();
@@ -63,7 +62,6 @@ protected:
 
 private:
     void meet_obstacle();
-    void meet_cube(eng::Instance& cube);
     void drop_probes(double h, double v);
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/rules.h"
 #include "engine/world.h"
+#include "level/cube_body.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"
 #include "mechanisms/sliding_blocks.h"
@@ -57,17 +58,11 @@ static_assert(std::size(kSwitchNames) == std::size(kSwitches));
 }  // namespace
 
 ENGINE_FAMILY(block_side_switch, eng::Instance, kSwitches,
-              eng::contact<&block_side_switch::meet_player>(),
-              eng::contact<&block_side_switch::meet_copycat>(),
+              eng::contact<&block_side_switch::meet_cube>(),
               eng::contact<&block_side_switch::meet_shot>("Player_Bullet_LD"))
-VIEW_RECEIVER(block_side_switch, kSwitchNames[0], view_rank::small_block_switches, false)
-VIEW_RECEIVER(block_side_switch, kSwitchNames[1], view_rank::small_block_switches, false)
-VIEW_RECEIVER(block_side_switch, kSwitchNames[2], view_rank::small_block_switches, false)
-VIEW_RECEIVER(block_side_switch, kSwitchNames[3], view_rank::small_block_switches, false)
-VIEW_RECEIVER(block_side_switch, kSwitchNames[4], view_rank::block_switches, false)
-VIEW_RECEIVER(block_side_switch, kSwitchNames[5], view_rank::block_switches, false)
-VIEW_RECEIVER(block_side_switch, kSwitchNames[6], view_rank::block_switches, false)
-VIEW_RECEIVER(block_side_switch, kSwitchNames[7], view_rank::block_switches, false)
+VIEW_RECEIVER_FAMILY(block_side_switch, kSwitches, [](const side_switch_member& m) {
+    return m.block == &small_block ? view_rank::small_block_switches : view_rank::block_switches;
+}, false)
 
 const side_row& side_of(block_side s) { return kSides[static_cast<size_t>(s)]; }
 
@@ -99,8 +94,9 @@ void block_side_switch::on_step() {
         eng::destroy(this);
 }
 
-void block_side_switch::meet_player(cubo_player& cube) { touched_by(cube); }
-void block_side_switch::meet_copycat(copycat_body& cube) { touched_by(cube); }
+void block_side_switch::meet_cube(cube_body& cube) {
+    if (cube.meets_mechanisms()) touched_by(cube);
+}
 
 void block_side_switch::touched_by(const eng::Instance& cube) {
     const side_row& s = side_of(member().side);

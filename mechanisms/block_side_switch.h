@@ -13,8 +13,7 @@
 #include "level/view_receiver.h"
 #include "mechanisms/mechanism_look.h"
 
-class cubo_player;
-class copycat_body;
+class cube_body;
 
 enum class block_side { top, right, bottom, left };
 
@@ -42,8 +41,8 @@ class block_side_switch : public eng::Instance, public view_receiver {
 public:
     void on_create() override;
     void on_step() override;
-    void meet_player(cubo_player& cube);
-    void meet_copycat(copycat_body& cube);
+    // The cubes the mechanisms act on: the player cube and the copycats.
+    void meet_cube(cube_body& cube);
     void meet_shot(eng::Instance& shot);
     void describe(eng::FieldVisitor& f) override;
 

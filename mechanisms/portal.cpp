@@ -42,8 +42,7 @@ constexpr view_looks kLooks{{
 ENGINE_FAMILY(portal, eng::Instance, kPortals, eng::contact<&portal::meet_player>(),
               eng::contact<&portal::meet_copycat>())
 ENGINE_KIND(portal_pulse, eng::Instance)
-VIEW_RECEIVER(portal, portal_A, view_rank::portals, false)
-VIEW_RECEIVER(portal, portal_B, view_rank::portals, false)
+VIEW_RECEIVER_FAMILY(portal, kPortals, view_rank::portals, false)
 
 void portal::apply_view() {
     wear_look(*this, kLooks[core::whole_or<size_t>(HD, 0)]);

@@ -23,14 +23,12 @@ constexpr block_member kBlocks[] = {
                  "spr_24x24_colision_mask", "spr_144x144_colision_mask")},
 };
 
-const eng::KindName small_block{"movable_wall_small", &sliding_block::kind};
-const eng::KindName big_block{"movable_wall", &sliding_block::kind};
-
 }  // namespace
 
 ENGINE_FAMILY(sliding_block, eng::Instance, kBlocks, block_body::contacts())
-VIEW_RECEIVER(sliding_block, small_block, view_rank::small_blocks, false)
-VIEW_RECEIVER(sliding_block, big_block, view_rank::blocks, false)
+VIEW_RECEIVER_FAMILY(sliding_block, kBlocks, [](const block_member& m) {
+    return m.cells == 1 ? view_rank::small_blocks : view_rank::blocks;
+}, false)
 
 void sliding_block::on_create() {
     start_block();

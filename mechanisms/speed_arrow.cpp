@@ -5,6 +5,7 @@
 #include "core/core_data.h"
 #include "core/rules.h"
 #include "engine/world.h"
+#include "level/cube_body.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"
 #include "level/slide.h"
@@ -29,23 +30,14 @@ constexpr const char* kWorldArt[] = {"spr_moving_arrow_HDv1", "spr_moving_arrow_
                                      "spr_moving_arrow_HDv5", "spr_moving_arrow_HDv6",
                                      "spr_moving_arrow_HDv7"};
 
-const eng::KindName arrow_U{"speed_arrows_U", &speed_arrow::kind};
-const eng::KindName arrow_R{"speed_arrows_R", &speed_arrow::kind};
-const eng::KindName arrow_D{"speed_arrows_D", &speed_arrow::kind};
-const eng::KindName arrow_L{"speed_arrows_L", &speed_arrow::kind};
-
 double current_world() {
     return core_data().current_world;
 }
 
 }  // namespace
 
-ENGINE_FAMILY(speed_arrow, eng::Instance, kArrows, eng::contact<&speed_arrow::meet_player>(),
-              eng::contact<&speed_arrow::meet_copycat>())
-VIEW_RECEIVER(speed_arrow, arrow_U, view_rank::speed_arrows, false)
-VIEW_RECEIVER(speed_arrow, arrow_R, view_rank::speed_arrows, false)
-VIEW_RECEIVER(speed_arrow, arrow_D, view_rank::speed_arrows, false)
-VIEW_RECEIVER(speed_arrow, arrow_L, view_rank::speed_arrows, false)
+ENGINE_FAMILY(speed_arrow, eng::Instance, kArrows, eng::contact<&speed_arrow::meet_cube>())
+VIEW_RECEIVER_FAMILY(speed_arrow, kArrows, view_rank::speed_arrows, false)
 
 const char* arrow_art_of_world(double world) {
     const int w = world >= 1 && world <= 7 ? static_cast<int>(world) : 1;
@@ -102,8 +94,9 @@ void speed_arrow::on_step() {
     }
 }
 
-void speed_arrow::meet_player(cubo_player& cube) { push(cube, cube.Move); }
-void speed_arrow::meet_copycat(copycat_body& cube) { push(cube, cube.Move); }
+void speed_arrow::meet_cube(cube_body& cube) {
+    if (cube.meets_mechanisms()) push(cube, cube.Move);
+}
 
 // After the step's motion, on every cube on the arrow: a speed against the
 // push is halved; then, unless a wall (solid or not) stands 1 px toward the

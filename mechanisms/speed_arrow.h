@@ -10,8 +10,7 @@
 #include "engine/instance.h"
 #include "level/view_receiver.h"
 
-class cubo_player;
-class copycat_body;
+class cube_body;
 
 struct arrow_member {
     const char* kind;
@@ -27,8 +26,8 @@ public:
 
     void on_create() override;
     void on_step() override;
-    void meet_player(cubo_player& cube);
-    void meet_copycat(copycat_body& cube);
+    // The cubes the mechanisms act on: the player cube and the copycats.
+    void meet_cube(cube_body& cube);
     void describe(eng::FieldVisitor& f) override;
 
     // The push in degrees: 90 up, 270 down, 0 right, 180 left.

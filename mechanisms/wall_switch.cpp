@@ -2,6 +2,7 @@
 
 #include "core/rules.h"
 #include "engine/world.h"
+#include "level/cube_body.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"
 #include "mechanisms/cubo_transporter_D.h"
@@ -29,28 +30,12 @@ constexpr wall_switch_member kSwitches[] = {
     {"speed_arrow_flipper_switch_L", facing::left, kGreen2d, kGreen25d, &reverse_every_arrow, true},
 };
 
-// The view switch reaches the purple switches, then the green ones.
-const eng::KindName switch_T{"switch_T", &wall_switch::kind};
-const eng::KindName switch_R{"switch_R", &wall_switch::kind};
-const eng::KindName switch_B{"switch_B", &wall_switch::kind};
-const eng::KindName switch_L{"switch_L", &wall_switch::kind};
-const eng::KindName flipper_U{"speed_arrow_flipper_switch_U", &wall_switch::kind};
-const eng::KindName flipper_R{"speed_arrow_flipper_switch_R", &wall_switch::kind};
-const eng::KindName flipper_D{"speed_arrow_flipper_switch_D", &wall_switch::kind};
-const eng::KindName flipper_L{"speed_arrow_flipper_switch_L", &wall_switch::kind};
-
 }  // namespace
 
-ENGINE_FAMILY(wall_switch, eng::Instance, kSwitches, eng::contact<&wall_switch::meet_player>(),
-              eng::contact<&wall_switch::meet_copycat>())
-VIEW_RECEIVER(wall_switch, switch_T, view_rank::switches, false)
-VIEW_RECEIVER(wall_switch, switch_R, view_rank::switches, false)
-VIEW_RECEIVER(wall_switch, switch_B, view_rank::switches, false)
-VIEW_RECEIVER(wall_switch, switch_L, view_rank::switches, false)
-VIEW_RECEIVER(wall_switch, flipper_U, view_rank::flipper_switches, false)
-VIEW_RECEIVER(wall_switch, flipper_R, view_rank::flipper_switches, false)
-VIEW_RECEIVER(wall_switch, flipper_D, view_rank::flipper_switches, false)
-VIEW_RECEIVER(wall_switch, flipper_L, view_rank::flipper_switches, false)
+ENGINE_FAMILY(wall_switch, eng::Instance, kSwitches, eng::contact<&wall_switch::meet_cube>())
+VIEW_RECEIVER_FAMILY(wall_switch, kSwitches, [](const wall_switch_member& m) {
+    return m.press == &reverse_every_arrow ? view_rank::flipper_switches : view_rank::switches;
+}, false)
 
 // The high-definition looks stand above what lies below them on the screen.
 void wall_switch::apply_view() {
@@ -78,8 +63,9 @@ void wall_switch::on_step() {
     if (!mounted()) eng::destroy(this);
 }
 
-void wall_switch::meet_player(cubo_player& cube) { touched_by(cube); }
-void wall_switch::meet_copycat(copycat_body& cube) { touched_by(cube); }
+void wall_switch::meet_cube(cube_body& cube) {
+    if (cube.meets_mechanisms()) touched_by(cube);
+}
 
 // A touch that fails the press test does nothing: the cube passes over.
 void wall_switch::touched_by(const eng::Instance& cube) {

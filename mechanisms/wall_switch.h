@@ -9,8 +9,7 @@
 #include "level/view_receiver.h"
 #include "mechanisms/mechanism_look.h"
 
-class cubo_player;
-class copycat_body;
+class cube_body;
 
 struct wall_switch_member {
     const char* kind;
@@ -26,8 +25,8 @@ class wall_switch : public eng::Instance, public view_receiver {
 public:
     void on_create() override;
     void on_step() override;
-    void meet_player(cubo_player& cube);
-    void meet_copycat(copycat_body& cube);
+    // The cubes the mechanisms act on: the player cube and the copycats.
+    void meet_cube(cube_body& cube);
     void describe(eng::FieldVisitor& f) override;
 
 protected:

@@ -20,7 +20,7 @@
 #include "special/formation_view_switch.h"
 #include "special/star_tokens.h"
 
-ENGINE_KIND(special_level_cubo, eng::Instance,
+ENGINE_KIND(special_level_cubo, cube_body,
             eng::contact<&cube_body::meet_wall>("cubo_wall_master"),
             eng::contact<&cube_body::meet_transporter>("cubo_transporter_D"),
             eng::contact<&cube_body::meet_copycat>(),
@@ -42,7 +42,8 @@ constexpr cube_rules kFormation{.depth_from_y = false,
                                 .counted_move_gain = 1,
                                 .stops_on_open_walls = true,
                                 .wear_redraws_wall = false,
-                                .light_in_step = false};
+                                .light_in_step = false,
+                                .meets_mechanisms = false};
 
 // The plain sprite of each view, the look while no edge slot is live; the
 // joined art replaces it otherwise (special/formation_art.h).

@@ -170,6 +170,24 @@ TEST_F(PlainCube, SlidesThroughThePlayerAndTheGoalAndTakesTheKey) {
     EXPECT_EQ(count_of("implosion_small"), 0);
 }
 
+// Every cube is a sliding body, yet the mechanisms act on the player cube and
+// the copycats only: a speed arrow turns the player cube up, another lets the
+// plain cube slide on over it instead of turning it down.
+TEST_F(PlainCube, IsACubeThatTheMechanismsLeaveBe) {
+    for (const char* cube : {"cubo_player", "cubo_copycat", "cubo_inverted_copycat",
+                             "cubo_player_special", "special_level_cubo"})
+        EXPECT_TRUE(kind(cube)->is(&cube_body::kind())) << cube;
+    enter("Arrows", {"###########", "#S........#", "#.........#", "#.........#", "#.........#",
+                     "#P........#", "###########"});
+    eng::create(*kind("speed_arrows_D"), 4 * 12 + 6, 1 * 12 + 6);
+    eng::create(*kind("speed_arrows_U"), 4 * 12 + 6, 5 * 12 + 6);
+    tap(eng::Key::D);  // on the keyboard both cubes go right
+    settle();
+    EXPECT_EQ(plain()->x, 108);
+    EXPECT_EQ(plain()->y, 12);
+    EXPECT_LT(eng::first<cubo_player>()->y, 60) << "the arrow sent the player cube up";
+}
+
 // Alone in a room it cannot finish the level, even standing on the goal.
 TEST_F(PlainCube, AloneItCannotFinishALevel) {
     enter("Alone", {"#######", "#S..G.#", "#######"});

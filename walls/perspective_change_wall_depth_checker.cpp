@@ -2,6 +2,7 @@
 
 #include "effects/camera_shake.h"
 #include "engine/world.h"
+#include "level/cube_body.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"
 #include "level/fade_in.h"
@@ -10,8 +11,7 @@
 using checker = perspective_change_wall_depth_checker;
 
 ENGINE_KIND(perspective_change_wall_depth_checker, eng::Instance,
-            eng::contact<&checker::meet_wall>(), eng::contact<&checker::meet_player>(),
-            eng::contact<&checker::meet_copycat>())
+            eng::contact<&checker::meet_wall>(), eng::contact<&checker::meet_cube>())
 
 void checker::on_create() {
     wall_probe::on_create();
@@ -29,11 +29,9 @@ void checker::meet_wall(cubo_wall_master& wall) {
     wall_colision = 1;
 }
 
-void checker::meet_player(cubo_player& cube) { meet_cube(cube); }
-void checker::meet_copycat(copycat_body& cube) { meet_cube(cube); }
-
 // Armed, it stays until its steps run out and takes every cube it touches.
-void checker::meet_cube(eng::Instance& cube) {
+void checker::meet_cube(cube_body& cube) {
+    if (!cube.meets_mechanisms()) return;
     if (wall_colision != 1 || destroy_cubo != 1) return;
     cube_body::explode(cube);
     eng::create<camera_shake_hard>(cube.x, cube.y);

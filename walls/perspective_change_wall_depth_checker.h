@@ -8,8 +8,7 @@
 #include "walls/wall_probe.h"
 
 class cubo_wall_master;
-class cubo_player;
-class copycat_body;
+class cube_body;
 
 class perspective_change_wall_depth_checker : public wall_probe {
     ENGINE_KIND_DECL(perspective_change_wall_depth_checker)
@@ -21,12 +20,9 @@ public:
     void describe(eng::FieldVisitor& f) override;
 
     void meet_wall(cubo_wall_master& wall);
-    void meet_player(cubo_player& cube);
-    void meet_copycat(copycat_body& cube);
+    // The cubes it takes: the player cube and the copycats.
+    void meet_cube(cube_body& cube);
 
 protected:
     double life() const override { return 3; }
-
-private:
-    void meet_cube(eng::Instance& cube);
 };
