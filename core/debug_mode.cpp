@@ -7,6 +7,7 @@
 
 #include "core/checked.h"
 #include "core/debug_readouts.h"
+#include "core/formation_query.h"
 #include "core/rules.h"
 #include "engine/names.h"
 #include "engine/world.h"
@@ -25,9 +26,6 @@ const eng::KindName records{"level_records"};
 const eng::FieldName<double> moves{records, "player_number_moves"};
 const eng::FieldName<double> blocks{records, "player_number_blocks_destroyed"};
 const eng::KindName formation_cube{"special_level_cubo"};
-const eng::FieldName<std::vector<int>> formation_slots{formation_cube, "attached_cubos"};
-const eng::KindName formation_slot{"special_level_attacherB"};
-const eng::FieldName<double> slot_live{formation_slot, "activated"};
 
 // A chord key down adds one to the count of keys held, a release takes one.
 bool chord_key(eng::Key k) { return k == eng::Key::K || k == eng::Key::J || k == eng::Key::Z; }
@@ -71,11 +69,7 @@ void cubes_onto_goal() {
     if (eng::Instance* cube = eng::first(formation_cube)) {
         cube->x = x;
         cube->y = y;
-        const std::vector<int>& slots = *formation_slots.in(*cube);
-        for (size_t k = 1; k <= 9 && k < slots.size(); ++k) {
-            eng::Instance* slot = k == 5 ? nullptr : eng::world().find(slots[k]);
-            if (slot && slot->is(formation_slot)) *slot_live.in(*slot) = 1;
-        }
+        core::make_formation_live(*cube);
         add_to_records(moves, kCharge);
         add_to_records(blocks, kCharge);
     }

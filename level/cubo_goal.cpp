@@ -6,6 +6,7 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
+#include "core/formation_query.h"
 #include "core/rules.h"
 #include "engine/assets.h"
 #include "engine/names.h"
@@ -75,27 +76,6 @@ const view_look& look_of(const view_looks& looks, double hd) {
 
 const eng::KindName goal_kind{"cubo_goal"};
 
-// The formation cube of a special level and its slots (keypad order, [5] the
-// cube itself), reached by name.
-const eng::KindName formation_cube{"special_level_cubo"};
-const eng::KindName formation_slot{"special_level_attacherB"};
-const eng::FieldName<std::vector<int>> attached_cubos{formation_cube, "attached_cubos"};
-const eng::FieldName<double> level_finished{formation_cube, "level_finished"};
-const eng::FieldName<double> formation_move{formation_cube, "Move"};
-const eng::FieldName<double> slot_activated{formation_slot, "activated"};
-
-// The goal takes the formation only with its eight outer slots all live.
-bool formation_full(eng::Instance& cube) {
-    const std::vector<int>& slots = *attached_cubos.in(cube);
-    for (int k = 1; k <= 9; ++k) {
-        if (k == 5) continue;
-        eng::Instance* p = k < static_cast<int>(slots.size())
-                               ? eng::world().find(slots[static_cast<size_t>(k)])
-                               : nullptr;
-        if (!p || !p->is(formation_slot) || *slot_activated.in(*p) != 1) return false;
-    }
-    return true;
-}
 const eng::KindName goal_shadow_kind{"cubo_goal_shadow"};
 
 }  // namespace
@@ -220,26 +200,11 @@ void cubo_goal::meet_player(cubo_player& player) {
     }
 }
 
-// Slot k of the formation sits ((k - 1) mod 3 - 1, (k - 1) div 3 - 1) cells from the cube.
+// The goal takes the formation only with its eight outer slots all live.
 void cubo_goal::meet_special_cube(eng::Instance& cube) {
-    if (!formation_full(cube)) return;
-    *level_finished.in(cube) = 1;
+    if (!core::formation_complete(cube)) return;
     finish_level();
-    *formation_move.in(cube) = 0;
-    cube.gravity = 0;
-    cube.set_velocity(0, 0);
-    cube.x = x - kHalfCell;  // the cube on the goal's cell
-    cube.y = y - kHalfCell;
-    const std::vector<int>& slots = *attached_cubos.in(cube);
-    for (int k = 1; k <= 9 && k < static_cast<int>(slots.size()); ++k) {
-        if (k == 5) continue;
-        eng::Instance* slot = eng::world().find(slots[static_cast<size_t>(k)]);
-        if (!slot) continue;
-        slot->gravity = 0;
-        slot->set_velocity(0, 0);
-        slot->x = cube.x + ((k - 1) % 3 - 1) * rules::cell;
-        slot->y = cube.y + ((k - 1) / 3 - 1) * rules::cell;
-    }
+    core::take_formation(cube, x - kHalfCell, y - kHalfCell);  // the cube on the goal's cell
 }
 
 void cubo_goal::describe(eng::FieldVisitor& f) {
