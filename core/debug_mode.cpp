@@ -11,21 +11,14 @@
 #include "core/rules.h"
 #include "engine/names.h"
 #include "engine/world.h"
+#include "names/level.h"
+#include "names/special.h"
 
 ENGINE_KIND(screenshot_taker, eng::Instance)
 
 namespace {
 
 // The level's kinds live in the subsystems above; they are met by name.
-const eng::KindName player_cube{"cubo_player"};
-const eng::KindName yellow_copycat{"cubo_copycat"};
-const eng::KindName red_copycat{"cubo_inverted_copycat"};
-const eng::KindName goal{"cubo_goal"};
-const eng::KindName level_key{"collectible"};
-const eng::KindName records{"level_records"};
-const eng::FieldName<double> moves{records, "player_number_moves"};
-const eng::FieldName<double> blocks{records, "player_number_blocks_destroyed"};
-const eng::KindName formation_cube{"special_level_cubo"};
 
 // A chord key down adds one to the count of keys held, a release takes one.
 bool chord_key(eng::Key k) { return k == eng::Key::K || k == eng::Key::J || k == eng::Key::Z; }
@@ -44,7 +37,7 @@ void toggle(CoreData& core) {
 }
 
 void add_to_records(const eng::FieldName<double>& count, double by) {
-    eng::for_each(records, [&](eng::Instance& r) { *count.in(r) += by; });
+    eng::for_each(names::level_records, [&](eng::Instance& r) { *count.in(r) += by; });
 }
 
 void place_every(const eng::Kind* k, double x, double y) {
@@ -57,28 +50,31 @@ void place_every(const eng::Kind* k, double x, double y) {
 // The goal stands at the centre of its cell, the cubes at their cell's
 // corner: a cube on the goal stands half a cell up and to the left of it.
 void cubes_onto_goal() {
-    const eng::Instance* g = eng::first(goal);
+    const eng::Instance* g = eng::first(names::cubo_goal);
     if (!g) return;
     const double x = g->x - rules::cell / 2, y = g->y - rules::cell / 2;
-    if (eng::exists(player_cube)) {
-        for (const eng::Kind* k : {&player_cube.get(), &yellow_copycat.get(), &red_copycat.get()})
+    if (eng::exists(names::cubo_player)) {
+        for (const eng::Kind* k : {&names::cubo_player.get(), &names::cubo_copycat.get(),
+                                   &names::cubo_inverted_copycat.get()})
             place_every(k, x, y);
-        add_to_records(moves, kCharge);
-        add_to_records(blocks, kCharge);
+        add_to_records(names::level_records_player_number_moves, kCharge);
+        add_to_records(names::level_records_player_number_blocks_destroyed, kCharge);
     }
-    if (eng::Instance* cube = eng::first(formation_cube)) {
+    if (eng::Instance* cube = eng::first(names::special_level_cubo)) {
         cube->x = x;
         cube->y = y;
         core::make_formation_live(*cube);
-        add_to_records(moves, kCharge);
-        add_to_records(blocks, kCharge);
+        add_to_records(names::level_records_player_number_moves, kCharge);
+        add_to_records(names::level_records_player_number_blocks_destroyed, kCharge);
     }
 }
 
 void key_to_cube() {
-    if (!eng::exists(level_key)) return;
-    if (const eng::Instance* p = eng::first(player_cube)) place_every(level_key, p->x, p->y);
-    if (const eng::Instance* c = eng::first(formation_cube)) place_every(level_key, c->x, c->y);
+    if (!eng::exists(names::collectible)) return;
+    if (const eng::Instance* p = eng::first(names::cubo_player))
+        place_every(names::collectible, p->x, p->y);
+    if (const eng::Instance* c = eng::first(names::special_level_cubo))
+        place_every(names::collectible, c->x, c->y);
 }
 
 struct debug_key {
@@ -90,8 +86,9 @@ constexpr debug_key kDebugKeys[] = {
     {eng::Key::Num8, [] { eng::create<CHECKcurrent_level>(0, 0); }},
     {eng::Key::Num7, [] { eng::create<CHECKnumber_levels_unlocked>(0, 0); }},
     {eng::Key::Num5, cubes_onto_goal},
-    {eng::Key::Num3, [] { add_to_records(blocks, -kDiscount); }},
-    {eng::Key::Num2, [] { add_to_records(moves, -kDiscount); }},
+    {eng::Key::Num3,
+     [] { add_to_records(names::level_records_player_number_blocks_destroyed, -kDiscount); }},
+    {eng::Key::Num2, [] { add_to_records(names::level_records_player_number_moves, -kDiscount); }},
     {eng::Key::Num1, key_to_cube},
 };
 

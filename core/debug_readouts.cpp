@@ -7,6 +7,8 @@
 #include "engine/draw.h"
 #include "engine/names.h"
 #include "engine/world.h"
+#include "names/levelselect.h"
+#include "names/special.h"
 
 ENGINE_KIND(variable_reader, dialog_box)
 ENGINE_KIND(CHECKcurrent_level, dialog_box)
@@ -19,14 +21,12 @@ constexpr double kReaderFont = 7;
 constexpr double kCheckFont = 4;
 
 // The level select and the formation cube are subsystems above; named.
-const eng::KindName level_select{"level_select"};
-const eng::FieldName<double> level_selected{level_select, "level_selected"};
-const eng::KindName formation_cube{"special_level_cubo"};
 
 // Hidden while the level select's cursor stands on the highest open level.
 bool hidden_by_level_select() {
-    eng::Instance* select = eng::first(level_select);
-    return select && *level_selected.in(*select) == core_data().number_levels_unlocked;
+    eng::Instance* select = eng::first(names::level_select);
+    return select &&
+           *names::level_select_level_selected.in(*select) == core_data().number_levels_unlocked;
 }
 
 }  // namespace
@@ -134,6 +134,6 @@ void CHECK_PLAYER_POSITION::settings() {
 // With no formation cube (before it is placed, or after a crash removed it)
 // the line is empty.
 std::string CHECK_PLAYER_POSITION::build_line() {
-    const eng::Instance* cube = eng::first(formation_cube);
+    const eng::Instance* cube = eng::first(names::special_level_cubo);
     return cube ? eng::text::number(cube->x) : std::string();
 }

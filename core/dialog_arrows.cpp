@@ -4,13 +4,13 @@
 #include "engine/draw.h"
 #include "engine/names.h"
 #include "engine/world.h"
+#include "names/options.h"
 
 ENGINE_KIND(btn_next_arrow, eng::Instance)
 ENGINE_KIND(btn_previous_arrow, eng::Instance)
 
 namespace {
 // The options screen's controller (a subsystem above), whose presses the arrows perform.
-const eng::KindName options_menu_handler{"options_menu_handler"};
 }  // namespace
 
 namespace {
@@ -92,7 +92,8 @@ void swinging_arrow::rest() {
 
 void dialog_arrow::on_mouse(eng::MouseEvent e) {
     if (e != eng::MouseEvent::LeftPressed) return;
-    if (eng::Instance* handler = eng::first(options_menu_handler)) handler->on_key_press(look().key);
+    if (eng::Instance* handler = eng::first(names::options_menu_handler))
+        handler->on_key_press(look().key);
 }
 
 // The ordinary drawing of its sprite, at its own opacity.

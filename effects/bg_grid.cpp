@@ -7,6 +7,10 @@
 #include "engine/names.h"
 #include "engine/world.h"
 #include "level/level_finisher.h"
+#include "names/levelselect.h"
+#include "names/options.h"
+#include "names/special.h"
+#include "names/title.h"
 
 ENGINE_KIND(BG_grid, eng::Instance)
 
@@ -26,25 +30,18 @@ constexpr grid_offset kOffsets[] = {
     {29, -6, 0},  {31, -6, -6}, {32, -2, 0},  {34, -6, 0},  {39, -4, 0},
 };
 
-const eng::KindName intro_dialog_narration{"intro_dialog_narration"};
-const eng::KindName version_number{"version_number"};
-const eng::KindName level_select{"level_select"};
-const eng::KindName cutscene{"cutscene"};
-const eng::FieldName<double> world_on_show{level_select, "current_world"};
-
 // Rooms where the grid stays hidden.
-const eng::KindName fade_in_to_intro{"fade_in_to_intro"};
-const eng::KindName PlimskScreenObject{"PlimskScreenObject"};
-const eng::KindName options_menu_handler{"options_menu_handler"};
-const eng::KindName* const kMarkers[] = {&fade_in_to_intro, &PlimskScreenObject, &level_select,
-                                         &options_menu_handler, &cutscene};
+const eng::KindName* const kMarkers[] = {&names::fade_in_to_intro, &names::PlimskScreenObject,
+                                         &names::level_select, &names::options_menu_handler,
+                                         &names::cutscene};
 
 // The kind of room, told by exactly which of these stand in it.
 enum class room_kind { other, intro, title, level_select, level, cutscene };
 room_kind room_now() {
-    const bool narration = eng::exists(intro_dialog_narration), version = eng::exists(version_number),
-               select = eng::exists(level_select), finisher = eng::exists<level_finisher>(),
-               director = eng::exists(cutscene);
+    const bool narration = eng::exists(names::intro_dialog_narration),
+               version = eng::exists(names::version_number),
+               select = eng::exists(names::level_select), finisher = eng::exists<level_finisher>(),
+               director = eng::exists(names::cutscene);
     const int n = narration + version + select + finisher + director;
     if (n == 1 && narration) return room_kind::intro;
     if (n == 1 && version) return room_kind::title;
@@ -53,7 +50,6 @@ room_kind room_now() {
     if (n == 2 && finisher && director) return room_kind::cutscene;
     return room_kind::other;
 }
-
 
 // A slot of a world of the bands of ten; none past them.
 void show_world_alone(double level) {
@@ -86,7 +82,8 @@ void BG_grid::choose_backdrop(moment when) {
         case room_kind::title: show_world_alone(core.number_levels_unlocked); break;
         case room_kind::level_select: {
             for (int s = 1; s <= kSceneryWorlds; ++s) show_backdrop_slot(s, false, false);
-            const int w = world_number(*world_on_show.in(*eng::first(level_select)));
+            const int w = world_number(
+                *names::level_select_current_world.in(*eng::first(names::level_select)));
             if (w > 0)
                 for (int s = 0; s < eng::kBackgroundSlots; ++s) eng::world().background(s).visible = s == w;
             break;

@@ -5,14 +5,12 @@
 #include "engine/draw.h"
 #include "engine/names.h"
 #include "engine/world.h"
+#include "names/levelselect.h"
+#include "names/title.h"
 
 ENGINE_KIND(bg_lighting, eng::Instance)
 
 namespace {
-
-const eng::KindName intro_dialog_narration{"intro_dialog_narration"};
-const eng::KindName PlimskScreenObject{"PlimskScreenObject"};
-const eng::KindName level_select{"level_select"};
 
 // A rule holds in a room that holds its marker, for one level, or for the
 // levels strictly between its bounds: `current_level` of CoreData, which
@@ -25,9 +23,9 @@ struct darkness_rule {
     int grey;
 };
 const darkness_rule kRules[] = {
-    {&intro_dialog_narration, 0, 0, 192},
-    {&PlimskScreenObject, 0, 0, 192},
-    {&level_select, 0, 0, 0},
+    {&names::intro_dialog_narration, 0, 0, 192},
+    {&names::PlimskScreenObject, 0, 0, 192},
+    {&names::level_select, 0, 0, 0},
     {nullptr, 0, 11, 192},
     {nullptr, 1, 1, 255},
     {nullptr, 10, 21, 192},

@@ -11,13 +11,12 @@
 #include "engine/world.h"
 #include "level/cubo_goal.h"
 #include "level/world_track.h"
+#include "names/title.h"
 
 ENGINE_KIND(background_star_creator_music, eng::Instance)
 
 namespace {
 
-const eng::KindName PlimskScreenObject{"PlimskScreenObject"};
-const eng::KindName intro_dialog_narration{"intro_dialog_narration"};
 const eng::KindName bg_intro{"bg_intro", &backdrop_setter::kind};
 const eng::KindName intro_star{"star", &field_star::kind};
 
@@ -33,7 +32,7 @@ const eng::Sound* menu_music() { return eng::assets::sound("music_main_menu"); }
 void background_star_creator_music::on_create() {
     visible = false;
     eng::create<BG_grid>(0, 0);
-    if (!eng::exists(PlimskScreenObject)) start_music();
+    if (!eng::exists(names::PlimskScreenObject)) start_music();
     make_scenery();
     if (alarm[kMenuMusicAlarm] < 0) eng::destroy(this);
 }
@@ -56,7 +55,7 @@ void background_star_creator_music::start_music() {
 }
 
 void background_star_creator_music::make_scenery() {
-    if (eng::exists(intro_dialog_narration)) {
+    if (eng::exists(names::intro_dialog_narration)) {
         eng::create(bg_intro, x, y);
         eng::World& w = eng::world();
         for (int i = 0; i < kIntroStars; ++i) {

@@ -8,6 +8,9 @@
 #include "engine/names.h"
 #include "engine/world.h"
 #include "level/level_finisher.h"
+#include "names/levelselect.h"
+#include "names/special.h"
+#include "names/title.h"
 
 namespace {
 
@@ -39,10 +42,6 @@ const star_field_row kFields[kSceneryWorlds] = {
 };
 
 const eng::KindName bulb_goal{"bulb_goal"};
-const eng::KindName cutscene{"cutscene"};
-const eng::KindName version_number{"version_number"};
-const eng::KindName level_select{"level_select"};
-const eng::FieldName<double> world_on_show{level_select, "current_world"};
 
 // A warp star's growth and its bounds.
 constexpr double kWarpRestartAlpha = -0.025, kWarpRestartScale = 0.25;
@@ -80,7 +79,7 @@ void field_star::start_rising() {
     alpha = w.random(0.5);
     x = w.random(w.room_width());
     y = w.random(w.room_height());
-    const bool cutscene_room = eng::exists<level_finisher>() && eng::exists(cutscene);
+    const bool cutscene_room = eng::exists<level_finisher>() && eng::exists(names::cutscene);
     set_motion(90, w.random(cutscene_room ? 2 : 1));
     xscale = 0.25 + w.random(0.5);
     yscale = 0.25 + w.random(0.5);
@@ -166,9 +165,9 @@ ENGINE_KIND(background_star_creator, eng::Instance)
 
 void background_star_creator::on_create() {
     visible = false;
-    if (eng::exists(version_number))
+    if (eng::exists(names::version_number))
         make_star_field(world_of_level(core_data().number_levels_unlocked));
-    if (eng::Instance* select = eng::first(level_select))
-        make_star_field(world_number(*world_on_show.in(*select)));
+    if (eng::Instance* select = eng::first(names::level_select))
+        make_star_field(world_number(*names::level_select_current_world.in(*select)));
     eng::destroy(this);
 }

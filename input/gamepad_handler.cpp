@@ -4,11 +4,11 @@
 #include "engine/world.h"
 #include "input/pad_blocks.h"
 #include "input/pad_reader.h"
+#include "names/pause.h"
 
 ENGINE_KIND(gamepad_handler, eng::Instance)
 
 namespace {
-const eng::KindName level_opening_dialog{"level_opening_dialog"};
 const eng::KindName aim_cursor{"gamepad_host_level_cursor"};
 }  // namespace
 
@@ -52,7 +52,7 @@ bool gamepad_handler::run_blocks() {
     pad_title_list(*this, pad);
     if (pad_options_menu(*this, pad)) return true;
     if (pad_level_select(*this, pad)) return true;
-    if (!eng::exists(level_opening_dialog)) {
+    if (!eng::exists(names::level_opening_dialog)) {
         pad_pause_request(pad);
         pad_view_mode(pad);
         pad_moves(*this, pad);

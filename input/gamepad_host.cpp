@@ -8,6 +8,7 @@
 #include "input/host_sends.h"
 #include "input/pad_reader.h"
 #include "level/cubo_player.h"
+#include "names/pause.h"
 
 namespace {
 
@@ -15,9 +16,6 @@ constexpr gamepad_host_member kHosts[] = {
     {"gamepad_host", 0, true},   {"gamepad_hostA", 1, true}, {"gamepad_hostB", 2, true},
     {"gamepad_hostC", 3, true},  {"gamepad_hostD", 4, false}, {"gamepad_hostE", 5, false},
 };
-
-const eng::KindName level_opening_dialog{"level_opening_dialog"};
-
 
 bool shots_open() {
     return core_data().number_levels_unlocked > rules::levels_open_before_shots;
@@ -35,7 +33,7 @@ public:
         for (const host_row& r : host_program()) {
             switch (r.block) {
                 case host_block::level_guard:
-                    in_level = !eng::exists(level_opening_dialog);
+                    in_level = !eng::exists(names::level_opening_dialog);
                     mode = level_only;
                     continue;
                 case host_block::else_branch: mode = dialog_only; continue;
@@ -118,8 +116,8 @@ private:
     // reticle it aims at, but not a cube at rest.
     static const cubo_player* shooter() {
         const cubo_player* p = eng::first<cubo_player>();
-        if (!p || eng::exists(level_opening_dialog) || !shots_open() || p->shoot_walls != 1 ||
-            !eng::exists<gamepad_host_level_cursor>())
+        if (!p || eng::exists(names::level_opening_dialog) || !shots_open() ||
+            p->shoot_walls != 1 || !eng::exists<gamepad_host_level_cursor>())
             return nullptr;
         return p;
     }

@@ -4,26 +4,19 @@
 // reticle and the shots) or else the opening lines', then the board's and the
 // cutscene dialog's.
 #include "input/host_sends.h"
+#include "names/level.h"
+#include "names/levelselect.h"
+#include "names/options.h"
+#include "names/pause.h"
+#include "names/scoreboard.h"
+#include "names/special.h"
+#include "names/title.h"
 
 #include <vector>
 
 namespace {
 
 using K = eng::Key;
-
-const eng::KindName narration{"intro_dialog_narration"};
-const eng::KindName prompt{"PressSpace"};
-const eng::KindName title_list{"options_vertical_handler"};
-const eng::KindName options{"options_menu_handler"};
-const eng::KindName select{"level_select"};
-const eng::KindName records{"record_dialog"};
-const eng::KindName player{"cubo_player"};
-const eng::KindName yellow{"cubo_copycat"};
-const eng::KindName red{"cubo_inverted_copycat"};
-const eng::KindName pause_menu{"pause"};
-const eng::KindName opening{"level_opening_dialog"};
-const eng::KindName board{"score_board_stage_complete"};
-const eng::KindName cutscene_dialog{"cutscene_unlocked_level_dialog"};
 
 constexpr unsigned P0 = on_keyboard, E = everywhere;
 
@@ -73,39 +66,47 @@ struct cube_kind {
     const eng::KindName& kind;
     host_latch v, h;
 };
-const cube_kind kCubes[] = {{player, blue_v, blue_h}, {yellow, yellow_v, yellow_h}, {red, red_v, red_h}};
+const cube_kind kCubes[] = {{names::cubo_player, blue_v, blue_h},
+                            {names::cubo_copycat, yellow_v, yellow_h},
+                            {names::cubo_inverted_copycat, red_v, red_h}};
 
 std::vector<host_row> build() {
     std::vector<host_row> p;
     // The intro and the title.
-    p.push_back(press(E, pad_start, narration, K::Enter));
-    p.push_back(press(E, pad_start, prompt, K::Enter, true));
-    p.push_back(press(E, pad_button_a, prompt, K::Space, true));
-    for (const letter& l : kLetters) p.push_back(press(E, l.dpad, title_list, l.key));
-    p.push_back(press(E, pad_start, title_list, K::Enter));
-    p.push_back(press(E, pad_button_a, title_list, K::Space));
+    p.push_back(press(E, pad_start, names::intro_dialog_narration, K::Enter));
+    p.push_back(press(E, pad_start, names::PressSpace, K::Enter, true));
+    p.push_back(press(E, pad_button_a, names::PressSpace, K::Space, true));
+    for (const letter& l : kLetters)
+        p.push_back(press(E, l.dpad, names::options_vertical_handler, l.key));
+    p.push_back(press(E, pad_start, names::options_vertical_handler, K::Enter));
+    p.push_back(press(E, pad_button_a, names::options_vertical_handler, K::Space));
     // The options screen, on the keyboard build's half only.
-    for (const letter& l : kLetters) p.push_back(stick(P0, l.dir, options, l.key, l.menu));
-    for (const letter& l : kLetters) p.push_back(press(P0, l.dpad, options, l.key));
-    p.push_back(press(P0, pad_button_a, options, K::Space));
+    for (const letter& l : kLetters)
+        p.push_back(stick(P0, l.dir, names::options_menu_handler, l.key, l.menu));
+    for (const letter& l : kLetters)
+        p.push_back(press(P0, l.dpad, names::options_menu_handler, l.key));
+    p.push_back(press(P0, pad_button_a, names::options_menu_handler, K::Space));
     // The level select and its records panel.
-    for (const letter& l : kLetters) p.push_back(and_then(stick(E, l.dir, select, l.key, l.menu), records));
-    for (const letter& l : kLetters) p.push_back(and_then(press(E, l.dpad, select, l.key), records));
-    p.push_back(press(E, pad_button_a, select, K::Space));
-    p.push_back(press(E, pad_start, select, K::Enter));
+    for (const letter& l : kLetters)
+        p.push_back(
+            and_then(stick(E, l.dir, names::level_select, l.key, l.menu), names::record_dialog));
+    for (const letter& l : kLetters)
+        p.push_back(and_then(press(E, l.dpad, names::level_select, l.key), names::record_dialog));
+    p.push_back(press(E, pad_button_a, names::level_select, K::Space));
+    p.push_back(press(E, pad_start, names::level_select, K::Enter));
     // A level, while no opening lines stand.
     p.push_back(block(host_block::level_guard));
-    p.push_back(press(E, pad_button_y, player, K::Enter, true));
-    p.push_back(press(E, pad_start, player, K::Enter, true));
-    p.push_back(press(E, pad_back, player, K::Escape, true));
+    p.push_back(press(E, pad_button_y, names::cubo_player, K::Enter, true));
+    p.push_back(press(E, pad_start, names::cubo_player, K::Enter, true));
+    p.push_back(press(E, pad_back, names::cubo_player, K::Escape, true));
     for (pad_code b : {pad_back, pad_start, pad_button_y, pad_button_a})
-        p.push_back(press(E, b, pause_menu, K::Enter, true));
-    p.push_back(press(E, pad_dpad_left, pause_menu, K::A));
-    p.push_back(press(E, pad_dpad_right, pause_menu, K::D));
-    p.push_back(stick(E, pad_direction::left, pause_menu, K::A, menu_h));
-    p.push_back(stick(E, pad_direction::right, pause_menu, K::D, menu_h));
-    p.push_back(press(E, pad_l1, player, K::Q));
-    p.push_back(press(E, pad_r1, player, K::E));
+        p.push_back(press(E, b, names::pause, K::Enter, true));
+    p.push_back(press(E, pad_dpad_left, names::pause, K::A));
+    p.push_back(press(E, pad_dpad_right, names::pause, K::D));
+    p.push_back(stick(E, pad_direction::left, names::pause, K::A, menu_h));
+    p.push_back(stick(E, pad_direction::right, names::pause, K::D, menu_h));
+    p.push_back(press(E, pad_l1, names::cubo_player, K::Q));
+    p.push_back(press(E, pad_r1, names::cubo_player, K::E));
     for (const cube_kind& c : kCubes)
         for (const letter& l : kLetters)
             p.push_back(stick(E, l.dir, c.kind, l.key, l.menu == menu_v ? c.v : c.h, true));
@@ -117,27 +118,29 @@ std::vector<host_row> build() {
     p.push_back(block(host_block::aim));
     // Or else the opening lines.
     p.push_back(block(host_block::else_branch));
-    p.push_back(press(E, pad_button_a, opening, K::Space));
-    p.push_back(held(E, pad_button_a, opening, K::Space));
+    p.push_back(press(E, pad_button_a, names::level_opening_dialog, K::Space));
+    p.push_back(held(E, pad_button_a, names::level_opening_dialog, K::Space));
     p.push_back(block(host_block::end_level));
     // The board: its left and right on the keyboard build and the one body.
-    p.push_back(stick(P0 | on_body, pad_direction::right, board, K::Right, menu_h));
-    p.push_back(stick(P0 | on_body, pad_direction::left, board, K::Left, menu_h));
-    p.push_back(press(P0 | on_body, pad_dpad_left, board, K::Left));
-    p.push_back(press(P0 | on_body, pad_dpad_right, board, K::Right));
-    p.push_back(press(E, pad_button_a, board, K::Space));
-    p.push_back(held(E, pad_button_a, board, K::Space));
-    p.push_back(press(E, pad_start, board, K::Enter));
-    p.push_back(held(E, pad_start, board, K::Enter));
+    p.push_back(stick(P0 | on_body, pad_direction::right, names::score_board_stage_complete,
+                      K::Right, menu_h));
+    p.push_back(stick(P0 | on_body, pad_direction::left, names::score_board_stage_complete, K::Left,
+                      menu_h));
+    p.push_back(press(P0 | on_body, pad_dpad_left, names::score_board_stage_complete, K::Left));
+    p.push_back(press(P0 | on_body, pad_dpad_right, names::score_board_stage_complete, K::Right));
+    p.push_back(press(E, pad_button_a, names::score_board_stage_complete, K::Space));
+    p.push_back(held(E, pad_button_a, names::score_board_stage_complete, K::Space));
+    p.push_back(press(E, pad_start, names::score_board_stage_complete, K::Enter));
+    p.push_back(held(E, pad_start, names::score_board_stage_complete, K::Enter));
     // The cutscene's closing dialog.
-    p.push_back(press(E, pad_button_a, cutscene_dialog, K::Space));
-    p.push_back(held(E, pad_button_a, cutscene_dialog, K::Space));
-    p.push_back(press(E, pad_button_y, cutscene_dialog, K::Space));
-    p.push_back(held(E, pad_button_y, cutscene_dialog, K::Space));
-    p.push_back(press(E, pad_start, cutscene_dialog, K::Enter));
+    p.push_back(press(E, pad_button_a, names::cutscene_unlocked_level_dialog, K::Space));
+    p.push_back(held(E, pad_button_a, names::cutscene_unlocked_level_dialog, K::Space));
+    p.push_back(press(E, pad_button_y, names::cutscene_unlocked_level_dialog, K::Space));
+    p.push_back(held(E, pad_button_y, names::cutscene_unlocked_level_dialog, K::Space));
+    p.push_back(press(E, pad_start, names::cutscene_unlocked_level_dialog, K::Enter));
     for (const letter& l : kLetters) {
-        p.push_back(press(E, l.dpad, cutscene_dialog, l.key));
-        p.push_back(held(E, l.dpad, cutscene_dialog, l.key));
+        p.push_back(press(E, l.dpad, names::cutscene_unlocked_level_dialog, l.key));
+        p.push_back(held(E, l.dpad, names::cutscene_unlocked_level_dialog, l.key));
     }
     return p;
 }

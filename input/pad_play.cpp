@@ -21,16 +21,18 @@
 #include "pause/pause.h"
 #include "special/special_level_cubo.h"
 #include "special/star_tokens.h"
+#include "names/pause.h"
 
 namespace {
 
-const eng::KindName level_opening_dialog{"level_opening_dialog"};
 const eng::KindName yellow{"cubo_copycat", &copycat_body::kind};
 const eng::KindName red{"cubo_inverted_copycat", &copycat_body::kind};
 
 // The pause opens at most once: each opening first looks for one.
 void open_pause() {
-    if (eng::exists(level_opening_dialog) || eng::exists<class pause>() || eng::exists<fade_in>()) return;
+    if (eng::exists(names::level_opening_dialog) || eng::exists<class pause>() ||
+        eng::exists<fade_in>())
+        return;
     eng::create<class pause>(eng::world().room_width() / 2, eng::world().room_height() / 2);
 }
 

@@ -10,13 +10,12 @@
 #include "level/level_in_play.h"
 #include "level/light_cut.h"
 #include "level/level_records.h"
+#include "names/effects.h"
 
 ENGINE_KIND(collectible, eng::Instance)
 ENGINE_KIND(floating_key, eng::Instance)
 
 namespace {
-
-const eng::KindName implosion_small{"implosion_small"};
 
 constexpr view_looks kKeyLooks{{
     {"spr_floating_key", "spr_12x12_colision_mask", 1},
@@ -74,7 +73,7 @@ void collectible::on_end_step() {
 
 void take_level_key(eng::Instance& cube, collectible& key, bool implosion) {
     if (key.destroyed()) return;
-    if (implosion) eng::create(implosion_small, cube.x, cube.y);
+    if (implosion) eng::create(names::implosion_small, cube.x, cube.y);
     eng::for_each<level_records>([](level_records& r) { r.collectible_collected = 1; });
     destroy_every_floating_key();
     eng::destroy(&key);

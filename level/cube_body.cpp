@@ -16,20 +16,10 @@
 #include "level/light_cut.h"
 #include "level/slide.h"
 #include "level/trail_particles.h"
+#include "names/effects.h"
+#include "names/pause.h"
 
 ENGINE_PARENT_KIND(cube_body, eng::Instance)
-
-namespace {
-
-const eng::KindName Explosion_01{"Explosion_01"};
-const eng::KindName Explosion_02{"Explosion_02"};
-const eng::KindName Explosion_Big{"Explosion_Big"};
-const eng::KindName impact_soft{"impact_soft"};
-const eng::KindName camera_shake_soft{"camera_shake_soft"};
-const eng::KindName camera_shake_hard{"camera_shake_hard"};
-const eng::KindName level_opening_dialog{"level_opening_dialog"};
-
-}  // namespace
 
 // ------------------------------------------------------------------ creation
 
@@ -62,7 +52,7 @@ void cube_body::on_key_press(eng::Key k) {
 }
 
 void cube_body::start_move(eng::Key k) {
-    if (!may_move() || eng::exists(level_opening_dialog)) return;
+    if (!may_move() || eng::exists(names::level_opening_dialog)) return;
     start_toward(direction_of(k), rules().snaps, rules().counted_move_gain);
 }
 
@@ -141,8 +131,8 @@ void cube_body::stop_on(eng::Instance& by, bool wall) {
     slide_stop(*this);
     Move = 0;
     came_to_rest();
-    if (r.shakes_on_stop) eng::create(camera_shake_soft, x, y);
-    if (!wall && r.impact_on_block) eng::create(impact_soft, by.x, by.y);
+    if (r.shakes_on_stop) eng::create(names::camera_shake_soft, x, y);
+    if (!wall && r.impact_on_block) eng::create(names::impact_soft, by.x, by.y);
     if (wall && break_walls == 1) wear_wall(by, r.wear_redraws_wall);
     stopped_against(by, wall);
 }
@@ -179,14 +169,14 @@ std::vector<eng::Contact> cube_body::contacts(bool stops_on_blocks) {
 }
 
 void cube_body::explode(const eng::Instance& at) {
-    eng::create(Explosion_01, at.x, at.y);
-    eng::create(Explosion_02, at.x, at.y);
-    eng::create(Explosion_Big, at.x, at.y);
+    eng::create(names::Explosion_01, at.x, at.y);
+    eng::create(names::Explosion_02, at.x, at.y);
+    eng::create(names::Explosion_Big, at.x, at.y);
 }
 
 void cube_body::crash_into(eng::Instance& other) {
     explode(other);
-    if (crash_shakes(other)) eng::create(camera_shake_hard, x, y);
+    if (crash_shakes(other)) eng::create(names::camera_shake_hard, x, y);
     eng::create<fade_in>(x, y);
     eng::destroy(&other);
     if (rules().crash_destroys_self) eng::destroy(this);

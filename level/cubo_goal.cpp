@@ -18,6 +18,7 @@
 #include "level/level_in_play.h"
 #include "level/light_cut.h"
 #include "level/slide.h"
+#include "names/effects.h"
 
 ENGINE_KIND(cubo_goal, eng::Instance, eng::contact<&cubo_goal::meet_player>(),
             eng::contact<&cubo_goal::meet_copycat>(),
@@ -26,15 +27,12 @@ ENGINE_KIND(cubo_goal_shadow, eng::Instance)
 
 namespace {
 
-const eng::KindName Implosion_Big{"Implosion_Big"};
-
 // The goal turns about its centre, so it stands at the centre of its cell,
 // while cubes and effects stand at their cell's top-left corner.
 constexpr double kHalfCell = rules::cell / 2;
 
-
 void implode_here(const eng::Instance& goal) {
-    eng::create(Implosion_Big, goal.x - kHalfCell, goal.y - kHalfCell);
+    eng::create(names::Implosion_Big, goal.x - kHalfCell, goal.y - kHalfCell);
 }
 
 bool starts_in_high_definition() {

@@ -8,16 +8,14 @@
 #include "level/fade_in.h"
 #include "level/player_bullet.h"
 #include "level/view_switch.h"
+#include "names/input.h"
+#include "names/pause.h"
 
 ENGINE_KIND(cubo_player, cube_body, cube_body::contacts())
 
 namespace {
 
-const eng::KindName pause_menu{"pause"};
-const eng::KindName level_opening_dialog{"level_opening_dialog"};
 // The touch recogniser of the input subsystem: its tap releases a shot.
-const eng::KindName touch_input{"mobile_input_manager"};
-const eng::FieldName<double> touch_tap{touch_input, "tap"};
 
 // The player cube is the sliding cube as it stands.
 constexpr cube_rules kPlayerCube{};
@@ -70,8 +68,8 @@ void cubo_player::on_mouse(eng::MouseEvent e) {
             if (on_platform(Platform::keyboard_mouse)) {
                 shoot();
             } else if (on_platform(Platform::touch)) {
-                eng::Instance* touch = eng::first(touch_input);
-                if (touch && *touch_tap.in(*touch) == 1) shoot();
+                eng::Instance* touch = eng::first(names::mobile_input_manager);
+                if (touch && *names::mobile_input_manager_tap.in(*touch) == 1) shoot();
             }
             break;
         case eng::MouseEvent::WheelUp: on_key_press(eng::Key::Q); break;
@@ -90,8 +88,10 @@ void cubo_player::change_view(double by) {
 }
 
 void cubo_player::open_pause() {
-    if (eng::exists(level_opening_dialog) || eng::exists(pause_menu) || eng::exists<fade_in>()) return;
-    eng::create(pause_menu, eng::world().room_width() / 2, eng::world().room_height() / 2);
+    if (eng::exists(names::level_opening_dialog) || eng::exists(names::pause) ||
+        eng::exists<fade_in>())
+        return;
+    eng::create(names::pause, eng::world().room_width() / 2, eng::world().room_height() / 2);
 }
 
 void cubo_player::on_end_step() {

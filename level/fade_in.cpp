@@ -12,6 +12,7 @@
 #include "level/level_records.h"
 #include "level/star_rules.h"
 #include "level/world_track.h"
+#include "names/scoreboard.h"
 
 ENGINE_KIND(fade_in, eng::Instance)
 
@@ -24,10 +25,6 @@ bool star_held(const CoreData& c, int star) {
 }
 
 // The score board's pieces, which the fade builds and judges by name.
-const eng::KindName score_background{"score_background"};
-const eng::KindName score_board_panel{"score_board_panel"};
-const eng::KindName score_board_stage_complete{"score_board_stage_complete"};
-const eng::FieldName<double> board_timer{score_board_stage_complete, "timer"};
 
 // Star k (0 key, 1 watch, 2 clean block): its icon, its grey shadow and its slot.
 struct star_pieces {
@@ -41,18 +38,13 @@ const star_pieces kStars[3] = {
     {eng::KindName{"score_board_shiny_block"}, eng::KindName{"score_board_shiny_block_shadow"},
      eng::KindName{"score_board_checkboxC"}},
 };
-const eng::KindName tick{"score_board_checkboxV"};
-const eng::KindName cross{"score_board_checkboxX"};
-const eng::FieldName<double> piece_fade{tick, "fade"};
-const eng::FieldName<double> piece_scaleframe{tick, "scaleframe"};
-const eng::FieldName<double> piece_grow{tick, "grow"};
 
 // A piece of a star held before fades in at full size, without the pop.
 void show_at_rest(eng::Instance* piece) {
     piece->alpha = 0;
-    *piece_fade.in(*piece) = -1;
-    *piece_scaleframe.in(*piece) = 1;
-    *piece_grow.in(*piece) = -1;
+    *names::score_board_checkboxV_fade.in(*piece) = -1;
+    *names::score_board_checkboxV_scaleframe.in(*piece) = 1;
+    *names::score_board_checkboxV_grow.in(*piece) = -1;
 }
 
 // A tick or a cross stands on its star's slot; with no slot there is none.
@@ -117,9 +109,9 @@ void fade_in::on_step() {
 void fade_in::build_score_board() {
     eng::World& w = eng::world();
     const double W = w.room_width(), H = w.room_height();
-    eng::create(score_background, W / 2, H / 2);
-    eng::create(score_board_panel, W / 2, H / 2);
-    eng::create(score_board_stage_complete, W / 2, H / 4 + 9);
+    eng::create(names::score_background, W / 2, H / 2);
+    eng::create(names::score_board_panel, W / 2, H / 2);
+    eng::create(names::score_board_stage_complete, W / 2, H / 4 + 9);
 
     // The final levels show no stars; the second game's levels all do, whatever
     // main-game level was played last.
@@ -129,7 +121,7 @@ void fade_in::build_score_board() {
     for (int star = 0; star < 3; ++star) {
         if (star_held(c, star)) {
             show_at_rest(eng::create(kStars[star].icon, 0, 0));
-            mark_star(star, tick, -1, 4, true);
+            mark_star(star, names::score_board_checkboxV, -1, 4, true);
         } else {
             eng::create(kStars[star].shadow, 0, 0);
         }
@@ -154,14 +146,16 @@ void fade_in::judge_stars() {
         if (eng::exists(icon)) {
             // Held before and already shown: the board moves on sooner.
             fade_in_timer += 15;
-            eng::for_each(score_board_stage_complete, [](eng::Instance& b) { *board_timer.in(b) += 15; });
+            eng::for_each(names::score_board_stage_complete, [](eng::Instance& b) {
+                *names::score_board_stage_complete_timer.in(b) += 15;
+            });
             continue;
         }
         if (earned) {
             eng::create(icon, 0, 0);
-            mark_star(star, tick, -1, 4, false);
+            mark_star(star, names::score_board_checkboxV, -1, 4, false);
         } else {
-            mark_star(star, cross, 0, 0, false);
+            mark_star(star, names::score_board_checkboxX, 0, 0, false);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/names.h"
 #include "engine/world.h"
 #include "level/fade_in.h"
+#include "names/levelselect.h"
 
 ENGINE_KIND(fade_out, eng::Instance)
 ENGINE_KIND(Opening_Panels, eng::Instance)
@@ -12,9 +13,8 @@ namespace {
 
 // Is this room the level select? Its controller marks it; named, so the
 // reveal needs none of the level select's code.
-const eng::KindName level_select{"level_select"};
 
-bool in_level_select() { return eng::exists(level_select); }
+bool in_level_select() { return eng::exists(names::level_select); }
 
 }  // namespace
 

@@ -5,20 +5,14 @@
 #include "engine/names.h"
 #include "engine/world.h"
 #include "level/slide.h"
+#include "names/effects.h"
 
-namespace {
-
-const eng::KindName darkness{"bg_lighting"};
-const eng::FieldName<double> light_map{darkness, "light"};
-
-}  // namespace
-
-bool darkness_here() { return eng::exists(darkness); }
+bool darkness_here() { return eng::exists(names::bg_lighting); }
 
 void add_light(double cx, double cy, double S, double W) {
-    eng::Instance* b = eng::first(darkness);
+    eng::Instance* b = eng::first(names::bg_lighting);
     if (!b) return;
-    const int map = core::whole_or<int>(*light_map.in(*b), -1);
+    const int map = core::whole_or<int>(*names::bg_lighting_light.in(*b), -1);
     if (map < 0 || !eng::draw::surface_exists(map)) return;
     // The map lies on the view: its pixel (0, 0) is the view's corner.
     const eng::View& v = eng::world().view();

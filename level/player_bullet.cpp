@@ -12,15 +12,13 @@
 #include "level/shot_target.h"
 #include "level/slide.h"
 #include "level/trail_particles.h"
+#include "names/effects.h"
+#include "names/pause.h"
 
 ENGINE_KIND(Player_Bullet_LD, eng::Instance,
             eng::contact<&Player_Bullet_LD::meet_wall>("cubo_wall_master"))
 
 namespace {
-
-const eng::KindName camera_shake_soft{"camera_shake_soft"};
-const eng::KindName impact_soft{"impact_soft"};
-const eng::KindName level_opening_dialog{"level_opening_dialog"};
 
 // Stretched along its flight.
 constexpr double kLength = 3, kWidth = 0.64;
@@ -66,8 +64,8 @@ void Player_Bullet_LD::meet_wall(eng::Instance& wall) {
 void Player_Bullet_LD::strike(eng::Instance& touched, bool solid_only) {
     eng::Instance& wall = wall_struck(*this, touched, solid_only);
     hit_wall(wall);
-    eng::create(camera_shake_soft, wall.x, wall.y);
-    eng::create(impact_soft, wall.x, wall.y);
+    eng::create(names::camera_shake_soft, wall.x, wall.y);
+    eng::create(names::impact_soft, wall.x, wall.y);
     eng::destroy(this);
 }
 
@@ -80,7 +78,7 @@ void Player_Bullet_LD::describe(eng::FieldVisitor& f) {
 // ------------------------------------------------------------------ firing
 
 bool may_shoot(double shoot_walls) {
-    if (eng::exists(level_opening_dialog) || shoot_walls != 1) return false;
+    if (eng::exists(names::level_opening_dialog) || shoot_walls != 1) return false;
     return core::progress(core_data()).number_levels_unlocked > rules::levels_open_before_shots;
 }
 

@@ -5,10 +5,11 @@
 #include "engine/world.h"
 #include "level/cubo_goal.h"
 #include "level/fade_in.h"
+#include "names/effects.h"
+#include "names/walls.h"
 
 namespace {
 
-const eng::KindName impact_soft{"impact_soft"};
 constexpr double kCap = rules::cell;  // a cell a step
 }  // namespace
 
@@ -48,19 +49,12 @@ void slide_stop(eng::Instance& i) {
     snap_to_grid(i);
 }
 
-const eng::KindName wall_kind{"cubo_wall_master"};
-
-namespace {
-const eng::FieldName<double> wall_hp{wall_kind, "hp"};
-const eng::FieldName<double> wall_asks_art{wall_kind, "check_my_sprite"};
-}  // namespace
-
 bool wear_wall(eng::Instance& wall, bool asks_new_art) {
-    double& hp = *wall_hp.in(wall);
+    double& hp = *names::cubo_wall_master_hp.in(wall);
     if (hp >= 4) return false;
     hp -= 1;
-    if (asks_new_art) *wall_asks_art.in(wall) = 1;
-    eng::create(impact_soft, wall.x, wall.y);
+    if (asks_new_art) *names::cubo_wall_master_check_my_sprite.in(wall) = 1;
+    eng::create(names::impact_soft, wall.x, wall.y);
     return true;
 }
 
@@ -69,8 +63,8 @@ namespace {
 template <class F>
 bool standing_wall(F&& test) {
     bool stands = false;
-    eng::for_each(wall_kind, [&](eng::Instance& wall) {
-        if (!stands && *wall_hp.in(wall) > 0 && test(wall)) stands = true;
+    eng::for_each(names::cubo_wall_master, [&](eng::Instance& wall) {
+        if (!stands && *names::cubo_wall_master_hp.in(wall) > 0 && test(wall)) stands = true;
     });
     return stands;
 }
@@ -85,8 +79,8 @@ bool wall_stands_on(double px, double py) {
 }
 
 void hit_wall(eng::Instance& wall) {
-    *wall_hp.in(wall) -= 1;
-    *wall_asks_art.in(wall) = 1;
+    *names::cubo_wall_master_hp.in(wall) -= 1;
+    *names::cubo_wall_master_check_my_sprite.in(wall) = 1;
 }
 
 middle_point middle(const eng::Instance& i) {

@@ -4,7 +4,7 @@
 // lets a cube leave a transporter, and the test for leaving the room.
 #include "engine/instance.h"
 #include "engine/names.h"
-
+#include "names/walls.h"
 
 // Rounds the position to the nearest multiple of 2 px across and 6 px down.
 void snap_to_grid(eng::Instance& i);
@@ -32,7 +32,7 @@ bool wall_stands_at(const eng::Instance& self, double x, double y);
 bool wall_stands_on(double px, double py);
 
 // Every wall kind belongs to this one.
-extern const eng::KindName wall_kind;
+inline const eng::KindName& wall_kind = names::cubo_wall_master;
 
 // Counts a leaving cube's free steps; when they run out it may be caught again.
 void count_leave_transport(double& on_transport, double& leave_transport,

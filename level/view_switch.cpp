@@ -6,15 +6,17 @@
 #include "level/copycat.h"
 #include "level/cubo_player.h"
 #include "level/view_receiver.h"
+#include "names/walls.h"
 
 namespace {
 
 // Walls of the subsystem above; it resolves a cube caught in one.
-const eng::KindName depth_checker{"perspective_change_wall_depth_checker"};
 
 void drop_depth_checkers(const cubo_player& cube) {
-    eng::create(depth_checker, cube.x, cube.y);
-    eng::for_each<copycat_body>([](copycat_body& c) { eng::create(depth_checker, c.x, c.y); });
+    eng::create(names::perspective_change_wall_depth_checker, cube.x, cube.y);
+    eng::for_each<copycat_body>([](copycat_body& c) {
+        eng::create(names::perspective_change_wall_depth_checker, c.x, c.y);
+    });
 }
 
 // Whether a clamped kind's view must be set to the bound: for the cubes and

@@ -14,6 +14,7 @@
 #include "levelselect/menu_sound.h"
 #include "levelselect/record_dialog.h"
 #include "levelselect/saved_progress.h"
+#include "names/input.h"
 
 ENGINE_KIND(level_icon, eng::Instance)
 
@@ -21,9 +22,6 @@ namespace {
 
 // The touch recogniser (the input subsystem, above) and its two cooldowns:
 // the tap that chose a level must not move or shoot in the level's first steps.
-const eng::KindName mobile_input_manager{"mobile_input_manager"};
-const eng::FieldName<double> allow_shooting{mobile_input_manager, "allow_shooting"};
-const eng::FieldName<double> allow_swiping{mobile_input_manager, "allow_swiping"};
 constexpr double kTapCooldown = 75;
 
 constexpr int kFont = 2;
@@ -33,7 +31,6 @@ constexpr double kStarSpread = 12;    // px between the stars, times the stars' 
 
 constexpr double slide_speed_divisor = 8;  // a slide covers an eighth of what is left a step
 constexpr double kArrived = 0.1;      // px
-
 
 }  // namespace
 
@@ -156,9 +153,9 @@ void level_icon::on_mouse(eng::MouseEvent e) {
         s->level_selected = world_level_number;
         s->btn_type = btn_type;
         if (touch)
-            if (eng::Instance* m = eng::first(mobile_input_manager)) {
-                *allow_shooting.in(*m) = kTapCooldown;
-                *allow_swiping.in(*m) = kTapCooldown;
+            if (eng::Instance* m = eng::first(names::mobile_input_manager)) {
+                *names::mobile_input_manager_allow_shooting.in(*m) = kTapCooldown;
+                *names::mobile_input_manager_allow_swiping.in(*m) = kTapCooldown;
             }
         s->confirm();
     }

@@ -18,6 +18,7 @@
 #include "levelselect/message_box.h"
 #include "levelselect/saved_progress.h"
 #include "levelselect/world_arrows.h"
+#include "names/effects.h"
 
 ENGINE_KIND(level_select, eng::Instance)
 
@@ -25,7 +26,6 @@ namespace {
 
 // The scenery's star field (a subsystem below, reached by name as the room
 // markers are).
-const eng::KindName background_star_creator{"background_star_creator"};
 const eng::KindName previous_world_arrow{"previous_world_arrow", &world_arrow::kind};
 const eng::KindName next_world_arrow{"next_world_arrow", &world_arrow::kind};
 
@@ -84,7 +84,7 @@ void level_select::on_create() {
     first_level_newset_righty = first_level_icon_y;
 
     eng::create<bg_main_menu>(0, 0);
-    if (!menu::second_game(mode_)) eng::create(background_star_creator, 0, 0);
+    if (!menu::second_game(mode_)) eng::create(names::background_star_creator, 0, 0);
     block_for(kOpeningBlock);
 }
 

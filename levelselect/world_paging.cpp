@@ -16,10 +16,10 @@
 #include "levelselect/saved_progress.h"
 #include "levelselect/world_arrows.h"
 #include "levelselect/world_picture.h"
+#include "names/effects.h"
 
 namespace {
 
-const eng::KindName background_star_creator{"background_star_creator"};
 const eng::KindName menu_bg{"menu_bg", &world_picture::kind};
 const eng::KindName menu_bg_fade{"menu_bg_fade", &world_picture::kind};
 
@@ -52,7 +52,7 @@ void level_select::page(int d) {
         remove_star_fields();
         if (bg_main_menu* bg = eng::first<bg_main_menu>()) {
             bg->re_check = 1;
-            eng::create(background_star_creator, 0, 0);
+            eng::create(names::background_star_creator, 0, 0);
         }
     }
     eng::for_each<world_arrow>([d](world_arrow& a) { a.current_world += d; });

@@ -13,10 +13,9 @@
 #include "mechanisms/mechanism_look.h"
 #include "mechanisms/sliding_blocks.h"
 #include "walls/cubo_wall_master.h"
+#include "names/effects.h"
 
 namespace {
-
-const eng::KindName camera_shake_soft{"camera_shake_soft"};
 
 // A stop at a cube, which the block spares, settles for longer.
 constexpr double kSettleAfterCube = 15;
@@ -102,7 +101,7 @@ void block_body::block_stop(double settle) {
     slide_stop(*this);
     gravity_direction = 0;
     alarm[0] = static_cast<int>(settle);
-    eng::create(camera_shake_soft, x, y);
+    eng::create(names::camera_shake_soft, x, y);
     if (eng::exists<cubo_player>()) every_player_may_switch(1);
 }
 

@@ -9,12 +9,12 @@
 #include "level/cubo_player.h"
 #include "level/slide.h"
 #include "mechanisms/mechanism_look.h"
+#include "names/effects.h"
 
 ENGINE_KIND(controlable_wall, eng::Instance, block_body::contacts())
 
 namespace {
 
-const eng::KindName Implosion_Big{"Implosion_Big"};
 const eng::KindName steered_wall{"controlable_wall"};
 
 constexpr view_looks kLooks{{
@@ -81,7 +81,7 @@ void controlable_wall::release() {
 
 // The shot takes control in any state; the next push waits for the move to end.
 void controlable_wall::shot_by(eng::Instance& shot) {
-    eng::create(Implosion_Big, x, y);
+    eng::create(names::Implosion_Big, x, y);
     hold_cubes(true);
     controlable = 1;
     eng::destroy(&shot);

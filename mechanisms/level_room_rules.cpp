@@ -17,16 +17,11 @@
 #include "engine/room_parse.h"
 #include "level/slide.h"
 #include "mechanisms/wall_switch.h"
+#include "names/level.h"
+#include "names/special.h"
 
 namespace {
 
-const eng::KindName records{"level_records"};
-const eng::KindName finisher{"level_finisher"};
-const eng::KindName goal{"cubo_goal"};
-const eng::KindName player{"cubo_player"};
-const eng::KindName copycats{"copycat_body"};
-const eng::KindName formation{"special_level_cubo"};
-const eng::KindName director{"cutscene"};
 const eng::KindName portals{"portal"};
 const eng::KindName portal_A{"portalA"};
 const eng::KindName portal_B{"portalB"};
@@ -43,9 +38,10 @@ bool is(const eng::RoomInstanceDef& d, const eng::Kind* k) {
 // A cutscene room keeps a finisher to leave by, but is no level.
 bool level_room(const Defs& defs) {
     for (const auto& d : defs)
-        if (is(d, director)) return false;
+        if (is(d, names::cutscene)) return false;
     for (const auto& d : defs)
-        if (is(d, goal) || is(d, records) || is(d, finisher)) return true;
+        if (is(d, names::cubo_goal) || is(d, names::level_records) || is(d, names::level_finisher))
+            return true;
     return false;
 }
 
@@ -73,14 +69,16 @@ eng::RoomRuleBreak exactly_one(const Defs& defs, const eng::KindName& k, const s
 eng::RoomRuleBreak goal_first(const Defs& defs) {
     const eng::RoomInstanceDef* early = nullptr;
     for (const auto& d : defs) {
-        if (is(d, goal)) {
+        if (is(d, names::cubo_goal)) {
             if (early)
                 return at(*early, early->kind + " comes before the level's cubo_goal (line " +
                                       std::to_string(d.line) +
                                       "), which must be created first: it counts the cubes made after it");
             return {};
         }
-        if (!early && (is(d, player) || is(d, copycats) || is(d, formation) || is(d, portals))) early = &d;
+        if (!early && (is(d, names::cubo_player) || is(d, names::copycat_body) ||
+                       is(d, names::special_level_cubo) || is(d, portals)))
+            early = &d;
     }
     return {};
 }
@@ -127,8 +125,12 @@ eng::RoomRuleBreak one_portal_pair(const Defs& defs) {
 eng::RoomRuleBreak check_level_room(const eng::RoomDef& room) {
     const Defs& defs = room.instances;
     if (defs.empty() || !level_room(defs)) return {};
-    for (auto rule : {+[](const Defs& d) { return exactly_one(d, records, "which counts the attempt"); },
-                      +[](const Defs& d) { return exactly_one(d, finisher, "which ends the level"); },
+    for (auto rule : {+[](const Defs& d) {
+                          return exactly_one(d, names::level_records, "which counts the attempt");
+                      },
+                      +[](const Defs& d) {
+                          return exactly_one(d, names::level_finisher, "which ends the level");
+                      },
                       &goal_first, &flipper_walls_first, &one_portal_pair}) {
         eng::RoomRuleBreak b = rule(defs);
         if (!b.what.empty()) return b;

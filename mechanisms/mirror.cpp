@@ -4,13 +4,9 @@
 
 #include "engine/names.h"
 #include "engine/world.h"
+#include "names/level.h"
 
 namespace {
-
-const eng::KindName shot_kind{"Player_Bullet_LD"};
-const eng::FieldName<double> shot_initial_x{shot_kind, "initial_x"};
-const eng::FieldName<double> shot_initial_y{shot_kind, "initial_y"};
-const eng::FieldName<double> shot_turn_me_back_on{shot_kind, "turn_me_back_on"};
 
 double wrap(double a) {
     double d = std::fmod(a, 360.0);
@@ -54,8 +50,8 @@ void mirror_sizeA::on_create() {
 // on one of the mirror's centre lines meets no face), and the shot is hidden
 // and starts a new run from here.
 void mirror_sizeA::meet_shot(eng::Instance& shot) {
-    double& start_x = *shot_initial_x.in(shot);
-    double& start_y = *shot_initial_y.in(shot);
+    double& start_x = *names::Player_Bullet_LD_initial_x.in(shot);
+    double& start_y = *names::Player_Bullet_LD_initial_y.in(shot);
     const double heading = eng::point_direction(start_x, start_y, shot.x, shot.y);
     projectile_angle = heading;
     if (shot.x != x && shot.y != y)
@@ -65,7 +61,7 @@ void mirror_sizeA::meet_shot(eng::Instance& shot) {
     start_x = shot.x;
     start_y = shot.y;
     shot.visible = false;
-    *shot_turn_me_back_on.in(shot) = 1;
+    *names::Player_Bullet_LD_turn_me_back_on.in(shot) = 1;
 }
 
 void mirror_sizeA::describe(eng::FieldVisitor& f) { f("projectile_angle", projectile_angle); }

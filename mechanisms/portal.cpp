@@ -8,6 +8,7 @@
 #include "level/cubo_player.h"
 #include "level/light_cut.h"
 #include "mechanisms/mechanism_look.h"
+#include "names/effects.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ constexpr portal_member kPortals[] = {
 };
 
 const eng::KindName yellow_copycat{"cubo_copycat", &copycat_body::kind};
-const eng::KindName Implosion_Big{"Implosion_Big"};
-const eng::KindName impact_soft{"impact_soft"};
 
 constexpr double kEntryCountdown = 10;
 constexpr double kExitCountdown = 5;
@@ -98,8 +97,8 @@ void portal::transfer(eng::Instance& cube, int& ghost_of_kind) {
     eng::Instance* exit = eng::first(*member().partner);
     if (!exit) return;
     auto& other = static_cast<portal&>(*exit);
-    eng::create(Implosion_Big, x, y);
-    eng::create(impact_soft, other.x, other.y);
+    eng::create(names::Implosion_Big, x, y);
+    eng::create(names::impact_soft, other.x, other.y);
     cube.x = other.x;
     cube.y = other.y;
     other.destroy_self = kExitCountdown;

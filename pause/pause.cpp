@@ -14,13 +14,13 @@
 #include "level/level_in_play.h"
 #include "level/level_records.h"
 #include "pause/star_icons.h"
+#include "names/input.h"
 
 ENGINE_KIND(pause, dialog_box)
 
 namespace {
 
 // Run by the freeze: kept running while the level stands still.
-const eng::KindName gamepad_support{"gamepad_support"};
 const eng::KindName gamepad_handler{"gamepad_handler"};  // one per pad: the pads work the pause
 
 // What the menu keeps running, in the order it makes what is missing.
@@ -103,7 +103,7 @@ void pause::freeze() {
     w.activate_kind(&CoreData::kind());
     w.activate_kind(&level_records::kind());
     w.activate_kind(&level_finisher::kind());
-    w.activate_kind(gamepad_support);
+    w.activate_kind(names::gamepad_support);
     w.activate_kind(gamepad_handler);
 }
 

@@ -4,10 +4,10 @@
 #include "level/collectible.h"
 #include "level/level_records.h"
 #include "special/star_tokens.h"
+#include "names/effects.h"
 
 namespace {
 
-const eng::KindName implosion_small{"implosion_small"};
 const eng::KindName token_B{"collectible_star_B", &star_token::kind};
 const eng::KindName token_C{"collectible_star_C", &star_token::kind};
 
@@ -44,7 +44,7 @@ void contact_counters::describe(eng::FieldVisitor& f) {
 
 void formation_takes_key(eng::Instance& key, double at_x, double at_y) {
     if (key.destroyed()) return;
-    eng::create(implosion_small, at_x, at_y);
+    eng::create(names::implosion_small, at_x, at_y);
     eng::for_each<level_records>([](level_records& r) { r.collectible_collected = 1; });
     eng::for_each<floating_key>([](floating_key& k) { eng::destroy(&k); });
     eng::destroy(&key);

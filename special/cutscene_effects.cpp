@@ -12,10 +12,10 @@
 #include "level/slide.h"
 #include "special/cutscene.h"
 #include "special/cutscene_dialog.h"
+#include "names/effects.h"
 
 namespace {
 
-const eng::KindName Implosion_Big{"Implosion_Big"};
 constexpr double kLight = rules::cube_light;
 constexpr double kEpsilon = 1e-9;
 
@@ -297,7 +297,7 @@ void cutscene_cubo_player_collider::meet_cube(cutscene_cubo_player& cube) {
     if (collide != 3) return;
     const bool dialog = eng::exists<cutscene_unlocked_level_dialog>();
     if (cutscene_kind() != 2) {
-        eng::create(Implosion_Big, cube.x, cube.y);
+        eng::create(names::Implosion_Big, cube.x, cube.y);
         if (!dialog) {
             eng::create(*eng::find_kind("cutscene_glow"), x, y);
             eng::create(*eng::find_kind("cutscene_final_glow"), x, y);
@@ -307,7 +307,7 @@ void cutscene_cubo_player_collider::meet_cube(cutscene_cubo_player& cube) {
         look(cube, "spr_final_CUBO");
         cube.xscale = cube.yscale = 2;
         cube.angle = 0;
-        if (!eng::exists(Implosion_Big)) eng::create(Implosion_Big, cube.x, cube.y);
+        if (!eng::exists(names::Implosion_Big)) eng::create(names::Implosion_Big, cube.x, cube.y);
         if (!dialog) {
             eng::create(*eng::find_kind("cutscene_final_glow"), x, y);
             eng::create<cutscene_unlocked_level_dialog>(x, y);

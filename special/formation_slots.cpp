@@ -10,6 +10,7 @@
 #include "special/formation.h"
 #include "special/special_level_cubo.h"
 #include "special/star_tokens.h"
+#include "names/effects.h"
 
 ENGINE_KIND(special_level_attacherA, eng::Instance)
 ENGINE_KIND(special_level_attacherB, eng::Instance,
@@ -24,8 +25,6 @@ ENGINE_KIND(special_level_attacherA_destroyer, eng::Instance,
             eng::contact<&special_level_attacherA_destroyer::meet_loose_block>())
 
 namespace {
-
-const eng::KindName camera_shake_soft{"camera_shake_soft"};
 
 const formation::cell& cell_of(double k) { return formation::kCells[static_cast<size_t>(k)]; }
 double px(double cells) { return cells * rules::cell; }
@@ -109,7 +108,7 @@ void special_level_attacherB::begin_stop(special_level_cubo* c) {
     collided = 0;
     can_collide = 0;
     slide_stop(*this);
-    eng::create(camera_shake_soft, x, y);
+    eng::create(names::camera_shake_soft, x, y);
 }
 
 void special_level_attacherB::bring_cube_here(special_level_cubo& c) {

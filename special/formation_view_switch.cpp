@@ -8,11 +8,9 @@
 #include "level/view_receiver.h"
 #include "special/special_level_cubo.h"
 #include "special/star_tokens.h"
+#include "names/walls.h"
 
 namespace {
-
-const eng::KindName wall_kind{"cubo_wall_master"};
-const eng::FieldName<double> wall_asks_art{wall_kind, "check_my_sprite"};
 
 // The receivers this switch reaches, in its order, and whether it holds
 // their view within 0 to 2 itself.
@@ -51,8 +49,9 @@ void switch_formation_view(special_level_cubo& cube, double by) {
     CoreData& core = core_data();
     cube.push_view(by);
     core.HD += by;
-    if (eng::exists(wall_kind))
-        eng::for_each(wall_kind, [](eng::Instance& w) { *wall_asks_art.in(w) = 1; });
+    if (eng::exists(names::cubo_wall_master))
+        eng::for_each(names::cubo_wall_master,
+                      [](eng::Instance& w) { *names::cubo_wall_master_check_my_sprite.in(w) = 1; });
     if (at_bound(cube.HD, by)) {
         cube.HD = by < 0 ? 0 : 2;
         core.HD = cube.HD;

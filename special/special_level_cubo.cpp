@@ -19,6 +19,7 @@
 #include "special/formation_slots.h"
 #include "special/formation_view_switch.h"
 #include "special/star_tokens.h"
+#include "names/pause.h"
 
 ENGINE_KIND(special_level_cubo, cube_body,
             eng::contact<&cube_body::meet_wall>("cubo_wall_master"),
@@ -30,8 +31,6 @@ ENGINE_KIND(special_level_cubo, cube_body,
 
 namespace {
 
-const eng::KindName pause_menu{"pause"};
-const eng::KindName level_opening_dialog{"level_opening_dialog"};
 const eng::KindName loose_block{"special_level_attacherA"};
 
 // Where the formation differs from the player cube: its depth is its own,
@@ -268,10 +267,10 @@ void special_level_cubo::shoot() {
 }
 
 void special_level_cubo::open_pause() {
-    if (level_finished != 0 || eng::exists(level_opening_dialog) || eng::exists(pause_menu) ||
-        eng::exists<fade_in>())
+    if (level_finished != 0 || eng::exists(names::level_opening_dialog) ||
+        eng::exists(names::pause) || eng::exists<fade_in>())
         return;
-    eng::create(pause_menu, eng::world().room_width() / 2, eng::world().room_height() / 2);
+    eng::create(names::pause, eng::world().room_width() / 2, eng::world().room_height() / 2);
 }
 
 void special_level_cubo::change_view(double by) {

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "level/cubo_player.h"
 #include "level/level_records.h"
+#include "names/effects.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ namespace {
 constexpr double kTakenCount = -10000;
 // The second game lowers the count by this much instead.
 constexpr double kSecondGameDrop = 100000;
-
-const eng::KindName implosion_small{"implosion_small"};
 
 constexpr star_token_member kTokens[] = {
     {"collectible_star_B", 1, &level_records::player_number_moves, "floating_star_B"},
@@ -88,7 +87,7 @@ void star_token::taken_by_formation() {
         activated = 1;
         if (level_records* r = eng::first<level_records>()) r->*member().counter = kTakenCount;
     }
-    eng::create(implosion_small, x, y);
+    eng::create(names::implosion_small, x, y);
     remove_with_markers();
 }
 

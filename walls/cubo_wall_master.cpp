@@ -14,11 +14,9 @@
 #include "walls/block_sprite_checker.h"
 #include "walls/cubo_wall_decoration_hole.h"
 #include "walls/wall_tile_rule.h"
+#include "names/effects.h"
 
 namespace {
-
-const eng::KindName Explosion_01{"Explosion_01"};
-const eng::KindName Explosion_02{"Explosion_02"};
 
 // The twelve wall objects. Everything else is the body.
 constexpr std::array<wall_variant, 12> kWallVariants{{
@@ -178,8 +176,8 @@ void cubo_wall_master::break_apart() {
         eng::create<block_sprite_checker>(x, y + c);
         eng::create<block_sprite_checker>(x + c, y);
     }
-    eng::create(Explosion_01, x, y);
-    eng::create(Explosion_02, x, y);
+    eng::create(names::Explosion_01, x, y);
+    eng::create(names::Explosion_02, x, y);
     eng::for_each<level_records>([](level_records& r) { r.player_number_blocks_destroyed += 1; });
     // The pop-up reads the count as it is created, this wall included.
     eng::create<blocks_destroyed_dialog>(x, y);
