@@ -17,33 +17,33 @@ TEST_F(CoreGame, FirstStartWithoutFileKeepsCreationValuesAndFillsEnglish) {
     EXPECT_TRUE(c.persistent);
     EXPECT_EQ(c.alpha, 0);
 
-    const std::pair<const char*, double> values[] = {
-        {"Game_Platform", c.Game_Platform}, {"MODE", c.MODE}, {"Version_QZ", c.Version_QZ},
-        {"HD", c.HD}, {"Activate_Perspective_Rules", c.Activate_Perspective_Rules},
-        {"special_level_achievement_system", c.special_level_achievement_system},
-        {"title_screen_number_of_option", c.title_screen_number_of_option},
-        {"number_of_translations", c.number_of_translations},
-        {"max_number_worlds", c.max_number_worlds}, {"world_size", c.world_size},
-        {"max_number_levels", c.max_number_levels},
-        {"number_of_stars_per_level", c.number_of_stars_per_level},
-        {"max_number_worlds_mb", c.max_number_worlds_mb}, {"world_size_mb", c.world_size_mb},
-        {"max_number_levels_mb", c.max_number_levels_mb}, {"music_volume", c.music_volume},
-        {"sfx_volume", c.sfx_volume}, {"screen_shake_ON", c.screen_shake_ON},
-        {"language", c.language}, {"sound_off_on", c.sound_off_on},
-        {"update_volumes", c.update_volumes}, {"update_language", c.update_language},
-        {"save_order", c.save_order}, {"time_played", c.time_played},
-        {"current_world", c.current_world}, {"number_levels_unlocked", c.number_levels_unlocked},
-        {"current_level", c.current_level}, {"last_level_played", c.last_level_played},
-        {"current_world_mb", c.current_world_mb},
-        {"number_levels_unlocked_mb", c.number_levels_unlocked_mb},
-        {"current_level_mb", c.current_level_mb}, {"last_level_played_mb", c.last_level_played_mb},
-        {"Debug", c.Debug}, {"level_intro_dialog_read", c.level_intro_dialog_read},
+    struct Value {
+        const char* name;
+        double value, creation;
     };
-    const double expected[] = {1, 1, 1, 1, 0, 1, 3, 1, 7, 10, 63, 3, 3, 10, 23, 10, 10, 1, 0,
-                               1, 0, 1, 0, 0, 1, 1, 0, 1, 1, 1, 0, 1, 0, 0};
-    ASSERT_EQ(std::size(values), std::size(expected));
-    for (size_t i = 0; i < std::size(values); ++i)
-        EXPECT_EQ(values[i].second, expected[i]) << values[i].first;
+    const Value values[] = {
+        {"Game_Platform", c.Game_Platform, 1}, {"MODE", c.MODE, 1}, {"Version_QZ", c.Version_QZ, 1},
+        {"HD", c.HD, 1}, {"Activate_Perspective_Rules", c.Activate_Perspective_Rules, 0},
+        {"special_level_achievement_system", c.special_level_achievement_system, 1},
+        {"title_screen_number_of_option", c.title_screen_number_of_option, 3},
+        {"number_of_translations", c.number_of_translations, 1},
+        {"max_number_worlds", c.max_number_worlds, 7}, {"world_size", c.world_size, 10},
+        {"max_number_levels", c.max_number_levels, 63},
+        {"number_of_stars_per_level", c.number_of_stars_per_level, 3},
+        {"max_number_worlds_mb", c.max_number_worlds_mb, 3}, {"world_size_mb", c.world_size_mb, 10},
+        {"max_number_levels_mb", c.max_number_levels_mb, 23}, {"music_volume", c.music_volume, 10},
+        {"sfx_volume", c.sfx_volume, 10}, {"screen_shake_ON", c.screen_shake_ON, 1},
+        {"language", c.language, 0}, {"sound_off_on", c.sound_off_on, 1},
+        {"update_volumes", c.update_volumes, 0}, {"update_language", c.update_language, 1},
+        {"save_order", c.save_order, 0}, {"time_played", c.time_played, 0},
+        {"current_world", c.current_world, 1}, {"number_levels_unlocked", c.number_levels_unlocked, 1},
+        {"current_level", c.current_level, 0}, {"last_level_played", c.last_level_played, 1},
+        {"current_world_mb", c.current_world_mb, 1},
+        {"number_levels_unlocked_mb", c.number_levels_unlocked_mb, 1},
+        {"current_level_mb", c.current_level_mb, 0}, {"last_level_played_mb", c.last_level_played_mb, 1},
+        {"Debug", c.Debug, 0}, {"level_intro_dialog_read", c.level_intro_dialog_read, 0},
+    };
+    for (const Value& v : values) EXPECT_EQ(v.value, v.creation) << v.name;
     EXPECT_EQ(c.language_code, "ENG");
     EXPECT_EQ(c.cutscenes_played, std::vector<double>(8, 0.0));
 

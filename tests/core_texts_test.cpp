@@ -1,6 +1,9 @@
 // The texts in both languages, the pages a level's opening dialog shows for
 // each input, the language requests and the gain formulas.
+#include <map>
 #include <set>
+#include <string_view>
+#include <type_traits>
 
 #include "core/text_table.h"
 #include "core/texts.h"
@@ -15,40 +18,27 @@ const std::string kPs = "\u2029";
 const std::string kNa = "NÃO DISPONÍVEL";
 }  // namespace
 
-TEST(CoreTexts, EveryArrayHasItsEntriesInBothLanguages) {
-    const std::map<std::string, size_t> counts = {
-        {"intro_DAR_dialog", 1}, {"intro_presents_dialog", 1}, {"menu_back_btn_dialog", 1},
-        {"menu_record_dlg", 3}, {"menu_level_unlocked_dlg", 2}, {"pause_dlg", 4},
-        {"score_dlg_title", 1}, {"score_dlg_btns", 3}, {"opt_music_dlg", 1}, {"opt_sfx_dlg", 1},
-        {"opt_screen_shake_dlg", 1}, {"opt_screen_shake_value_dlg", 2}, {"opt_language_dlg", 1},
-        {"opt_language_value_dlg", 2}, {"opt_data_dlg", 1}, {"opt_data_value_dlg", 2},
-        {"opt_data_value_question_dlg", 1}, {"opt_data_value_confirmation_dlg", 2},
-        {"A_lvl_01_dialog_input", 5}, {"A_lvl_04_dialog_input", 4}, {"A_lvl_07_dialog_input", 1},
-        {"A_lvl_09_dialog_input", 2}, {"A_lvl_10_dialog_input", 5}, {"A_lvl_11_dialog_input", 2},
-        {"A_lvl_13_dialog_input", 2}, {"A_lvl_16_dialog_input", 2}, {"A_lvl_19_dialog_input", 3},
-        {"A_lvl_20_dialog_input", 5}, {"A_lvl_21_dialog_input", 3}, {"A_lvl_24_dialog_input", 5},
-        {"A_lvl_26_dialog_input", 2}, {"A_lvl_29_dialog_input", 3}, {"A_lvl_30_dialog_input", 5},
-        {"A_lvl_31_dialog_input", 3}, {"A_lvl_32_dialog_input", 3}, {"A_lvl_33_dialog_input", 3},
-        {"A_lvl_36_dialog_input", 8}, {"A_lvl_39_dialog_input", 2}, {"A_lvl_40_dialog_input", 5},
-        {"A_lvl_41_dialog_input", 2}, {"A_lvl_43_dialog_input", 3}, {"A_lvl_46_dialog_input", 2},
-        {"A_lvl_49_dialog_input", 4}, {"A_lvl_50_dialog_input", 5}, {"A_lvl_51_dialog_input", 3},
-        {"A_lvl_59_dialog_input", 5}, {"A_lvl_60_dialog_input", 5}, {"B_lvl_01_dialog_input", 4},
-        {"B_lvl_04_dialog_input", 4}};
-    const auto& table = core::text_table();
-    ASSERT_EQ(table.size(), 49u);
-    size_t en = 0, pt = 0;
+// Every text field of CoreData has one array of the table, under its own
+// name and bound to that field, and every array has as many entries in
+// Portuguese as in English: a screen that reads entry k finds it in both.
+TEST(CoreTexts, EveryTextFieldHasOneArrayWithItsEntriesInBothLanguages) {
+    CoreData scratch;
+    std::map<std::string, const core::Texts*> fields;
+    scratch.each_field([&](std::string_view name, auto& field, const core::Saved&, auto) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, core::Texts>)
+            fields.emplace(std::string(name), &field);
+    });
     std::set<std::string> seen;
-    for (const auto& t : table) {
-        seen.insert(t.name);
-        ASSERT_TRUE(counts.count(t.name)) << t.name;
-        EXPECT_EQ(t.en.size(), counts.at(t.name)) << t.name;
-        EXPECT_EQ(t.pt.size(), counts.at(t.name)) << t.name;
-        en += t.en.size();
-        pt += t.pt.size();
+    for (const core::TextArray& t : core::text_table()) {
+        SCOPED_TRACE(t.name);
+        EXPECT_TRUE(seen.insert(t.name).second) << "a second array";
+        const auto f = fields.find(t.name);
+        ASSERT_NE(f, fields.end()) << "no CoreData field of this name";
+        EXPECT_EQ(&(scratch.*t.field), f->second) << "bound to another field";
+        EXPECT_FALSE(t.en.empty());
+        EXPECT_EQ(t.pt.size(), t.en.size());
     }
-    EXPECT_EQ(seen.size(), 49u);
-    EXPECT_EQ(en, 140u);
-    EXPECT_EQ(pt, 140u);
+    EXPECT_EQ(seen.size(), fields.size()) << "a text field without its array";
 }
 
 TEST(CoreTexts, LevelLinesFollowTheirRules) {

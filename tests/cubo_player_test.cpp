@@ -307,12 +307,14 @@ TEST_F(PlayerCube, DeathCountdown) {
     settle();
     const double after_slide = cube()->death_countdown;
     EXPECT_GT(after_slide, 0);
-    // Held by a mechanism: Move 1 with no motion still counts.
+    // Held by a mechanism: Move 1 with no motion still counts. The attempt
+    // ends in the 300th counted step, ten seconds at 30 steps a second.
+    constexpr int kCountedSteps = 300;
     cube()->Move = 1;
-    const int left = static_cast<int>(cubo_player::kDeathSteps - after_slide);
+    const int left = kCountedSteps - static_cast<int>(after_slide);
     steps(left - 1);
     ASSERT_NE(cube(), nullptr);
-    EXPECT_EQ(cube()->death_countdown, cubo_player::kDeathSteps - 1);
+    EXPECT_EQ(cube()->death_countdown, kCountedSteps - 1);
     EXPECT_FALSE(eng::exists<fade_in>());
     eng::world().step();
     EXPECT_EQ(cube(), nullptr);

@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         judging_case{"all held: 90 to 135 in one step", 1, {1, 1, 1}, 0, 99, 99, 1, 1, 1, 3, 0, 45},
         judging_case{"second game: icons for earned stars only, never skipped", 2, {1, 0, 0}, 1, 0, 0,
                      2, 1, 0, 1, 0, 0}),
-    [](const ::testing::TestParamInfo<judging_case>& i) { return "case" + std::to_string(i.index); });
+    NamedByRow());
 
 TEST_F(FlowGame, HeldStarFadesInAtRestAndTheSkipJudgesTheNextStarInTheSameStep) {
     core().current_level = 5;
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
         route_case{"menu on 60: never the cutscene", 1, 60, 6, true, false, way::menu, "Menu", 60, 6},
         route_case{"second game, menu", 2, 5, 1, true, false, way::menu, "Menu", 5, 1},
         route_case{"second game, next: the menu", 2, 5, 1, false, false, way::next, "Menu", 5, 1}),
-    [](const ::testing::TestParamInfo<route_case>& i) { return "case" + std::to_string(i.index); });
+    NamedByRow());
 
 TEST_F(FlowGame, MissingCutsceneRoomFallsBackToTheMenu) {
     // The menu path must not strand the player when the cutscene room is gone.

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         unlock_case{"a ninth level replayed one below the count", 1, 19, 2, 20, {}, 0, 21},
         unlock_case{"second game: 22 opens 23", 2, 22, 1, 22, {}, 0, 23},
         unlock_case{"second game: 23 opens nothing", 2, 23, 1, 23, {}, 0, 23}),
-    [](const ::testing::TestParamInfo<unlock_case>& i) { return "case" + std::to_string(i.index); });
+    NamedByRow());
 
 // ---------------------------------------------------------------- records and flags
 

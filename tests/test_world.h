@@ -2,6 +2,7 @@
 // Helpers for tests that drive the real game or a bare world, step by step.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,6 +60,27 @@ inline void bare_world() {
     eng::audio::reset();
     (void)o;
 }
+
+// A table case named by its row: the row's `name`, its words joined by "_"
+// and anything but letters and digits left out ("next on 9: the menu" is
+// next_on_9_the_menu), as the parameterised tests' third argument.
+struct NamedByRow {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+        std::string out;
+        bool gap = false;
+        for (const char ch : std::string(info.param.name)) {
+            if (std::isalnum(static_cast<unsigned char>(ch))) {
+                if (gap && !out.empty()) out += '_';
+                out += ch;
+                gap = false;
+            } else {
+                gap = true;
+            }
+        }
+        return out;
+    }
+};
 
 // A 240 x 120 test room with its view the room's size.
 inline eng::RoomDef room(const std::string& name, std::vector<eng::RoomInstanceDef> insts = {}) {
