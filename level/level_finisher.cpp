@@ -47,7 +47,7 @@ bool next_room_is_level(double level) {
 const char* menu_path_room(const CoreData& c) {
     if (c.MODE == 2) return "Menu";
     const double level = c.current_level, w = c.current_world;
-    if (level < 60 && level != w * c.world_size && world_keys_complete(c, w) &&
+    if (level < rules::last_special_level && level != w * c.world_size && world_keys_complete(c, w) &&
         core::at_or(c.cutscenes_played, w, 1) == 0)
         return "Level_Cutscene_A";
     return "Menu";

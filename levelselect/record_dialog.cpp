@@ -183,7 +183,7 @@ void record_dialog::draw_achievements(double L) const {
         mark(dlg_spr_achievement_S, held_C, x + 40, y - 6);
         return;
     }
-    const bool ordinary = L <= 60 && !special;
+    const bool ordinary = L <= rules::last_special_level && !special;
     if (!ordinary && !(special && marks == kOrdinaryMarks)) return;
 
     mark(dlg_spr_achievement_B, held_B, x - 46, y - 8);
