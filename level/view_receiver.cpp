@@ -1,6 +1,7 @@
 #include "level/view_receiver.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "core/checked.h"
 #include "core/core_data.h"
@@ -54,4 +55,15 @@ std::vector<const view_receiver_kind*> view_receivers() {
 
 view_receiver_registrar::view_receiver_registrar(const view_receiver_kind& k) {
     registry().push_back(&k);
+}
+
+void register_family_member(const char* member, eng::KindFn family, view_rank rank,
+                            bool clamped_by_switch, view_receiver& (*of)(eng::Instance&)) {
+    // Deques keep every entry where it was made, as the registry points at
+    // them; they live as long as the program, so no name outlives its list.
+    static auto* names = new std::deque<eng::KindName>;
+    static auto* kinds = new std::deque<view_receiver_kind>;
+    names->emplace_back(member, family);
+    kinds->push_back({names->back(), rank, clamped_by_switch, of});
+    registry().push_back(&kinds->back());
 }

@@ -115,6 +115,10 @@ struct view_receiver_registrar {
 // table's order, at the rank RANK gives it (one view_rank for all, or a
 // function of the row). In the family's .cpp, once:
 //   VIEW_RECEIVER_FAMILY(speed_arrow, kArrows, view_rank::speed_arrows, false)
+// One member of a family, kept and registered for the run.
+void register_family_member(const char* member, eng::KindFn family, view_rank rank,
+                            bool clamped_by_switch, view_receiver& (*of)(eng::Instance&));
+
 template <class T>
 struct view_receiver_family_registrar {
     template <class Table, class Rank>
@@ -123,13 +127,8 @@ struct view_receiver_family_registrar {
             view_rank r;
             if constexpr (std::is_same_v<Rank, view_rank>) r = rank;
             else r = rank(row);
-            // Kept for the run, as the registry keeps every receiver.
-            const auto* k = new view_receiver_kind{*new eng::KindName(row.kind, &T::kind), r,
-                                                   clamped_by_switch,
-                                                   [](eng::Instance& i) -> view_receiver& {
-                                                       return static_cast<T&>(i);
-                                                   }};
-            view_receiver_registrar{*k};
+            register_family_member(row.kind, &T::kind, r, clamped_by_switch,
+                                   [](eng::Instance& i) -> view_receiver& { return static_cast<T&>(i); });
         }
     }
 };
