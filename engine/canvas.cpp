@@ -239,6 +239,46 @@ inline void gather(uint32_t* out, const uint32_t* srow, int64_t U, int64_t dU, i
     for (; k < n; ++k, U += dU) out[k] = srow[U >> 32];
 }
 
+// An image blown up so far that each texel covers a long stretch of a row (a
+// glow over the whole frame, a light shaft stretched across the room, a
+// one-pixel cover) is laid over the frame a stretch of one texel at a time,
+// as one colour, instead of texel by texel. Turned, from eight device pixels
+// a texel, where gathering texels one by one costs the most; unturned, whose
+// texels are gathered once for the device rows that share them, from
+// thirty-two, where laying one colour saves more than a stretch costs.
+constexpr int64_t kMagnifiedTurned = kOneTexel / 8, kMagnifiedStraight = kOneTexel / 32;
+inline bool magnified(int64_t dU, int64_t dV, int64_t most) {
+    return dU >= -most && dU <= most && dV >= -most && dV <= most;
+}
+
+// How many device pixels from texture position P on, each d further, take
+// P's texel (P's whole part): at least one.
+inline int64_t same_texel(int64_t P, int64_t d) {
+    if (d == 0) return INT64_MAX;
+    const int64_t whole = P & ~(kOneTexel - 1);
+    if (d > 0) return (whole + kOneTexel - P + d - 1) / d;
+    return (P - whole) / -d + 1;
+}
+
+// n device pixels of an opaque row, the first at texture position (U, V) and
+// each (dU, dV) further, laid over it one stretch of one texel at a time;
+// texels outside the image leave the row as it is. The pixels are those of
+// the same texels gathered one by one and laid over the row.
+inline void over_spans(uint32_t* row, const Image& src, int64_t U, int64_t V, int64_t dU, int64_t dV,
+                       int n, uint32_t tint, uint32_t fade) {
+    for (int k = 0; k < n;) {
+        const int len = static_cast<int>(std::min({int64_t{n - k}, same_texel(U, dU), same_texel(V, dV)}));
+        const int64_t iu = U >> 32, iv = V >> 32;
+        if (static_cast<uint64_t>(iu) < static_cast<uint64_t>(src.w) &&
+            static_cast<uint64_t>(iv) < static_cast<uint64_t>(src.h))
+            rows::over_colour(row + k, src.px[static_cast<size_t>(iv) * src.w + static_cast<size_t>(iu)], len,
+                              tint, fade);
+        k += len;
+        U += dU * len;
+        V += dV * len;
+    }
+}
+
 // A device row's columns [x0, x1), all inside the image, the first at texture
 // position U0 and each dU further on.
 struct Columns {
@@ -289,8 +329,9 @@ void blit_runs(const Blit& b, const Image& src, const ImageRuns& runs, const Col
         while (c.dU * k < need) ++k;
         return k >= c.n() ? c.x1 : c.x0 + static_cast<int>(k);
     };
+    const bool spans = magnified(c.dU, 0, kMagnifiedStraight);
     thread_local std::vector<uint32_t> texels;  // a row's, one a device pixel from x0
-    if (!one) texels.resize(static_cast<size_t>(c.n()));
+    if (!one && !spans) texels.resize(static_cast<size_t>(c.n()));
     RowReuse reuse;
     for (int py = b.by0; py < b.by1; ++py) {
         const int64_t iv = fixed(b.v0 + b.dvy * py) >> 32;
@@ -313,6 +354,10 @@ void blit_runs(const Blit& b, const Image& src, const ImageRuns& runs, const Col
                 continue;
             }
             if (waits) write_clear_rows(b, py, py + 1, p1);
+            if (spans) {
+                over_spans(row + p0, src, U, iv << 32, c.dU, 0, n, tint, fade);
+                continue;
+            }
             const uint32_t* from = srow + (U >> 32);
             if (c.dU != kOneTexel) {
                 uint32_t* t = texels.data() + (p0 - c.x0);
@@ -396,6 +441,7 @@ void blit_straight(const Blit& b, const Straight& st) {
     if (b.written) write_clear_rows(b, b.by0, b.by1, b.pw);
     const int n = c.n();
     const bool one = c.dU == kOneTexel;
+    [[maybe_unused]] const bool spans = M == Blend::Normal && magnified(c.dU, 0, kMagnifiedStraight);
     thread_local std::vector<uint32_t> texels;  // one row's, one a device pixel
     if (!one) texels.resize(static_cast<size_t>(n));
     RowReuse reuse;
@@ -404,6 +450,13 @@ void blit_straight(const Blit& b, const Straight& st) {
         if (iv < 0 || iv >= src->h) continue;
         const uint32_t* srow = src->px.data() + static_cast<size_t>(iv) * src->w;
         uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw + c.x0;
+        if constexpr (M == Blend::Normal) {
+            if (spans && b.dst_opaque) {
+                over_spans(row, *src, c.U0, iv << 32, c.dU, 0, n, Tinted ? pack(0, b.tr, b.tg, b.tb) : 0xFFFFFFu,
+                           Faded ? b.alpha : 255u);
+                continue;
+            }
+        }
         // One texel a device pixel (surfaces, text) is read in place.
         const uint32_t* from = srow + (c.U0 >> 32);
         if (!one) {
@@ -436,6 +489,7 @@ void blit_turned(const Blit& b) {
     const int64_t dV = round_of(b.dvx * kFix);
     [[maybe_unused]] const uint32_t tint = Tinted ? pack(0, b.tr, b.tg, b.tb) : 0xFFFFFFu;
     [[maybe_unused]] const uint32_t fade = Faded ? b.alpha : 255u;
+    [[maybe_unused]] const bool spans = magnified(dU, dV, kMagnifiedTurned);
     thread_local std::vector<uint32_t> texels;  // a row's, one a device pixel
     for (int py = b.by0; py < b.by1; ++py) {
         const double ur = b.u0 + b.duy * py, vr = b.v0 + b.dvy * py;
@@ -450,6 +504,10 @@ void blit_turned(const Blit& b) {
         if constexpr (M == Blend::Normal) {
             // Over the frame the row's texels are gathered, clear where they
             // fall outside the image, and laid over it at once.
+            if (b.dst_opaque && spans) {
+                over_spans(row + x0, *b.src, U, V, dU, dV, x1 - x0, tint, fade);
+                continue;
+            }
             if (b.dst_opaque) {
                 texels.resize(static_cast<size_t>(x1 - x0));
                 uint32_t* t = texels.data();

@@ -117,6 +117,7 @@ int subtract(uint32_t* dst, const uint32_t* src, int n);
 int subtract_colour(uint32_t* dst, uint32_t rgb, int n);
 int subtract_grey(uint32_t* dst, const uint8_t* level, int n);
 int over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade);
+int over_colour(uint32_t* dst, uint32_t rgb, uint32_t a, int n);
 int gradient(uint32_t* out, const float* nx, int n, float ny2, const float* centre,
              const float* change);
 }  // namespace avx2
@@ -191,6 +192,29 @@ void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fad
     else if (n >= 4) i = sse2::over_run(dst, src, n, tint, fade);
 #endif
     for (; i < n; ++i) dst[i] = over_one(dst[i], src[i], tint, fade);
+}
+
+void over_colour(uint32_t* dst, uint32_t src, int n, uint32_t tint, uint32_t fade) {
+    const uint32_t a = div255(ch(src, 24) * fade);
+    if (a == 0 || n <= 0) return;
+    const uint32_t r = div255(ch(src, 16) * ch(tint, 16)), g = div255(ch(src, 8) * ch(tint, 8)),
+                   b = div255(ch(src, 0) * ch(tint, 0));
+    const uint32_t rgb = (r << 16) | (g << 8) | b;
+    if (a == 255) {  // s * 255 + d * 0 rounds back to s
+        fill(dst, 0xFF000000u | rgb, static_cast<size_t>(n));
+        return;
+    }
+    int i = 0;
+    if (n >= 8) i = CUBO_ROWS_RUN(over_colour, dst, rgb, a, n);
+#if defined(__SSE2__)
+    else if (n >= 4) i = sse2::over_colour_run(dst, rgb, a, n);
+#endif
+    const uint32_t ia = 255 - a;
+    for (; i < n; ++i) {
+        const uint32_t d = dst[i];
+        dst[i] = 0xFF000000u | (div255(r * a + ch(d, 16) * ia) << 16) | (div255(g * a + ch(d, 8) * ia) << 8) |
+                 div255(b * a + ch(d, 0) * ia);
+    }
 }
 
 void gradient(uint32_t* out, const float* nx, int n, float ny2, const float centre[3],

@@ -19,6 +19,10 @@ void subtract_grey(uint32_t* dst, const uint8_t* level, int n);
 // source first tinted (0xRRGGBB; white leaves it) and its alpha faded
 // (0..255; 255 leaves it).
 void over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade);
+// The same for one source pixel laid over all n: what over() gives for a
+// row of n copies of it (an image blown up so far that each of its texels
+// covers a long stretch of the row).
+void over_colour(uint32_t* dst, uint32_t src, int n, uint32_t tint, uint32_t fade);
 // A light's colours along a row, 0x00RRGGBB: at pixel i its distance from
 // the centre t = min(1, sqrt(nx[i]^2 + ny2)), worked out in floats, and each
 // channel c of the centre and change e to the rim made c + e * t + 1/2 and

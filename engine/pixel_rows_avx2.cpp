@@ -69,6 +69,7 @@ int subtract_grey(uint32_t* dst, const uint8_t* level, int n) { return subtract_
 int over(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, uint32_t fade) {
     return over_run(dst, src, n, tint, fade);
 }
+int over_colour(uint32_t* dst, uint32_t rgb, uint32_t a, int n) { return over_colour_run(dst, rgb, a, n); }
 int gradient(uint32_t* out, const float* nx, int n, float ny2, const float* centre,
              const float* change) {
     return gradient_run(out, nx, n, ny2, centre, change);

@@ -115,6 +115,27 @@ inline int over_run(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, ui
                  : over_run_as<false, false>(dst, src, n, tint, fade);
 }
 
+// One colour over a row of at least one vector: `rgb` (already tinted) at
+// alpha a, 1..254. Its words times a are the same for every pixel, so only
+// the destination's are multiplied. The last vector overlaps the one before
+// it and is worked out from the destination as it was, as in over_run_as.
+inline int over_colour_run(uint32_t* dst, uint32_t rgb, uint32_t a, int n) {
+    if (n < lanes::kPixels) return 0;
+    const V zero = lanes::zero(), opaque_alpha = lanes::all32(0xFF000000u);
+    const V k = lanes::mul16(lanes::lo8(lanes::all32(rgb), zero), lanes::all16(static_cast<uint16_t>(a)));
+    const V ia = lanes::all16(static_cast<uint16_t>(255 - a));
+    auto blend = [&](V d) {
+        const V lo = div255_lanes(lanes::add16(k, lanes::mul16(lanes::lo8(d, zero), ia)));
+        const V hi = div255_lanes(lanes::add16(k, lanes::mul16(lanes::hi8(d, zero), ia)));
+        return lanes::bit_or(lanes::pack16(lo, hi), opaque_alpha);
+    };
+    const int last = n - lanes::kPixels;
+    const V end = blend(lanes::load(dst + last));
+    for (int i = 0; i < last; i += lanes::kPixels) lanes::store(dst + i, blend(lanes::load(dst + i)));
+    lanes::store(dst + last, end);
+    return n;
+}
+
 // A light's gradient: float lanes with the scalar loop's operations in the
 // scalar loop's order (IEEE sums, products and square roots are exact to the
 // bit in any width), each channel cut to a whole number.

@@ -136,6 +136,27 @@ TEST_P(BlendRowWidths, OverAnOpaqueRowGivesTheBlendOfEachPixel) {
         }
 }
 
+// One colour over a row (a texel of an image blown up over a long stretch):
+// the blend of that texel over each pixel, on rows of every length, at every
+// kind of alpha, tinted and faded; nothing written past the row.
+TEST_P(BlendRowWidths, OneColourOverARowGivesTheBlendOfEachPixel) {
+    std::mt19937 rng(13);
+    for (const uint32_t alpha : {0u, 1u, 77u, 128u, 254u, 255u})
+        for (const uint32_t tint : {0xFFFFFFu, 0x3080F0u})
+            for (const uint32_t fade : {255u, 102u, 1u})
+                for (const int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 100}) {
+                    const uint32_t src = (alpha << 24) | (rng() & 0xFFFFFFu);
+                    std::vector<uint32_t> row(static_cast<size_t>(n) + 1, 0xDEADBEEFu);
+                    for (int i = 0; i < n; ++i) row[static_cast<size_t>(i)] = 0xFF000000u | (rng() & 0xFFFFFFu);
+                    const std::vector<uint32_t> was = row;
+                    eng::rows::over_colour(row.data(), src, n, tint, fade);
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ(row[static_cast<size_t>(i)], over(was[static_cast<size_t>(i)], src, tint, fade))
+                            << "n " << n << " at " << i << " alpha " << alpha << " fade " << fade;
+                    ASSERT_EQ(row.back(), 0xDEADBEEFu);
+                }
+}
+
 // A light's colours along a row, grey or coloured, bright or dark at the
 // centre, in and past the rim, on rows of every length: each pixel is the
 // colour of its own distance from the centre, in the scalar arithmetic.

@@ -148,6 +148,51 @@ TEST(CanvasRuns, TurnedImagesGiveThePixelsOfThePlainDraw) {
     }
 }
 
+// Images blown up so far that a texel covers a long stretch of a row (a glow
+// over the whole frame, a light shaft stretched across the room, a one-pixel
+// cover) are laid over the frame one texel's stretch at a time. Over pixels
+// not known to be opaque they are drawn texel by texel; both must agree,
+// turned or not, mirrored, tinted and faded, inside the frame and cut off by
+// its edges, down to stretches of a single pixel where a texel's edge falls.
+TEST(CanvasRuns, BlownUpImagesGiveThePixelsOfThePlainDraw) {
+    Image shaft;  // one column, bright in the middle, clear at its ends
+    shaft.w = 1;
+    shaft.h = 8;
+    for (uint32_t a : {0u, 60u, 180u, 255u, 255u, 180u, 60u, 0u}) shaft.px.push_back((a << 24) | 0xFFF0C0u);
+    eng::find_runs(shaft);
+    Image glow = rows_of_every_kind(12, 12, 8), cover;
+    eng::find_runs(glow);
+    cover.w = cover.h = 1;
+    cover.px = {0xFF000000u};
+    eng::find_runs(cover);
+    struct Case {
+        const Image* im;
+        double xs, ys;
+    };
+    const Case cases[] = {{&shaft, 640, 5}, {&shaft, 640, 1}, {&shaft, -90, 2.5}, {&glow, 30, 30},
+                          {&glow, -3.1, 2.4}, {&glow, 1.0, 0.75}, {&cover, 332, 192}, {&cover, 17.5, -9}};
+    const double angles[] = {0, 37, 90, -123.4, 1890.64};
+    const double places[][2] = {{30, 20}, {-2.5, 3.25}, {58.7, 39.1}};
+    for (double scale : {2.0, 6.0}) {
+        const Canvas start = opaque_frame(60, 40, scale);
+        for (const Case& k : cases)
+            for (double angle : angles)
+                for (uint32_t tint : {0xFFFFFFu, 0x3080F0u})
+                    for (double alpha : {1.0, 0.4})
+                        for (const auto& at : places) {
+                            Canvas fast = start, slow = start;
+                            slow.image();  // no longer known to be opaque
+                            for (Canvas* c : {&fast, &slow})
+                                c->draw_image(*k.im, k.im->w / 3.0, k.im->h / 2.0, at[0], at[1], k.xs, k.ys, angle,
+                                              tint, alpha, Blend::Normal);
+                            ASSERT_TRUE(fast.image().px == slow.image().px)
+                                << k.im->w << "x" << k.im->h << " at render scale " << scale << ", angle " << angle
+                                << ", scale " << k.xs << "," << k.ys << ", tint " << std::hex << tint << std::dec
+                                << ", alpha " << alpha << ", at " << at[0] << "," << at[1];
+                        }
+    }
+}
+
 // Every n-th column of an image, from each place within the first n, read
 // forwards and mirrored (from the last column back), for a large image and a
 // cell-sized one; n = 1 forwards is the image itself.
