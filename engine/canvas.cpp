@@ -916,10 +916,117 @@ void with_mode(Blend mode, F&& f) {
 
 }  // namespace
 
+// A call kept for the band-by-band pass: an image decoded from a file (its
+// pixels stay as they are), a shape, or the rest of a clear that waits. It
+// holds what it was drawn with worked out, and is drawn over any of its rows.
+struct Canvas::Waiting {
+    enum class Op : uint8_t { Image, Shape, WriteClear } op;
+    Blend mode = Blend::Normal;
+    bool takes_clear = false;    // an image that may take the place of the clear that waits
+    bool straight_set = false;   // an unturned image, with its columns found
+    int y0 = 0, y1 = 0;          // the rows it may touch
+    size_t area = 0;             // the pixels it may touch
+    Blit blit{};
+    Straight straight{};
+    Shape shape{};
+    uint32_t clear_px = 0;
+};
+
+Canvas::Canvas() = default;
+Canvas::Canvas(const Canvas&) = default;
+Canvas::Canvas(Canvas&&) noexcept = default;
+Canvas& Canvas::operator=(const Canvas&) = default;
+Canvas& Canvas::operator=(Canvas&&) noexcept = default;
+Canvas::~Canvas() = default;
+
 Canvas::Canvas(int logical_w, int logical_h, double scale)
     : lw_(std::max(0, logical_w)), lh_(std::max(0, logical_h)), scale_(scale > 0 ? scale : 1) {
     img_.w = static_cast<int>(std::ceil(lw_ * scale_ - 1e-9));
     img_.h = static_cast<int>(std::ceil(lh_ * scale_ - 1e-9));
+}
+
+// ---------------------------------------------------------------- drawing in bands
+
+void Canvas::draw_in_bands(bool on) {
+    if (!on) draw_waiting();
+    banded_ = on;
+}
+
+// A band of the frame's rows and what the source images read for it stay in
+// the processor's second-level cache: a quarter of a megabyte of pixels.
+int Canvas::band_rows() const {
+    constexpr size_t kBandBytes = size_t{256} << 10;
+    const size_t row = std::max<size_t>(1, static_cast<size_t>(img_.w) * sizeof(uint32_t));
+    return std::clamp(static_cast<int>(kBandBytes / row), 8, std::max(8, img_.h));
+}
+
+void Canvas::draw_waiting() const {
+    if (waiting_.empty()) return;
+    const std::vector<Waiting> calls = std::move(waiting_);
+    waiting_.clear();
+    pixels();
+    int lo = img_.h, hi = 0;
+    size_t work = 0;
+    for (const Waiting& w : calls) {
+        lo = std::min(lo, w.y0);
+        hi = std::max(hi, w.y1);
+        work += w.area;
+    }
+    const int rows = band_rows();
+    // Each band of rows has every call drawn over it in turn; the rows of a
+    // call are drawn by the same code from the same inputs in whatever
+    // pieces, so the pixels are those of the calls drawn one by one.
+    by_rows(lo, hi, work, rows, [&](int first, int last) {
+        for (int y = first; y < last; y += rows) {
+            const int end = std::min(last, y + rows);
+            for (const Waiting& w : calls)
+                if (w.y0 < end && w.y1 > y) run_waiting(w, std::max(y, w.y0), std::min(end, w.y1));
+        }
+    });
+}
+
+bool Canvas::wait_in_bands(const Shape& s) {
+    if (!bands_wait()) return false;
+    int x0, y0, x1, y1;
+    s.reach(scale_, x0, y0, x1, y1);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, img_.w);
+    y1 = std::min(y1, img_.h);
+    if (x0 >= x1 || y0 >= y1) return true;  // nothing of it shows
+    Waiting w{Waiting::Op::Shape};
+    w.mode = s.mode;
+    w.y0 = y0;
+    w.y1 = y1;
+    w.area = static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0);
+    w.shape = s;
+    waiting_.push_back(w);
+    return true;
+}
+
+void Canvas::run_waiting(const Waiting& w, int first, int last) const {
+    uint32_t* const px = img_.px.data();
+    switch (w.op) {
+    case Waiting::Op::Image: {
+        Blit part = w.blit;
+        part.dst = px;
+        part.by0 = first;
+        part.by1 = last;
+        part.straight = w.straight_set ? &w.straight : nullptr;
+        part.written = w.takes_clear ? written_.data() : nullptr;
+        with_mode(w.mode, [&]<Blend M>() { run_blit<M>(part); });
+        break;
+    }
+    case Waiting::Op::Shape:
+        run(w.shape, Band{px + static_cast<size_t>(first) * img_.w, img_.w, 0, first, img_.w, last});
+        break;
+    case Waiting::Op::WriteClear:
+        for (int py = first; py < last; ++py) {
+            const int from = written_[static_cast<size_t>(py)];
+            rows::fill(px + static_cast<size_t>(py) * img_.w + from, w.clear_px, static_cast<size_t>(img_.w - from));
+        }
+        break;
+    }
 }
 
 uint32_t* Canvas::pixels() const {
@@ -932,6 +1039,7 @@ uint32_t* Canvas::pixels() const {
 void Canvas::set_raster(Raster r) {
     if (r != Raster::Deferred) draw_kept();
     write_clear();  // a clear waits only on a canvas that draws at once
+    draw_waiting();
     raster_ = r;
 }
 
@@ -1000,6 +1108,7 @@ bool Canvas::subtract_kept(const Canvas& src, double x, double y) {
     const int r0 = std::max(0, dy), r1 = std::min(img_.h, dy + src.img_.h);
     if (c0 >= c1 || r0 >= r1) return true;
     write_clear();
+    draw_waiting();
     // Every pixel of the canvas is opaque (an opaque clear, then shapes, which
     // keep that), so subtracting it is subtracting its colours.
     const uint32_t dark = base.colour & 0xFFFFFFu;
@@ -1172,6 +1281,7 @@ const Image& Canvas::pixels_for_reading() const {
     pixels();
     draw_kept();
     write_clear();
+    draw_waiting();
     return img_;
 }
 
@@ -1181,6 +1291,14 @@ void Canvas::write_clear() const {
     size_t left = 0;
     for (int w : written_) left += static_cast<size_t>(img_.w - w);
     if (left == 0) return;
+    if (bands_wait()) {
+        Waiting w{Waiting::Op::WriteClear};
+        w.y1 = img_.h;
+        w.area = left;
+        w.clear_px = clear_px_;
+        waiting_.push_back(w);
+        return;
+    }
     uint32_t* px = img_.px.data();
     by_rows(0, img_.h, left, 1, [&](int first, int last) {
         for (int py = first; py < last; ++py) {
@@ -1227,12 +1345,14 @@ void Canvas::clear(uint32_t rgb, double alpha) {
     const Shape s{Shape::Op::Clear, Blend::Normal, 0, 0, 0, 0, alpha, 0, 0, rgb, 0};
     if (keep(s)) return;
     if (alpha255(alpha) == 255) {
+        waiting_.clear();  // what waits is covered
         pixels();  // made now, so the images that take the clear's place have them
         written_.assign(static_cast<size_t>(img_.h), 0);
         clear_px_ = 0xFF000000u | (rgb & 0xFFFFFFu);
         unwritten_ = opaque_ = true;
         return;
     }
+    draw_waiting();
     clear_now(s, whole());
 }
 
@@ -1241,6 +1361,7 @@ void Canvas::blend(int px, int py, uint32_t rgb, double alpha, Blend mode) {
     if (px < 0 || py < 0 || px >= img_.w || py >= img_.h) return;
     draw_kept();
     write_clear();
+    draw_waiting();
     uint32_t& d = pixels()[static_cast<size_t>(py) * img_.w + px];
     const uint32_t a = alpha255(alpha);
     with_mode(mode, [&]<Blend M>() { put<M>(d, ch(rgb, 16), ch(rgb, 8), ch(rgb, 0), a); });
@@ -1251,7 +1372,7 @@ void Canvas::fill_rect(double x1, double y1, double x2, double y2, uint32_t rgb,
     if (skip()) return;
     write_clear();
     const Shape s{Shape::Op::Rect, mode, x1, y1, x2, y2, alpha, off_x, off_y, rgb, 0};
-    if (!keep(s)) fill_rect_now(s, whole());
+    if (!keep(s) && !wait_in_bands(s)) fill_rect_now(s, whole());
 }
 
 void Canvas::ellipse(double x1, double y1, double x2, double y2, uint32_t rgb, double alpha,
@@ -1260,7 +1381,7 @@ void Canvas::ellipse(double x1, double y1, double x2, double y2, uint32_t rgb, d
     write_clear();
     const Shape s{outline ? Shape::Op::Outline : Shape::Op::Ellipse, mode, x1, y1, x2, y2, alpha,
                   off_x, off_y, rgb, 0};
-    if (!keep(s)) ellipse_now(s, whole());
+    if (!keep(s) && !wait_in_bands(s)) ellipse_now(s, whole());
 }
 
 void Canvas::gradient_ellipse(double x1, double y1, double x2, double y2, uint32_t centre,
@@ -1268,7 +1389,7 @@ void Canvas::gradient_ellipse(double x1, double y1, double x2, double y2, uint32
     if (skip()) return;
     write_clear();
     const Shape s{Shape::Op::Gradient, mode, x1, y1, x2, y2, alpha, off_x, off_y, centre, rim};
-    if (!keep(s)) gradient_ellipse_now(s, whole());
+    if (!keep(s) && !wait_in_bands(s)) gradient_ellipse_now(s, whole());
 }
 
 void Canvas::draw_canvas(const Canvas& src, double x, double y, double xs, double ys,
@@ -1321,7 +1442,6 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
 
     Blit b;
     b.src = &src;
-    b.dst = pixels();
     b.pw = img_.w;
     b.bx0 = std::max(0, to_px(floor_of(minx)));
     b.by0 = std::max(0, to_px(floor_of(miny)));
@@ -1365,6 +1485,24 @@ void Canvas::draw_image(const Image& src, double ox, double oy, double x, double
         else write_clear();
     }
     const size_t area = static_cast<size_t>(b.bx1 - b.bx0) * static_cast<size_t>(std::max(0, b.by1 - b.by0));
+    // An image decoded from a file keeps its pixels: it may wait to be
+    // drawn in bands. Any other is drawn now, after what waits.
+    if (bands_wait() && b.runs) {
+        if (b.by0 >= b.by1) return;
+        Waiting w{Waiting::Op::Image};
+        w.mode = mode;
+        w.takes_clear = b.written != nullptr;
+        w.straight_set = b.straight != nullptr;
+        w.y0 = b.by0;
+        w.y1 = b.by1;
+        w.area = area;
+        w.blit = b;
+        if (b.straight) w.straight = std::move(straight);
+        waiting_.push_back(std::move(w));
+        return;
+    }
+    draw_waiting();
+    b.dst = pixels();
     with_mode(mode, [&]<Blend M>() {
         by_rows(b.by0, b.by1, area, 1, [&](int first, int last) {
             if (first == b.by0 && last == b.by1) {  // one band: most calls, small ones

@@ -30,8 +30,13 @@ constexpr uint32_t c_white = 0xFFFFFF, c_black = 0x000000, c_red = 0xFF0000,
 
 class Canvas {
 public:
-    Canvas() = default;
+    Canvas();
     Canvas(int logical_w, int logical_h, double scale);
+    Canvas(const Canvas&);
+    Canvas(Canvas&&) noexcept;
+    Canvas& operator=(const Canvas&);
+    Canvas& operator=(Canvas&&) noexcept;
+    ~Canvas();
 
     int logical_w() const { return lw_; }
     int logical_h() const { return lh_; }
@@ -44,6 +49,15 @@ public:
 
     void set_raster(Raster r);
     Raster raster() const { return raster_; }
+    // A canvas drawn at once may keep the calls whose inputs stay as they are
+    // (clears, shapes, images decoded from files) and draw them all band of
+    // rows by band of rows when its pixels are next needed, or at
+    // draw_waiting(): a full-HD frame's dozen layers over the whole frame are
+    // then laid over a band that stays in the processor's cache instead of
+    // going through memory once each. The pixels are the same.
+    void draw_in_bands(bool on);
+    // Draws what waits to be drawn in bands (the end of a frame).
+    void draw_waiting() const;
     // False while drawing calls are left out.
     bool drawing() const { return raster_ != Raster::Off; }
     // An alpha that leaves every pixel as it was, whatever is drawn with it.
@@ -113,6 +127,16 @@ private:
     // and never shown holds a bounded list.
     static constexpr size_t kMaxKept = 1024;
 
+    // A call kept to be drawn in bands, with the rows it may touch.
+    struct Waiting;
+    // True while calls are kept to be drawn in bands.
+    bool bands_wait() const { return banded_ && raster_ == Raster::Now; }
+    // The rows a band of the band-by-band pass holds.
+    int band_rows() const;
+    void run_waiting(const Waiting& w, int first, int last) const;
+    // True when the shape was kept to be drawn in bands.
+    bool wait_in_bands(const Shape& s);
+
     // True when the call is to be left out (and the pixels go stale).
     bool skip();
     // True when the shape was kept for later.
@@ -149,6 +173,8 @@ private:
     // deferred canvas draws what it kept.
     mutable Image img_;
     mutable std::vector<Shape> kept_;
+    bool banded_ = false;
+    mutable std::vector<Waiting> waiting_;
     // A light map as its lights made it, over the box they reach, kept while
     // the same lights are cut step after step: lights that stand still are
     // laid over the frame without being cut again.

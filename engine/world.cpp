@@ -36,7 +36,10 @@ World& detail::make_world() {
 
 void reset_world() { g_world.reset(std::make_unique<World>()); }
 
-World::World() { seed(0x5eed); frame_ = Canvas(320, 180, render_scale_); }
+World::World() {
+    seed(0x5eed);
+    new_frame(320, 180);
+}
 
 World::~World() {
     for (Instance* p : list_) {
@@ -191,7 +194,7 @@ void World::enter_room(int index) {
     view_ = def.view;
     backgrounds_ = def.backgrounds;
     room_colour_ = def.colour;
-    frame_ = Canvas(static_cast<int>(view_.w), static_cast<int>(view_.h), render_scale_);
+    new_frame(static_cast<int>(view_.w), static_cast<int>(view_.h));
     ++iterating_;
     for (const RoomInstanceDef& d : def.instances) {
         const Kind* k = find_kind(d.kind);
@@ -233,7 +236,14 @@ BackgroundLayer& World::background(int slot) {
 
 void World::set_render_scale(double s) {
     render_scale_ = s > 0 ? s : 1;
-    frame_ = Canvas(static_cast<int>(view_.w), static_cast<int>(view_.h), render_scale_);
+    new_frame(static_cast<int>(view_.w), static_cast<int>(view_.h));
+}
+
+// The frame is drawn band by band: its layers over the whole of it are laid
+// over a band that stays in the cache (see Canvas::draw_in_bands).
+void World::new_frame(int w, int h) {
+    frame_ = Canvas(w, h, render_scale_);
+    frame_.draw_in_bands(true);
 }
 
 // ---------------------------------------------------------------- instances
@@ -971,6 +981,7 @@ void World::draw_phase(bool pixels) {
         }
     frame_.off_x = view_.x;
     frame_.off_y = view_.y;
+    if (outer) frame_.draw_waiting();  // the frame is finished
     drawing_ = !outer;
     --iterating_;
     sweep();

@@ -374,6 +374,7 @@ private:
     bool drawing_ = false;  // a draw phase runs (see draw_phase)
     double render_scale_ = 2;
     Canvas frame_;
+    void new_frame(int w, int h);
     Pixels pixels_ = Pixels::OnRequest;
     bool pixels_requested_ = false;
     std::vector<std::string> frame_files_;  // written after this step's draw
