@@ -64,6 +64,22 @@ TEST_F(LevelRoomRules, ARoomThatBreaksOneIsRefusedNamingItsLineAndTheRule) {
          controllers + "instance cubo_goal 42 18\ninstance portalA 12 12\ninstance portalB 24 12\ninstance portalB 36 12\n",
          "Level.room:6: portals come in one pair"},
         {"a room that is no level", "instance cubo_wall_master 0 0\ninstance portalA 12 12\n", ""},
+        // A cube inside a wall or a block stops against it at every step,
+        // each stop with its sparks: no room places one there.
+        {"a copycat on a sliding block",
+         controllers + "instance cubo_goal 42 18\ninstance cubo_copycat 24 12\ninstance movable_wall_small 24 12\n",
+         "Level.room:4: cubo_copycat stands on the movable_wall_small of line 5: a cube starts in a free cell, "
+         "never on a wall or a block"},
+        {"a copycat on the last cell of a block of two by two",
+         controllers + "instance cubo_goal 42 18\ninstance movable_wall 12 12\ninstance cubo_inverted_copycat 24 24\n",
+         "Level.room:5: cubo_inverted_copycat stands on the movable_wall of line 4"},
+        {"a player on a wall of a map",
+         controllers + map_head + "grid\n###\n#PG\n###\nend\ninstance cubo_wall_02_low 12 12\n",
+         "Level.room:6:2: cubo_player stands on the cubo_wall_02_low of line 9"},
+        {"a player on a door, in a room that is no level", "instance cubo_player 12 12\ninstance door 12 12\n",
+         "Level.room:1: cubo_player stands on the door of line 2"},
+        {"cubes beside walls and blocks",
+         controllers + map_head + "grid\n#####\n#PmYG\n#####\nend\ninstance movable_wall 60 12\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
