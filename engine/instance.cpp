@@ -161,6 +161,7 @@ bool Instance::overlaps_at(double at_x, double at_y, const Instance& other) cons
     double dx = at_x - x, dy = at_y - y;
     Shape a{Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, mask_shape == MaskShape::Diamond};
     Shape b{other.bbox(), other.mask_shape == MaskShape::Diamond};
+    if (a.box.empty() || b.box.empty()) return false;
     if (!a.diamond && !b.diamond) return a.box.overlaps(b.box);
     return shapes_meet(a, b, false);
 }
@@ -170,6 +171,7 @@ bool Instance::meets_rect(double x1, double y1, double x2, double y2) const {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     Rect b = bbox();
+    if (b.empty()) return false;
     if (mask_shape == MaskShape::Box) return b.left <= x2 && x1 < b.right && b.top <= y2 && y1 < b.bottom;
     return shapes_meet(Shape{b, true}, Shape{Rect{x1, y1, x2, y2}, false}, true);
 }

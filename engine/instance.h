@@ -19,8 +19,12 @@ constexpr int kAlarms = 12;
 
 struct Rect {
     double left, top, right, bottom;  // half-open: [left, right) x [top, bottom)
+    // A box of no width or height holds no point, so it meets nothing: an
+    // instance shrunk to nothing is touched by nothing, wherever it stands.
+    bool empty() const { return !(left < right) || !(top < bottom); }
     bool overlaps(const Rect& o) const {
-        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom && !empty() &&
+               !o.empty();
     }
     bool contains(double px, double py) const {
         return px >= left && px < right && py >= top && py < bottom;

@@ -144,6 +144,22 @@ TEST_F(Transporters, AHiddenPadIsShownInTheViewItHolds) {
     EXPECT_EQ(eng::count<wall_switch>(), 1);
 }
 
+// Nor does it catch a cube that passes it between two rows, as one that left
+// a moving pad half a cell up does: the cube's box holds the hidden pad's
+// corner, and a pad shrunk to nothing still touches nothing.
+TEST_F(Transporters, AHiddenPadCatchesNoCubeOffTheGridEither) {
+    enter({"#########",
+           "#P......#",
+           "#..t....#",
+           "#########"});
+    player()->y = 18;  // on the snap grid, half a cell below its row
+    tap(eng::Key::Right);
+    settle();
+    EXPECT_EQ(player()->x, 84);
+    EXPECT_EQ(player()->y, 18);
+    EXPECT_EQ(player()->on_transport, 0);
+}
+
 // A switch whose wall is shot away is gone at its next step, unpressed; in
 // the 2.5D view a switch on a raised wall, which is not solid there, stays.
 TEST_F(Transporters, ASwitchGoesWithItsWallOnly) {
