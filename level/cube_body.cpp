@@ -121,8 +121,12 @@ void cube_body::meet_block(eng::Instance& block) {
     if ((Move == 1 || !rules().stop_needs_move) && blocked_movement == 0) stop_on(block, false);
 }
 
+// A cube on a move stops even in a step where its speed reads 0: a platform
+// holding it by the side sets its speed to the platform's, and a pull the
+// other way cancels that to nothing. Left so, it would neither move nor stop,
+// and take no key until the platform turned.
 void cube_body::meet_platform(eng::Instance& platform) {
-    if (hspeed != 0 || vspeed != 0) meet_block(platform);
+    if (hspeed != 0 || vspeed != 0 || (Move == 1 && gravity != 0)) meet_block(platform);
 }
 
 // `by` is the wall or the block stopped against.

@@ -52,6 +52,26 @@ TEST_F(Platforms, LR2CarriesAPlayerRestingOnItAndTurnsWithIt) {
     EXPECT_EQ(player()->y, 12);
 }
 
+// A player that moves toward LR2 while the platform holds it by the side (its
+// pull cancels the hold's speed to nothing) stops against the platform at
+// once, is pushed along as a resting player is, and takes the next key: it is
+// never left on a move with no speed.
+TEST_F(Platforms, APlayerMovingIntoItsSideHoldStopsAndTakesTheNextKey) {
+    ASSERT_TRUE(eng::world().goto_room("Test_Platforms"));
+    run_script("3 key up\n7 key right\n23 key down\n31 key left\n42 key up\n46 key left\n", 47);
+    moving_platform* p = platform();
+    ASSERT_NE(p->Hhold_cubo_player, 0);
+    EXPECT_EQ(player()->Move, 0);
+    const double x = player()->x;
+    steps(3);
+    EXPECT_EQ(player()->x, x + 3 * p->hspeed) << "pushed along with the platform";
+    const double y = player()->y;
+    tap(eng::Key::Up);
+    EXPECT_EQ(player()->Move, 1);
+    settle();
+    EXPECT_LT(player()->y, y);
+}
+
 // LR2 runs into a player resting in its track: the player is set against its
 // side and pushed along; when the platform turns at the marker it pulls the
 // player, nudged 2 px the new way, instead of passing through it.
