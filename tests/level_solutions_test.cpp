@@ -5,11 +5,17 @@
 // the level and confirms the board, just as
 // `cubo --headless --platform 0 --level N --input FILE` plays it. The board's
 // "next" then has to lead to the following level, which is how the rooms'
-// order is checked too.
+// order is checked too. Each solution is played three times: on a fresh
+// save, on the save of a player arriving there (the levels before it cleared)
+// and on a save with every level open; from level 4 on, and on any early
+// level a player comes back to, Space and the mouse shoot, so a solution that
+// leans on presses the fresh save ignores loses a star on the others.
+#include <fstream>
 #include <string>
 
 #include "core/core_data.h"
 #include "core/rules.h"
+#include "core/save_file.h"
 #include "engine/runner.h"
 #include "engine/world.h"
 #include "level/level_par_table.h"
@@ -23,10 +29,21 @@ namespace {
 // plain following room, so only leaving it is checked.
 constexpr int kLastPlainLevel = 9;
 
-class LevelSolution : public ::testing::TestWithParam<int> {
-protected:
-    TempDir dir;
-};
+// The saves a solution is played from: how many levels are open, the levels
+// before this one cleared with every star.
+enum class Save { fresh, arriving, every_level_open };
+
+void write_save(const std::string& dir, int level, Save save) {
+    if (save == Save::fresh) return;
+    const int open = save == Save::arriving ? level : rules::main_game_levels;
+    std::ofstream out(dir + "/" + std::string(kSaveFileName), std::ios::binary);
+    out << "[CoreData_Values]\nnumber_levels_unlocked=" << open << "\ncurrent_world="
+        << rules::worlds(level) << "\n";
+    for (int l = 1; l < level; ++l)
+        for (int star = 0; star < 3; ++star) out << "level_stars_data" << l << star << "=1\n";
+}
+
+class LevelSolution : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelSolution, EarnsThreeStarsFromTheRunsFirstStep) {
     const int n = GetParam();
@@ -35,30 +52,35 @@ TEST_P(LevelSolution, EarnsThreeStarsFromTheRunsFirstStep) {
     const auto script = eng::read_script(file);
     ASSERT_FALSE(script.empty());
 
-    eng::RunOptions o;
-    o.headless = true;
-    o.save_dir = dir.path();
-    o.input_file = file;
-    o.steps = script.back().step + 600;  // the board closes, the save ends, the next room starts
-    o.game_flags = {{"--platform", "0"}, {"--level", std::to_string(n)}};
-    ASSERT_EQ(eng::run(o), 0);
+    for (const Save save : {Save::fresh, Save::arriving, Save::every_level_open}) {
+        SCOPED_TRACE(save == Save::fresh ? "a fresh save" : save == Save::arriving ? "arriving" : "every level open");
+        TempDir dir;
+        write_save(dir.path(), n, save);
+        eng::RunOptions o;
+        o.headless = true;
+        o.save_dir = dir.path();
+        o.input_file = file;
+        o.steps = script.back().step + 600;  // the board closes, the save ends, the next room starts
+        o.game_flags = {{"--platform", "0"}, {"--level", std::to_string(n)}};
+        ASSERT_EQ(eng::run(o), 0);
 
-    // The board wrote what the attempt earned when the solution closed it.
-    const CoreData& core = core_data();
-    const level_par par = level_par_table(1, n);
-    for (int star = 0; star < 3; ++star)
-        EXPECT_EQ(core.level_stars_2d_array_data[n][star], 1) << "star " << star;
-    EXPECT_LE(core.level_moves_array_data[n], par.moves);
-    EXPECT_LE(core.level_blocks_destroyed_array_data[n], par.blocks);
-    EXPECT_EQ(core.level_tries_array_data[n], 1) << "the solution lost an attempt";
-    if (n < kLastPlainLevel)
-        EXPECT_EQ(eng::world().room_name(), "Level_" + std::to_string(n + 1));
-    else if (n == kLastPlainLevel)
-        EXPECT_NE(eng::world().room_name(), room);
-    else if (n == rules::last_special_level)
-        EXPECT_EQ(eng::world().room_name(), "Level_61") << "on to the final cutscene";
-    else
-        EXPECT_EQ(eng::world().room_name(), "Menu") << "the following level is not built";
+        // The board wrote what the attempt earned when the solution closed it.
+        const CoreData& core = core_data();
+        const level_par par = level_par_table(1, n);
+        for (int star = 0; star < 3; ++star)
+            EXPECT_EQ(core.level_stars_2d_array_data[n][star], 1) << "star " << star;
+        EXPECT_LE(core.level_moves_array_data[n], par.moves);
+        EXPECT_LE(core.level_blocks_destroyed_array_data[n], par.blocks);
+        EXPECT_EQ(core.level_tries_array_data[n], 1) << "the solution lost an attempt";
+        if (n < kLastPlainLevel)
+            EXPECT_EQ(eng::world().room_name(), "Level_" + std::to_string(n + 1));
+        else if (n == kLastPlainLevel)
+            EXPECT_NE(eng::world().room_name(), room);
+        else if (n == rules::last_special_level)
+            EXPECT_EQ(eng::world().room_name(), "Level_61") << "on to the final cutscene";
+        else
+            EXPECT_EQ(eng::world().room_name(), "Menu") << "the following level is not built";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(World1, LevelSolution, ::testing::Range(1, 10),
