@@ -39,6 +39,19 @@ protected:
         if (!eng::world().room_exists(def.name)) eng::world().add_room(def);
         enter(def.name);
     }
+    // Plays a level's stored solution from the step its room was entered,
+    // until the room changes; false when it never does.
+    bool play_stored_solution(int level, int after_last = 400) {
+        const std::string room = "Level_" + std::to_string(level);
+        const auto script = eng::read_script(std::string(CUBO_SOURCE_DIR) + "/tests/solutions/" + room + ".txt");
+        if (script.empty() || eng::world().room_name() != room) return false;
+        for (long s = 1; s <= script.back().step + after_last; ++s) {
+            eng::apply_script_step(script, s);
+            eng::world().step();
+            if (eng::world().room_name() != room) return true;
+        }
+        return false;
+    }
     // Steps until the dialog shows its whole current line, then presses Space.
     bool advance_dialog(int limit = 400) {
         for (int i = 0; i < limit; ++i) {
@@ -148,8 +161,8 @@ TEST_F(Cutscenes, TheFinalDialogTypesItsLines) {
 }
 
 // Closing the final dialog opens the next level, gives level 61 its three
-// stars and saves; the finisher then goes on (to the menu, with no room for
-// level 62). With every level open, only the stars are written.
+// stars and saves; the finisher then goes on to level 62's room. With every
+// level open, only the stars are written.
 TEST_F(Cutscenes, TheFinalCutscenesUnlocks) {
     struct Case {
         double unlocked, after;
@@ -163,13 +176,53 @@ TEST_F(Cutscenes, TheFinalCutscenesUnlocks) {
         ASSERT_TRUE(eng::world().goto_room("Level_61"));
         for (int line = 0; line < 3; ++line) ASSERT_TRUE(advance_dialog(800)) << line;
         EXPECT_GT(step_until([] { return eng::world().room_name() != "Level_61"; }, 60), 0);
-        EXPECT_EQ(eng::world().room_name(), "Menu") << "no room holds level 62 yet";
+        EXPECT_EQ(eng::world().room_name(), "Level_62");
+        EXPECT_EQ(core().current_level, 62);
         EXPECT_EQ(core().number_levels_unlocked, c.after);
         for (int s = 0; s < 3; ++s) EXPECT_EQ(core().level_stars_2d_array_data[61][static_cast<size_t>(s)], 1);
         EXPECT_NE(read_save().find("level_stars_data612=1"), std::string::npos);
         EXPECT_EQ(core().cutscenes_played[7], 1);
         EXPECT_EQ(read_save().find("cutscene_7_played"), std::string::npos);
     }
+}
+
+// A player who has just opened level 61 watches the final cutscene and goes
+// home: the dialog's close enters level 62, whose clear (shown on no board)
+// goes on by itself to level 63, and 63's to the level select. Each clear
+// keeps its three stars and opens the level after it, up to 63.
+TEST_F(Cutscenes, TheFinalCutsceneGoesHomeThroughLevels62And63) {
+    std::string save = "[CoreData_Values]\nnumber_levels_unlocked=61\ncurrent_world=7\n";
+    for (int l = 1; l <= 60; ++l) save += "level_stars_data" + std::to_string(l) + "0=1\n";
+    write_save(save);
+    boot({{"--platform", "0"}});
+    ASSERT_TRUE(enter_level_from_command_line("61", "1"));
+    for (int line = 0; line < 3; ++line) ASSERT_TRUE(advance_dialog(800)) << line;
+    EXPECT_GT(step_until([] { return eng::world().room_name() != "Level_61"; }, 60), 0);
+    ASSERT_EQ(eng::world().room_name(), "Level_62");
+    EXPECT_EQ(core().number_levels_unlocked, 62);
+    EXPECT_EQ(core().current_world, 7);
+
+    struct Leg {
+        int level;
+        const char* next_room;
+        double unlocked_after;
+    };
+    for (const Leg& leg : {Leg{62, "Level_63", 63}, Leg{63, "Menu", 63}}) {
+        SCOPED_TRACE(leg.level);
+        const eng::Sound* track = eng::assets::sound("music_world_07");
+        steps(2);
+        EXPECT_TRUE(eng::audio::is_playing(track)) << "the last world's track";
+        ASSERT_TRUE(play_stored_solution(leg.level));
+        EXPECT_EQ(eng::world().room_name(), leg.next_room);
+        const size_t l = static_cast<size_t>(leg.level);
+        for (int star = 0; star < 3; ++star)
+            EXPECT_EQ(core().level_stars_2d_array_data[l][static_cast<size_t>(star)], 1) << "star " << star;
+        EXPECT_EQ(core().number_levels_unlocked, leg.unlocked_after);
+        EXPECT_EQ(core().current_level, 63) << "63 is the last level the run enters";
+        const std::string key = "level_stars_data" + std::to_string(leg.level) + "0=1";
+        EXPECT_NE(read_save().find(key), std::string::npos) << key;
+    }
+    EXPECT_NE(read_save().find("number_levels_unlocked=63"), std::string::npos);
 }
 
 TEST_F(Cutscenes, TheBackdropShowsTheWorldOfTheLevel) {

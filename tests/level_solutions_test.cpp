@@ -78,6 +78,10 @@ TEST_P(LevelSolution, EarnsThreeStarsFromTheRunsFirstStep) {
             EXPECT_NE(eng::world().room_name(), room);
         else if (n == rules::last_special_level)
             EXPECT_EQ(eng::world().room_name(), "Level_61") << "on to the final cutscene";
+        else if (n == rules::last_final_level)
+            EXPECT_EQ(eng::world().room_name(), "Menu") << "the way home ends at the level select";
+        else if (rules::is_final_level(n))
+            EXPECT_EQ(eng::world().room_name(), "Level_" + std::to_string(n + 1));
         else
             EXPECT_EQ(eng::world().room_name(), "Menu") << "the following level is not built";
     }
@@ -88,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(World1, LevelSolution, ::testing::Range(1, 10),
 // The special levels, each a world's tenth: their "next" leads to the level
 // select while the following worlds are not built, and level 60's to the
 // final cutscene.
+// The way home after the final cutscene: its board shows nothing and goes on
+// by itself, 62 to 63 and 63 to the level select.
+INSTANTIATE_TEST_SUITE_P(WayHome, LevelSolution, ::testing::Values(62, 63),
+                         [](const auto& info) { return "Level_" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(SpecialLevels, LevelSolution, ::testing::Values(10, 20, 30, 40, 50, 60),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
