@@ -21,7 +21,7 @@ using namespace cubo_test;
 namespace {
 
 // The levels built so far, 1 to this.
-constexpr int kBuiltLevels = 1;
+constexpr int kBuiltLevels = 5;
 constexpr int kLevels = 23;
 
 class SecondGameTitle : public TitleGame {};
@@ -81,7 +81,7 @@ TEST_P(SecondGameSolution, EarnsTheKeyAndTheMovesStarWithoutACountedMove) {
     for (long s = 1; s <= last; ++s) {
         eng::apply_script_step(script, s);
         eng::world().step();
-        if (s == 150) {
+        if (s == 2) {
             const eng::Sound* track = world_track_sound(world_track(core()));
             ASSERT_NE(track, nullptr);
             EXPECT_EQ(track->name, "music_world_0" + std::to_string((n + 9) / 10));
