@@ -338,4 +338,36 @@ TEST_F(Cutscenes, AWorldCutscenePlaysFromALevelsEndToTheMenu) {
     EXPECT_NE(read_save().find("cutscene_1_played=1"), std::string::npos);
 }
 
+// World 6's last key: a player holding the keys of levels 52 to 59 clears
+// level 51 with its key and takes the board's menu button. The menu path
+// plays the world's cutscene, which announces level 60, marks world 6 as
+// seen and saves, and the level select then holds level 60 open.
+TEST_F(Cutscenes, WorldSixsLastKeyPlaysItsCutsceneAnnouncingLevel60) {
+    std::string save = "[CoreData_Values]\nnumber_levels_unlocked=60\ncurrent_world=6\n";
+    for (int l = 1; l <= 59; ++l)
+        if (l != 51) save += "level_stars_data" + std::to_string(l) + "0=1\n";
+    write_save(save);
+    boot({{"--platform", "0"}});
+    ASSERT_TRUE(enter_level_from_command_line("51", "1"));
+    auto script = eng::read_script(std::string(CUBO_SOURCE_DIR) + "/tests/solutions/Level_51.txt");
+    ASSERT_GE(script.size(), 2u);
+    const long confirm = script.back().step;
+    script.pop_back();  // the board's confirm: here the menu button is taken instead
+    for (long s = 1; s < confirm; ++s) {
+        eng::apply_script_step(script, s);
+        eng::world().step();
+    }
+    ASSERT_TRUE(eng::exists<score_board_stage_complete>());
+    tap(eng::Key::Left);
+    tap(eng::Key::Left);
+    tap(eng::Key::Space);
+    EXPECT_GT(step_until([] { return eng::world().room_name() == "Level_Cutscene_A"; }, 200), 0);
+    EXPECT_EQ(core().level_stars_2d_array_data[51][0], 1);
+    EXPECT_EQ(core().cutscenes_played[6], 1);
+    ASSERT_TRUE(advance_dialog(800));
+    EXPECT_EQ(eng::first<cutscene_unlocked_level_dialog>()->dialog_output, "LEVEL 60 IS NOW UNLOCKED");
+    EXPECT_GT(step_until([] { return eng::world().room_name() == "Menu"; }, 60), 0);
+    EXPECT_NE(read_save().find("cutscene_6_played=1"), std::string::npos);
+}
+
 }  // namespace

@@ -25,10 +25,6 @@ using namespace cubo_test;
 
 namespace {
 
-// The last level of world 1 before its special level; its "next" is not a
-// plain following room, so only leaving it is checked.
-constexpr int kLastPlainLevel = 9;
-
 // The saves a solution is played from: how many levels are open, the levels
 // before this one cleared with every star.
 enum class Save { fresh, arriving, every_level_open };
@@ -72,16 +68,15 @@ TEST_P(LevelSolution, EarnsThreeStarsFromTheRunsFirstStep) {
         EXPECT_LE(core.level_moves_array_data[n], par.moves);
         EXPECT_LE(core.level_blocks_destroyed_array_data[n], par.blocks);
         EXPECT_EQ(core.level_tries_array_data[n], 1) << "the solution lost an attempt";
-        if (n < kLastPlainLevel)
-            EXPECT_EQ(eng::world().room_name(), "Level_" + std::to_string(n + 1));
-        else if (n == kLastPlainLevel)
-            EXPECT_NE(eng::world().room_name(), room);
+        const std::string following = "Level_" + std::to_string(n + 1);
+        if (n % rules::levels_per_world == rules::levels_per_world - 1)
+            EXPECT_NE(eng::world().room_name(), room) << "a ninth level goes on by the menu path";
         else if (n == rules::last_special_level)
             EXPECT_EQ(eng::world().room_name(), "Level_61") << "on to the final cutscene";
         else if (n == rules::last_final_level)
             EXPECT_EQ(eng::world().room_name(), "Menu") << "the way home ends at the level select";
-        else if (rules::is_final_level(n))
-            EXPECT_EQ(eng::world().room_name(), "Level_" + std::to_string(n + 1));
+        else if (eng::world().room_exists(following))
+            EXPECT_EQ(eng::world().room_name(), following);
         else
             EXPECT_EQ(eng::world().room_name(), "Menu") << "the following level is not built";
     }
@@ -89,13 +84,15 @@ TEST_P(LevelSolution, EarnsThreeStarsFromTheRunsFirstStep) {
 
 INSTANTIATE_TEST_SUITE_P(World1, LevelSolution, ::testing::Range(1, 10),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
-// The special levels, each a world's tenth: their "next" leads to the level
-// select while the following worlds are not built, and level 60's to the
-// final cutscene.
+INSTANTIATE_TEST_SUITE_P(World6, LevelSolution, ::testing::Values(51, 52),
+                         [](const auto& info) { return "Level_" + std::to_string(info.param); });
 // The way home after the final cutscene: its board shows nothing and goes on
 // by itself, 62 to 63 and 63 to the level select.
 INSTANTIATE_TEST_SUITE_P(WayHome, LevelSolution, ::testing::Values(62, 63),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
+// The special levels, each a world's tenth: their "next" leads to the level
+// select while the following worlds are not built, and level 60's to the
+// final cutscene.
 INSTANTIATE_TEST_SUITE_P(SpecialLevels, LevelSolution, ::testing::Values(10, 20, 30, 40, 50, 60),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
