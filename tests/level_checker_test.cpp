@@ -101,6 +101,8 @@ TEST_P(ShippedLevel, HoldsItsTargetsOrIsAKnownBeatenOne) {
 
 INSTANTIATE_TEST_SUITE_P(World1, ShippedLevel, ::testing::Range(1, 10),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(World6, ShippedLevel, ::testing::Values(51, 52),
+                         [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
 // The special levels: the formation's view is part of the play where raised
 // walls stand, which makes their whole searches large, so the search stops
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(SpecialLevels, SpecialLevel, ::testing::Values(10, 20, 
 
 TEST(LevelChecker, FindsEveryShippedLevel) {
     EXPECT_EQ(level_check::shipped_levels(CheckOptions{}),
-              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 60}));
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 51, 52, 60}));
 }
 
 // The test room is finished in one counted move when the copycat is sent on
