@@ -4,9 +4,10 @@
     scripts/contact_sheet.py OUT.png LEVEL... [--cubo build/cubo] [--columns 3]
 
 Each level is played headless from its stored solution (tests/solutions/Level_N.txt)
-up to the step before its first move, so the opening lines are read and closed
-as a player closes them, and that frame is taken in the flat view at render
-scale 1 (320 x 180). The frames are laid out in rows on a dark sheet. Only the
+with the presses before its first move, so the opening lines are read and
+closed as a player closes them; the frame before that move (for a level that
+takes its first move at once, the frame once the room is revealed) is taken
+in the flat view at render scale 1 (320 x 180). The frames are laid out in rows on a dark sheet. Only the
 standard library is used: the game writes plain 8-bit RGBA PNGs, which are
 read and written here with zlib.
 """
@@ -21,6 +22,8 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GAP = 4
 BACK = (38, 38, 42, 255)
+# A level that takes its first move at once is still being revealed then.
+FADED_IN = 120
 
 
 def read_png(path):
@@ -84,11 +87,20 @@ def first_move_step(script):
 
 
 def frame_of(cubo, level, tmp):
+    """The frame before the first move, once the room has faded in: only the
+    solution's lines before its first move are played (the opening lines)."""
     script = os.path.join(ROOT, 'tests', 'solutions', 'Level_%d.txt' % level)
-    step = max(0, first_move_step(script) - 1)
+    first = first_move_step(script)
+    opening = os.path.join(tmp, 'Level_%d.txt' % level)
+    with open(opening, 'w') as f:
+        for line in open(script):
+            words = line.split()
+            if words and not words[0].startswith('#') and int(words[0]) < first:
+                f.write(line)
+    step = max(first - 1, FADED_IN)
     out = os.path.join(tmp, 'Level_%d.png' % level)
     subprocess.run([cubo, '--headless', '--platform', '0', '--scale', '1', '--level', str(level),
-                    '--input', script, '--steps', str(step + 1), '--screenshot', '%d:%s' % (step, out)],
+                    '--input', opening, '--steps', str(step + 1), '--screenshot', '%d:%s' % (step, out)],
                    check=True, stdout=subprocess.DEVNULL)
     return read_png(out)
 
