@@ -68,7 +68,7 @@ TEST_F(CoreGame, HugeSavedNumbersAreShownAsTheyStand) {
         {"current_world=-1e300\nlast_level_played=5\nnumber_levels_unlocked=9\n", -1e301},
         {"current_world=1e299\nlast_level_played=1e300\nnumber_levels_unlocked=1e300\n", 1e300},
         {"current_world=1e16\nlast_level_played=1e17\nnumber_levels_unlocked=1e17\n", 1e17},
-        {"current_world=2\nlast_level_played=12\nnumber_levels_unlocked=12\n", 12},
+        {"current_world=3\nlast_level_played=29\nnumber_levels_unlocked=29\n", 29},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.save);

@@ -178,7 +178,7 @@ TEST_F(MenuGame, EntersALevelThatExistsAndStaysForOneThatDoesNot) {
     add_room("Level_5_Prototype");
     const entry_case cases[] = {
         {1, 3, true, "Level_3"},
-        {1, 11, false, "Menu"},
+        {1, 29, false, "Menu"},
         {2, 5, true, "Level_5_Prototype"},
         {2, 6, false, "Menu"},
     };
