@@ -2,6 +2,7 @@
 // A fixture for the level loop: the real game booted headless on the keyboard
 // platform, with helpers to enter the test rooms and small made-up level rooms.
 #include <string>
+#include <vector>
 
 #include "core_test_game.h"
 #include "engine/room_parse.h"
@@ -32,6 +33,16 @@ protected:
         ASSERT_TRUE(eng::parse_room(text, name + ".room", def, err)) << err;
         def.name = name;
         eng::world().add_room(def);
+    }
+
+    // Takes a room out of the game's rooms, as a game that lacks it. Rooms
+    // before it keep their places.
+    void drop_room(const std::string& name) {
+        std::vector<eng::RoomDef> kept;
+        for (const eng::RoomDef& r : eng::world().rooms())
+            if (r.name != name) kept.push_back(r);
+        eng::world().clear_rooms();
+        for (eng::RoomDef& r : kept) eng::world().add_room(std::move(r));
     }
 
     level_records& records() { return *eng::first<level_records>(); }
