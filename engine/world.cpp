@@ -518,6 +518,7 @@ void World::step() {
     if (ended_ || room_ < 0) return;
     in_step_ = true;
     ++steps_;
+    if (wake_every_step_) wake_all();
     const bool pixels = pixels_ == Pixels::EveryStep || pixels_requested_;
     pixels_requested_ = false;
     // The frame is drawn again from nothing in the draw phase, so what the
@@ -572,6 +573,13 @@ void World::step() {
     audio::step();
     in_step_ = false;
     serve_requests();
+#ifdef CUBO_CHECK_WORLD
+    if (const std::vector<std::string> wrong = check(); !wrong.empty()) {
+        for (const std::string& line : wrong) std::fprintf(stderr, "cubo: after step %llu: %s\n",
+                                                           static_cast<unsigned long long>(steps_), line.c_str());
+        std::abort();
+    }
+#endif
 }
 
 void World::mouse_phase() {

@@ -238,6 +238,16 @@ public:
     void restore_state(const Saved& s);
     bool between_steps() const { return !in_step_ && !in_transition_ && iterating_ == 0; }
 
+    // Every index kept beside the list (the ids, the awake and their order,
+    // the lists by event, the counts by kind, the firsts, the meetable, those
+    // to be swept) made again from the list and compared with it: what
+    // differs, one line each; nothing when all agree. The sanitizer build
+    // asks it after every step.
+    std::vector<std::string> check() const;
+    // Every instance wakes at the start of every step, as if none stood
+    // still: a run must be the same with it as without (the sleep's test).
+    void set_wake_every_step(bool on) { wake_every_step_ = on; }
+
 private:
     // One phase over `list` as it stands at the phase's start. A list may
     // grow while it is walked, so it is read by index.
@@ -292,6 +302,7 @@ private:
     bool still(const Instance& i) const;  // the walks would leave it as it is
     void let_still_ones_sleep();
     void wake_all();  // after the instances were replaced
+    bool wake_every_step_ = false;
     // One walk over the awake instances present at its start, in creation
     // order; one a handler of the walk wakes is looked at in its turn.
     template <class F>
