@@ -36,7 +36,9 @@ std::vector<std::string> World::check() const {
 
     // The awake: in creation order, each marked so, every one marked so among
     // them or among the woken; one asleep stands still (a write that could
-    // move it would have woken it).
+    // move it would have woken it). Where it stands in the drawing order is
+    // left to that order, which looks at everyone again once it was forgotten
+    // (after a depth that is no number, or a restore).
     if (!std::is_sorted(awake_.begin(), awake_.end(), older)) wrong.push_back("the awake are out of order");
     for (const Instance* p : awake_)
         if (!p->awake_) wrong.push_back(who(*p) + " is among the awake, marked asleep");
@@ -45,7 +47,8 @@ std::vector<std::string> World::check() const {
     for (const Instance* p : list_) {
         if (p->awake_ && !listed(awake_, p) && !listed(woken_, p))
             wrong.push_back(who(*p) + " is marked awake and in neither list");
-        if (!p->awake_ && !p->destroyed_ && !still(*p)) wrong.push_back(who(*p) + " sleeps but would change");
+        if (!p->awake_ && !p->destroyed_ && draw_order_.placed_as_is(*p) && !still(*p))
+            wrong.push_back(who(*p) + " sleeps but would change");
     }
 
     // The lists by event.
