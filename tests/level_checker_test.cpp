@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(SpecialLevels, SpecialLevel, ::testing::Values(10, 20, 
 
 TEST(LevelChecker, FindsEveryShippedLevel) {
     EXPECT_EQ(level_check::shipped_levels(CheckOptions{}),
-              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 17, 20, 30, 31, 33, 34, 40, 50, 51, 52, 53, 58, 60}));
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 17, 20, 21, 30, 31, 33, 34, 40, 50, 51, 52, 53, 58, 60}));
 }
 
 // The test room is finished in one counted move when the copycat is sent on
