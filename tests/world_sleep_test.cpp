@@ -54,7 +54,11 @@ PlayRun play(const Play& p, bool wake_every_step) {
     PlayRun run;
     boot_game(dir.path(), "", {{"--platform", "0"}});
     eng::world().set_wake_every_step(wake_every_step);
-    const bool entered = p.level ? enter_level_from_command_line(p.name.substr(p.name.find('_') + 1), "")
+    // "Level_N" of the first game, "Level_N_Prototype" of the second.
+    const std::string number = p.name.substr(p.name.find('_') + 1);
+    const std::string::size_type game2 = number.find("_Prototype");
+    const bool entered = p.level ? enter_level_from_command_line(number.substr(0, game2),
+                                                                 game2 == std::string::npos ? "" : "2")
                                  : (core_data().number_levels_unlocked = 4,  // shots open
                                     eng::world().goto_room(p.name));
     const auto script = eng::read_script(std::string(CUBO_SOURCE_DIR) + "/tests/" + p.script);
