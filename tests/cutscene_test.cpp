@@ -315,31 +315,43 @@ TEST(CutsceneRooms, TheLoaderNamesTheRuleARoomBreaks) {
     }
 }
 
-// The ninth level of world 1 finished with the world's other keys held: the
-// board's next leads to the world cutscene, whose dialog saves the flag and
-// goes to the level select, all in one headless run.
+// The ninth level of a world finished with the world's other keys held (by
+// a player who got there: every level before it cleared): the board's next
+// leads to the world cutscene, which announces the world's tenth level, and
+// its dialog saves the flag and goes to the level select, in one headless run.
 TEST_F(Cutscenes, AWorldCutscenePlaysFromALevelsEndToTheMenu) {
-    std::string save = "[CoreData_Values]\nnumber_levels_unlocked=9\ncurrent_world=1\n";
-    for (int l = 1; l <= 8; ++l) save += "level_stars_data" + std::to_string(l) + "0=1\n";
-    write_save(save);
-    boot({{"--platform", "0"}});
-    ASSERT_TRUE(enter_level_from_command_line("9", "1"));
-    const auto script = eng::read_script(std::string(CUBO_SOURCE_DIR) + "/tests/solutions/Level_9.txt");
-    ASSERT_FALSE(script.empty());
-    for (long s = 1; s <= script.back().step + 200 && eng::world().room_name() != "Level_Cutscene_A"; ++s) {
-        eng::apply_script_step(script, s);
-        eng::world().step();
+    struct Case {
+        int ninth, world;
+        const char* line;
+    };
+    for (const Case& c : {Case{9, 1, "LEVEL 10 IS NOW UNLOCKED"}, Case{59, 6, "LEVEL 60 IS NOW UNLOCKED"}}) {
+        SCOPED_TRACE(c.ninth);
+        const std::string w = std::to_string(c.world);
+        std::string save = "[CoreData_Values]\nnumber_levels_unlocked=" + std::to_string(c.ninth) +
+                           "\ncurrent_world=" + w + "\n";
+        for (int l = 1; l < c.ninth; ++l) save += "level_stars_data" + std::to_string(l) + "0=1\n";
+        write_save(save);
+        boot({{"--platform", "0"}});
+        ASSERT_TRUE(enter_level_from_command_line(std::to_string(c.ninth), "1"));
+        const std::string file = "/tests/solutions/Level_" + std::to_string(c.ninth) + ".txt";
+        const auto script = eng::read_script(std::string(CUBO_SOURCE_DIR) + file);
+        ASSERT_FALSE(script.empty());
+        for (long s = 1; s <= script.back().step + 200 && eng::world().room_name() != "Level_Cutscene_A"; ++s) {
+            eng::apply_script_step(script, s);
+            eng::world().step();
+        }
+        ASSERT_EQ(eng::world().room_name(), "Level_Cutscene_A");
+        EXPECT_EQ(core().cutscenes_played[static_cast<size_t>(c.world)], 1);
+        ASSERT_TRUE(advance_dialog(800));
+        EXPECT_EQ(eng::first<cutscene_unlocked_level_dialog>()->dialog_output, c.line);
+        EXPECT_GT(step_until([] { return eng::world().room_name() == "Menu"; }, 60), 0);
+        EXPECT_NE(read_save().find("cutscene_" + w + "_played=1"), std::string::npos);
     }
-    ASSERT_EQ(eng::world().room_name(), "Level_Cutscene_A");
-    EXPECT_EQ(core().cutscenes_played[1], 1);
-    ASSERT_TRUE(advance_dialog(800));
-    EXPECT_EQ(eng::first<cutscene_unlocked_level_dialog>()->dialog_output, "LEVEL 10 IS NOW UNLOCKED");
-    EXPECT_GT(step_until([] { return eng::world().room_name() == "Menu"; }, 60), 0);
-    EXPECT_NE(read_save().find("cutscene_1_played=1"), std::string::npos);
 }
 
-// World 6's last key: a player holding the keys of levels 52 to 59 clears
-// level 51 with its key and takes the board's menu button. The menu path
+// World 6's last key taken on an earlier level: a player holding the keys
+// of levels 52 to 59 clears level 51 with its key and takes the board's menu
+// button. The menu path
 // plays the world's cutscene, which announces level 60, marks world 6 as
 // seen and saves, and the level select then holds level 60 open.
 TEST_F(Cutscenes, WorldSixsLastKeyPlaysItsCutsceneAnnouncingLevel60) {

@@ -7,12 +7,14 @@
 // snapshots, the replay on nothing but the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/core_data.h"
+#include "core/rules.h"
 #include "engine/runner.h"
 #include "engine/world.h"
 #include "level/level_records.h"
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(World1, ShippedLevel, ::testing::Range(1, 10),
 // state, which keeps it near the bound (some 20,000 states).
 INSTANTIATE_TEST_SUITE_P(World4, ShippedLevel, ::testing::Values(31),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
-INSTANTIATE_TEST_SUITE_P(World6, ShippedLevel, ::testing::Values(51, 52, 53, 58),
+INSTANTIATE_TEST_SUITE_P(World6, ShippedLevel, ::testing::Values(51, 52, 53, 58, 59),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
 // The special levels: the formation's view is part of the play where raised
@@ -131,9 +133,19 @@ TEST_P(SpecialLevel, NoFinishBeatsItsMovesTarget) {
 INSTANTIATE_TEST_SUITE_P(SpecialLevels, SpecialLevel, ::testing::Values(10, 20, 30, 40, 50, 60),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
+// Every level room of the game's order before the final world's, which
+// holds the cutscene and the way home.
 TEST(LevelChecker, FindsEveryShippedLevel) {
-    EXPECT_EQ(level_check::shipped_levels(CheckOptions{}),
-              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 17, 20, 21, 30, 31, 33, 34, 40, 50, 51, 52, 53, 58, 60}));
+    std::vector<int> ordered;
+    std::ifstream order(std::string(CUBO_SOURCE_DIR) + "/rooms/order.txt");
+    for (std::string room; std::getline(order, room);) {
+        if (room.rfind("Level_", 0) != 0 || room.find_first_not_of("0123456789", 6) != std::string::npos) continue;
+        const int n = std::stoi(room.substr(6));
+        if (!rules::is_final_level(n)) ordered.push_back(n);
+    }
+    std::sort(ordered.begin(), ordered.end());
+    ASSERT_GE(ordered.size(), 15u);
+    EXPECT_EQ(level_check::shipped_levels(CheckOptions{}), ordered);
 }
 
 // The test room is finished in one counted move when the copycat is sent on
