@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(WayHome, LevelSolution, ::testing::Values(62, 63),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 // The levels of world 4 built so far; a following level not built yet sends
 // the board's "next" to the level select.
-INSTANTIATE_TEST_SUITE_P(World4, LevelSolution, ::testing::Values(31, 33, 34),
+INSTANTIATE_TEST_SUITE_P(World4, LevelSolution, ::testing::Range(31, 37),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 // The special levels, each a world's tenth: their "next" leads to the level
 // select while the following worlds are not built, and level 60's to the
