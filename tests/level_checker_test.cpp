@@ -136,7 +136,16 @@ INSTANTIATE_TEST_SUITE_P(SpecialLevels, SpecialLevel, ::testing::Values(10, 20, 
 // Every level room of the game's order before the final world's, which
 // holds the cutscene and the way home.
 TEST(LevelChecker, FindsEveryShippedLevel) {
-              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 17, 20, 21, 30, 31, 32, 33, 34, 35, 36, 40, 50, 51, 52, 53, 58, 60}));
+    std::vector<int> ordered;
+    std::ifstream order(std::string(CUBO_SOURCE_DIR) + "/rooms/order.txt");
+    for (std::string room; std::getline(order, room);) {
+        if (room.rfind("Level_", 0) != 0 || room.find_first_not_of("0123456789", 6) != std::string::npos) continue;
+        const int n = std::stoi(room.substr(6));
+        if (!rules::is_final_level(n)) ordered.push_back(n);
+    }
+    std::sort(ordered.begin(), ordered.end());
+    ASSERT_GE(ordered.size(), 15u);
+    EXPECT_EQ(level_check::shipped_levels(CheckOptions{}), ordered);
 }
 
 // The test room is finished in one counted move when the copycat is sent on
