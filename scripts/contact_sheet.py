@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """One PNG of a world's levels, each shown at its first playable frame.
 
-    scripts/contact_sheet.py OUT.png LEVEL... [--cubo build/cubo] [--columns 3]
+    scripts/contact_sheet.py OUT.png LEVEL... [--cubo build/cubo] [--columns 3] [--mode 2]
 
-Each level is played headless from its stored solution (tests/solutions/Level_N.txt)
+Each level is played headless from its stored solution (tests/solutions/Level_N.txt,
+or Level_N_Prototype.txt with --mode 2, the second game, which plays in the classic view)
 with the presses before its first move, so the opening lines are read and
 closed as a player closes them; the frame before that move (for a level that
 takes its first move at once, the frame once the room is revealed) is taken
@@ -76,21 +77,25 @@ def write_png(path, w, h, rows):
         f.write(png)
 
 
-def first_move_step(script):
-    """The step of the first move key of a stored solution."""
+def first_move_step(script, shots_count):
+    """The step of the first move key of a stored solution (or, where
+    `shots_count`, of its first shot: the second game may open with shots)."""
     for line in open(script):
         words = line.split()
         if len(words) >= 3 and not words[0].startswith('#') and words[1] == 'key' and \
                 words[2] in ('Left', 'Right', 'Up', 'Down'):
             return int(words[0])
+        if shots_count and len(words) >= 2 and not words[0].startswith('#') and words[1] == 'click':
+            return int(words[0])
     raise ValueError(script + ': no move key')
 
 
-def frame_of(cubo, level, tmp):
+def frame_of(cubo, level, tmp, mode):
     """The frame before the first move, once the room has faded in: only the
     solution's lines before its first move are played (the opening lines)."""
-    script = os.path.join(ROOT, 'tests', 'solutions', 'Level_%d.txt' % level)
-    first = first_move_step(script)
+    room = 'Level_%d_Prototype' % level if mode == 2 else 'Level_%d' % level
+    script = os.path.join(ROOT, 'tests', 'solutions', room + '.txt')
+    first = first_move_step(script, mode == 2)
     opening = os.path.join(tmp, 'Level_%d.txt' % level)
     with open(opening, 'w') as f:
         for line in open(script):
@@ -99,8 +104,8 @@ def frame_of(cubo, level, tmp):
                 f.write(line)
     step = max(first - 1, FADED_IN)
     out = os.path.join(tmp, 'Level_%d.png' % level)
-    subprocess.run([cubo, '--headless', '--platform', '0', '--scale', '1', '--level', str(level),
-                    '--input', opening, '--steps', str(step + 1), '--screenshot', '%d:%s' % (step, out)],
+    subprocess.run([cubo, '--headless', '--platform', '0', '--scale', '1', '--mode', str(mode),
+                    '--level', str(level), '--input', opening, '--steps', str(step + 1), '--screenshot', '%d:%s' % (step, out)],
                    check=True, stdout=subprocess.DEVNULL)
     return read_png(out)
 
@@ -111,9 +116,10 @@ def main():
     ap.add_argument('levels', type=int, nargs='+')
     ap.add_argument('--cubo', default=os.path.join(ROOT, 'build', 'cubo'))
     ap.add_argument('--columns', type=int, default=3)
+    ap.add_argument('--mode', type=int, choices=(1, 2), default=1)
     a = ap.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
-        frames = [frame_of(a.cubo, n, tmp) for n in a.levels]
+        frames = [frame_of(a.cubo, n, tmp, a.mode) for n in a.levels]
     fw, fh = frames[0][0], frames[0][1]
     cols = min(a.columns, len(frames))
     lines = (len(frames) + cols - 1) // cols
