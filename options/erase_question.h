@@ -45,6 +45,15 @@ void for_each_answer(double answer, F&& f) {
         if (a.answer() == answer) f(a);
     });
 }
+// While an answer shows, even faintly, the erase row's own two texts give
+// it their places: the answers stand where they stand, and drawn together
+// the two would run over each other while the question fades in and out.
+inline bool erase_answers_show() {
+    bool shows = false;
+    eng::for_each<erase_answer>([&](erase_answer& a) { shows = shows || a.image_alpha > 0; });
+    return shows;
+}
+
 // Runs f on every box of the question: the question and both answers.
 template <class F>
 void for_each_erase_box(F&& f) {

@@ -2,6 +2,7 @@
 
 #include "core/dialog_styles.h"
 #include "engine/world.h"
+#include "options/erase_question.h"
 #include "options/options_menu_handler.h"
 
 namespace {
@@ -40,4 +41,9 @@ void option_label::on_mouse(eng::MouseEvent e) {
 void option_label::describe(eng::FieldVisitor& f) {
     dialog_box::describe(f);
     f("update_dialog", update_dialog);
+}
+
+void option_label::on_draw() {
+    if (row().change == option_change::erase && erase_answers_show()) return;
+    options_box::on_draw();
 }

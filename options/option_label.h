@@ -17,6 +17,8 @@ public:
 
     const option_row& row() const { return *member().row; }
 
+    void on_draw() override;
+
     void on_begin_step() override;
     void on_mouse(eng::MouseEvent e) override;
     void describe(eng::FieldVisitor& f) override;

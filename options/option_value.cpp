@@ -3,6 +3,7 @@
 #include "core/dialog_arrows.h"
 #include "core/dialog_styles.h"
 #include "engine/world.h"
+#include "options/erase_question.h"
 
 namespace {
 constexpr auto kValues = option_members(&option_row::value);
@@ -87,4 +88,9 @@ void option_value::on_room_end() {
 void option_value::describe(eng::FieldVisitor& f) {
     dialog_box::describe(f);
     f("update_dialog", update_dialog);
+}
+
+void option_value::on_draw() {
+    if (row().change == option_change::erase && erase_answers_show()) return;
+    options_box::on_draw();
 }

@@ -19,6 +19,8 @@ public:
     double update_dialog = 0;
 
     const option_row& row() const { return *member().row; }
+
+    void on_draw() override;
     // The value brought within the row's range.
     double clamped() const;
 

@@ -203,3 +203,33 @@ TEST_F(EraseQuestion, ANameClickMovesTheSelectionAndLeavesTheQuestionStanding) {
     EXPECT_EQ(question()->close_dialog_box, 1);
     EXPECT_EQ(value(5).dialog_output, "no");
 }
+
+// The answers stand in the places of the erase row's name and value: while
+// one shows, fading in or out, the frame holds the answers' words alone, and
+// once they have faded after a cancel the row's own words come back.
+TEST_F(EraseQuestion, TheRowsWordsGiveTheAnswersTheirPlaces) {
+    open_ready();
+    go_to_row(5);
+    cubo_test::draw_every_step();
+    // Where the name runs on past "no", and past the value's "no" (its "yes"
+    // is wider): bright text there is the row's own.
+    const double name_x = label(5).x - 90, y = label(5).y;
+    auto row_words_show = [&] {
+        cubo_test::steps(1);
+        const eng::Canvas& f = eng::world().frame();
+        int bright = 0;
+        for (double x = name_x + 16; x < name_x + 40; x += 0.5)
+            for (double dy = -3; dy <= 3; dy += 0.5)
+                if ((f.pixel_at(x, y + dy) & 0xFF) > 200) ++bright;
+        return bright > 0;
+    };
+    ASSERT_TRUE(row_words_show());
+    ASSERT_EQ(sound_of_tap(Key::Right), "snd_select");
+    for (int s = 0; s < 40; ++s) EXPECT_FALSE(row_words_show()) << "fading in, step " << s;
+    EXPECT_EQ(sound_of_tap(Key::Up), "snd_no_select");  // the cancel
+    int shown_after = -1;
+    for (int s = 0; s < 70 && shown_after < 0; ++s)
+        if (row_words_show()) shown_after = s;
+    EXPECT_GE(shown_after, 30) << "not while the answers fade out";
+    EXPECT_LE(shown_after, 36);
+}
