@@ -98,7 +98,8 @@ void print_help() {
         "                         (otherwise only the steps a screenshot asks for)\n"
         "  --dump STEP:FILE       write the world after STEP as JSON (repeatable)\n"
         "  --log FILE             write the debug log to FILE instead of stderr\n"
-        "  --scale N              render scale (default 2)\n"
+        "  --scale N              render scale (default 2; without it a window draws at\n"
+        "                         the whole multiple of the view that fills it best)\n"
         "  --threads N            threads that draw a large frame (1-16; default: up to 4,\n"
         "                         as the machine has them); the pixels are the same for any N\n"
         "  --assets DIR           asset folder (default assets)\n"
@@ -173,6 +174,7 @@ bool parse_args(int argc, char** argv, RunOptions& o, int& exit_code) {
         else if (a == "--rooms") { if (!need(i, o.rooms_dir)) return false; }
         else if (a == "--scale") {
             if (!need(i, v)) return false;
+            o.scale_given = true;
             if (!parse_real(v, o.render_scale) || o.render_scale < 1 || o.render_scale > 8) {
                 std::fprintf(stderr, "cubo: --scale wants a number from 1 to 8, not '%s'\n", v.c_str());
                 exit_code = 2;
@@ -475,6 +477,15 @@ void start_world(const RunOptions& o) {
     }
 }
 
+// A window grown or shrunk draws its frames at the render scale that fills
+// it best: the art keeps its full detail at any size, and the frame is shown
+// at its own size or a whole multiple of it.
+void follow_the_window(World& w) {
+    constexpr int kLargestScale = 8;
+    const int fits = window::fitting_render_scale(kLargestScale);
+    if (fits > 0 && fits != w.render_scale()) w.set_render_scale(fits);
+}
+
 // False when a dump or a screenshot of this step could not be written.
 bool outputs_at(const RunOptions& o, long step) {
     bool ok = true;
@@ -523,6 +534,7 @@ int run(const RunOptions& o) {
     for (long step = 1; !w.ended(); ++step) {
         if (o.headless && o.steps >= 0 && step > o.steps) break;
         if (!o.headless && !window::pump_events()) break;
+        if (!o.headless && !o.scale_given) follow_the_window(w);
         apply_script_step(script, step);
         for (const auto& shot : o.screenshots)
             if (shot.first == step) w.request_pixels();

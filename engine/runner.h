@@ -19,6 +19,7 @@ struct RunOptions {
     std::string asset_dir = "assets";
     std::string rooms_dir = "rooms";
     double render_scale = 2;
+    bool scale_given = false;    // --scale: the render scale stays; otherwise a window's follows its size
     bool draw_all = false;       // headless: draw every step's pixels, as a window does
     int draw_threads = 0;        // threads that draw a large frame; 0: the engine's choice
     std::vector<std::pair<long, std::string>> screenshots;  // step, file

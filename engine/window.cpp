@@ -1,11 +1,13 @@
-// The SDL2 window: shows the finished frame letterboxed in a resizable window
-// and turns SDL's events into the input layer's injections.
+// The SDL2 window: shows the finished frame letterboxed in a resizable window,
+// at the largest whole multiple that fits, and turns SDL's events into the
+// input layer's injections.
 #include "engine/window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iostream>
 #include <vector>
 
@@ -23,6 +25,7 @@ SDL_Renderer* g_ren = nullptr;
 SDL_Texture* g_tex = nullptr;
 int g_tex_w = 0, g_tex_h = 0;
 Uint32 g_tex_format = 0;
+int g_tex_scale = -1;  // the texture's SDL_ScaleMode, -1 not set yet
 // Size of the last frame shown, for mapping the pointer back into the room.
 int g_frame_w = 0, g_frame_h = 0;
 // With no window (headless), the size last asked for stands in for the
@@ -35,24 +38,37 @@ struct Box {
     double x, y, w, h;
 };
 
-// The largest rectangle of the frame's shape centred in an area.
+// Where a frame stands in an area: the largest whole multiple of it that
+// fits, centred on whole pixels, so every pixel of the frame is a square of
+// the screen's; a frame larger than the area is shrunk to fit, keeping its
+// shape. Either way the bars around it are black.
 Box letterbox(double area_w, double area_h, double frame_w, double frame_h) {
     if (frame_w <= 0 || frame_h <= 0 || area_w <= 0 || area_h <= 0) return {0, 0, area_w, area_h};
     double s = std::min(area_w / frame_w, area_h / frame_h);
-    double w = frame_w * s, h = frame_h * s;
-    return {(area_w - w) / 2, (area_h - h) / 2, w, h};
+    if (s >= 1) s = std::floor(s);
+    const double w = std::round(frame_w * s), h = std::round(frame_h * s);
+    return {std::floor((area_w - w) / 2), std::floor((area_h - h) / 2), w, h};
+}
+
+// The renderer's pixels to a window unit (more than 1 on a high-density screen).
+double output_per_window_unit() {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(g_win, &ww, &wh);
+    if (!g_ren || SDL_GetRendererOutputSize(g_ren, &ow, &oh) != 0 || ww <= 0 || ow <= 0) return 1;
+    return static_cast<double>(ow) / ww;
 }
 
 // Window coordinates (SDL's event units) to room coordinates through the view.
 void to_room(double wx, double wy, double& rx, double& ry) {
     const View& v = world().view();
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(g_win, &ww, &wh);
+    int ow = 0, oh = 0;
+    if (!g_ren || SDL_GetRendererOutputSize(g_ren, &ow, &oh) != 0) SDL_GetWindowSize(g_win, &ow, &oh);
+    const double k = output_per_window_unit();
     double fw = g_frame_w > 0 ? g_frame_w : v.port_w;
     double fh = g_frame_h > 0 ? g_frame_h : v.port_h;
-    Box b = letterbox(ww, wh, fw, fh);
-    rx = v.x + (wx - b.x) * v.w / (b.w > 0 ? b.w : 1);
-    ry = v.y + (wy - b.y) * v.h / (b.h > 0 ? b.h : 1);
+    Box b = letterbox(ow, oh, fw, fh);
+    rx = v.x + (wx * k - b.x) * v.w / (b.w > 0 ? b.w : 1);
+    ry = v.y + (wy * k - b.y) * v.h / (b.h > 0 ? b.h : 1);
 }
 
 void pointer_at(double wx, double wy) {
@@ -325,6 +341,19 @@ void close() {
 
 bool is_open() { return g_win != nullptr; }
 
+int render_scale_for(int area_w, int area_h, double view_w, double view_h, int largest) {
+    if (!(view_w > 0 && view_h > 0) || area_w <= 0 || area_h <= 0) return 1;
+    const double fits = std::floor(std::min(area_w / view_w, area_h / view_h));
+    return static_cast<int>(std::clamp(fits, 1.0, static_cast<double>(largest)));
+}
+
+int fitting_render_scale(int largest) {
+    int ow = 0, oh = 0;
+    if (!g_ren || SDL_GetRendererOutputSize(g_ren, &ow, &oh) != 0) return 0;
+    const View& v = world().view();
+    return render_scale_for(ow, oh, v.w, v.h, largest);
+}
+
 int connected_pads() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return 0;
     add_pad_mappings();
@@ -362,6 +391,7 @@ void present(const Canvas& frame) {
             return;
         }
         SDL_SetTextureBlendMode(g_tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        g_tex_scale = -1;
         g_tex_w = img.w;
         g_tex_h = img.h;
         g_tex_format = format;
@@ -372,8 +402,14 @@ void present(const Canvas& frame) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(g_ren, &ow, &oh);
     Box b = letterbox(ow, oh, img.w, img.h);
-    SDL_Rect dst{static_cast<int>(b.x + 0.5), static_cast<int>(b.y + 0.5), static_cast<int>(b.w + 0.5),
-                 static_cast<int>(b.h + 0.5)};
+    SDL_Rect dst{static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.w), static_cast<int>(b.h)};
+    // Whole multiples keep their pixels square and sharp; a frame shrunk to
+    // fit is smoothed.
+    const int scale_mode = dst.w >= img.w ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (scale_mode != g_tex_scale) {
+        SDL_SetTextureScaleMode(g_tex, static_cast<SDL_ScaleMode>(scale_mode));
+        g_tex_scale = scale_mode;
+    }
     // Black bars where the frame leaves some of the window; an opaque frame
     // that fills it covers whatever was there.
     if (!opaque || dst.x > 0 || dst.y > 0 || dst.w < ow || dst.h < oh) {

@@ -13,7 +13,15 @@ bool is_open();
 // Feeds SDL2's events into the input layer (mouse positions turned into room
 // coordinates through the view). Returns false when the window was closed.
 bool pump_events();
+// Shows the frame at the largest whole multiple of its size that fits the
+// window, centred between black bars, or shrunk to fit when even once is too
+// big; the pointer is mapped back through the same box.
 void present(const Canvas& frame);
+// The render scale at which a view of view_w x view_h fills an area of
+// area_w x area_h best by whole multiples: from 1 to `largest`.
+int render_scale_for(int area_w, int area_h, double view_w, double view_h, int largest);
+// That scale for the window as it stands now, or 0 with no window.
+int fitting_render_scale(int largest);
 // What the window shows, read back from its renderer (0xAARRGGBB, the
 // window's size); empty with no window. Exact on SDL's software renderer.
 Image shown();

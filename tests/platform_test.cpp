@@ -713,6 +713,69 @@ TEST_F(PlatformWindow, ThePresentShowsTheFrameOverBlackBetweenBars) {
     }
 }
 
+// A window made larger shows the frame at the largest whole multiple that
+// fits, centred between black bars, its pixels square; the pointer comes
+// back through the same box. Made smaller than the frame, it shrinks it to
+// fit.
+TEST_F(PlatformWindow, AGrownWindowShowsWholeMultiplesAndMapsThePointerBack) {
+    eng::window::set_size(1400, 800);
+    pump_and_step();
+    eng::Canvas frame(320, 180, 2);
+    frame.clear(0x00FF00, 1);
+    frame.fill_rect(0, 0, 1, 1, 0xFF0000, 1, eng::Blend::Normal);  // one room pixel, 2 x 2 in the frame
+    eng::window::present(frame);
+    if (eng::window::renderer_name() == "software") {
+        const eng::Image shown = eng::window::shown();
+        ASSERT_EQ(shown.w, 1400);
+        ASSERT_EQ(shown.h, 800);
+        struct Point {
+            int x, y;
+            uint32_t want;
+        };
+        // Twice the frame, 1280 x 720, from (60, 40); the red corner 4 x 4.
+        for (const Point& p : {Point{59, 400, 0xFF000000}, Point{60, 400, 0xFF00FF00}, Point{1339, 400, 0xFF00FF00},
+                               Point{1340, 400, 0xFF000000}, Point{700, 39, 0xFF000000}, Point{700, 759, 0xFF00FF00},
+                               Point{63, 43, 0xFFFF0000}, Point{64, 43, 0xFF00FF00}})
+            EXPECT_EQ(shown.at(p.x, p.y), p.want) << p.x << "," << p.y;
+    }
+    struct Case {
+        int wx, wy;
+        double rx, ry;
+    } cases[] = {{60, 40, 100, 50}, {700, 400, 260, 140}, {1340, 760, 420, 230}};
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = c.wx;
+        e.motion.y = c.wy;
+        push(e);
+        pump_and_step();
+        EXPECT_DOUBLE_EQ(input::mouse_x(), c.rx) << c.wx;
+        EXPECT_DOUBLE_EQ(input::mouse_y(), c.ry) << c.wy;
+    }
+    eng::window::set_size(320, 200);
+    pump_and_step();
+    eng::window::present(frame);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 160;  // the middle of 320 x 180 from (0, 10)
+    e.motion.y = 100;
+    push(e);
+    pump_and_step();
+    EXPECT_DOUBLE_EQ(input::mouse_x(), 260);
+    EXPECT_DOUBLE_EQ(input::mouse_y(), 140);
+}
+
+// The render scale a window follows: the whole multiple of the view that
+// fills it best, from 1 up to the largest.
+TEST(WindowScale, TheLargestWholeMultipleThatFits) {
+    struct Case {
+        int w, h, want;
+    } cases[] = {{640, 360, 2}, {1400, 800, 4}, {1920, 1080, 6}, {1920, 1050, 5}, {2560, 1080, 6},
+                 {639, 359, 1}, {100, 50, 1}, {10000, 10000, 8}, {0, 0, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(eng::window::render_scale_for(c.w, c.h, 320, 180, 8), c.want) << c.w << "x" << c.h;
+}
+
 TEST_F(PlatformWindow, BothShiftsMakeOneKeyAndATouchIsAClick) {
     auto key = [](SDL_Scancode code, bool down) {
         SDL_Event e{};
