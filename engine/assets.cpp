@@ -63,6 +63,7 @@ enum class Shape { Rect, Ellipse, Frame, None };
 
 struct SpriteEntry {
     int w = 12, h = 12, frames = 1;
+    int detail = 1;  // image pixels to a sprite pixel, each way
     double xorigin = 0, yorigin = 0;
     bool has_mask = false;
     double ml = 0, mt = 0, mr = 0, mb = 0;
@@ -250,6 +251,7 @@ void fill_sprite(Sprite& s, std::string_view name, const SpriteEntry& sp, const 
     s.name = std::string(name);
     s.w = sp.w;
     s.h = sp.h;
+    s.detail = 1;
     s.xorigin = sp.xorigin;
     s.yorigin = sp.yorigin;
     if (sp.has_mask) {
@@ -269,15 +271,24 @@ void fill_sprite(Sprite& s, std::string_view name, const SpriteEntry& sp, const 
                          "assets: %s is %d pixels wide, which does not split into %d frames; "
                          "sprite %s uses its placeholder\n",
                          path.c_str(), sheet_w, sp.frames, s.name.c_str());
-        } else if (sheet_w / sp.frames != sp.w || sheet_h != sp.h) {
+        } else if (const int fw = sheet_w / sp.frames;
+                   !(fw == sp.w && sheet_h == sp.h) && !(fw == sp.w * sp.detail && sheet_h == sp.h * sp.detail)) {
             // Told before a pixel is decoded: a header may claim any size, and
             // the pixels it asks for are all made at the first look.
             std::fprintf(stderr,
                          "assets: %s has %dx%d frames, the manifest says %dx%d; sprite %s uses its "
                          "placeholder\n",
-                         path.c_str(), sheet_w / sp.frames, sheet_h, sp.w, sp.h, s.name.c_str());
+                         path.c_str(), fw, sheet_h, sp.w * sp.detail, sp.h * sp.detail, s.name.c_str());
         } else {
-            s.frames.defer([path, name = s.name, sp] { return frames_from_file(path, name, sp); },
+            // A file of the manifest's detail is drawn that much smaller; one
+            // of plain sprite pixels as it is.
+            SpriteEntry sized = sp;
+            if (fw != sp.w) {
+                s.detail = sp.detail;
+                sized.w = sp.w * sp.detail;
+                sized.h = sp.h * sp.detail;
+            }
+            s.frames.defer([path, name = s.name, sized] { return frames_from_file(path, name, sized); },
                            static_cast<size_t>(sp.frames));
             return;
         }
@@ -528,6 +539,11 @@ struct Parser {
             if (key == "frames") {
                 if (!to_int(val, sp.frames) || sp.frames < 1 || sp.frames > 1024)
                     return fail("sprite " + w[1] + ": frames must be a whole number from 1 to 1024");
+            } else if (key == "detail") {
+                if (!to_int(val, sp.detail) || sp.detail < 1 || sp.detail > 8 ||
+                    static_cast<long>(sp.w) * sp.detail > kMaxImageSide ||
+                    static_cast<long>(sp.h) * sp.detail > kMaxImageSide)
+                    return fail("sprite " + w[1] + ": detail must be a whole number from 1 to 8");
             } else if (key == "origin") {
                 if (val == "centre" || val == "center") {
                     sp.xorigin = sp.w / 2.0;

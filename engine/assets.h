@@ -28,6 +28,10 @@ struct Sprite {
     std::string name;
     int w = 0, h = 0;           // size of one frame, in sprite pixels
     double xorigin = 0, yorigin = 0;
+    // Image pixels to a sprite pixel: art meant to be seen at full HD holds
+    // that many times as many pixels each way, and is drawn that much smaller,
+    // so its size, origin and mask stay those of the sprite.
+    int detail = 1;
     // Collision rectangle in sprite pixels, half-open: [left, right) x [top, bottom).
     double mask_left = 0, mask_top = 0, mask_right = 0, mask_bottom = 0;
     // At least one. Frames from a file are decoded on the first look at their

@@ -94,8 +94,9 @@ void sprite_ext(const Sprite* s, double frame, double x, double y, double xs, do
         if (f < 0) f += n;
     }
     const Image& img = s->frames[static_cast<size_t>(f)];
-    to.draw_image(img, s->xorigin, s->yorigin, x, y, xs, ys, angle, tint, alpha,
-                        state().blend);
+    const double d = s->detail;
+    to.draw_image(img, s->xorigin * d, s->yorigin * d, x, y, xs / d, ys / d, angle, tint, alpha,
+                  state().blend);
 }
 
 void self(const Instance& inst) {

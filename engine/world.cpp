@@ -1022,8 +1022,8 @@ void World::draw_backgrounds(Canvas& frame, bool foreground) {
         double y1 = b.vtiled ? view_.y + view_.h : y0 + 1;
         for (double yy = y0; yy < y1; yy += h)
             for (double xx = x0; xx < x1; xx += w)
-                frame.draw_image(s->frames[0], 0, 0, xx, yy, b.xscale, b.yscale, 0, 0xFFFFFF,
-                                  b.alpha, Blend::Normal);
+                frame.draw_image(s->frames[0], 0, 0, xx, yy, b.xscale / s->detail, b.yscale / s->detail, 0,
+                                  0xFFFFFF, b.alpha, Blend::Normal);
     }
 }
 

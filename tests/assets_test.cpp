@@ -37,7 +37,7 @@ const std::string kAssets = std::string(CUBO_SOURCE_DIR) + "/assets";
 
 struct Entry {
     std::string type, name;
-    int w = 0, h = 0, frames = 1;
+    int w = 0, h = 0, frames = 1, detail = 1;
 };
 
 // The manifest's sprite, sound and music lines (first of a name wins, as in
@@ -54,6 +54,7 @@ std::vector<Entry> manifest_entries() {
             ws >> e.w >> e.h;
             for (std::string kv; ws >> kv;)
                 if (kv.rfind("frames=", 0) == 0) e.frames = std::stoi(kv.substr(7));
+                else if (kv.rfind("detail=", 0) == 0) e.detail = std::stoi(kv.substr(7));
         } else if (e.type != "sound" && e.type != "music") {
             continue;
         }
@@ -71,8 +72,8 @@ TEST(AssetFiles, EveryEntryHasItsFileAndEveryFileAnEntry) {
             named.insert(path);
             eng::Image img;
             ASSERT_TRUE(eng::assets::read_png(path, img)) << path;
-            EXPECT_EQ(img.w, e.w * e.frames) << e.name;
-            EXPECT_EQ(img.h, e.h) << e.name;
+            EXPECT_EQ(img.w, e.w * e.detail * e.frames) << e.name;
+            EXPECT_EQ(img.h, e.h * e.detail) << e.name;
         } else {
             const char* dirs[] = {"/sounds/", "/music/"};
             int found = 0;

@@ -573,6 +573,51 @@ std::string stereo_wav(int frames) {
 }
 }  // namespace
 
+// A sprite of detail 2 keeps the manifest's size, origin and mask while its
+// file holds twice the pixels each way; drawn at render scale 2 each of them
+// is a pixel of the frame. A file of plain sprite pixels still reads.
+TEST_F(DrawTest, ADetailedSpriteKeepsItsSizeAndShowsItsFinePixels) {
+    cubo_test::TempDir tmp;
+    std::filesystem::create_directories(tmp.file("sprites"));
+    { std::ofstream(tmp.file("manifest.txt")) << "sprite fine 2 2 detail=2 origin=centre\nsprite plain 2 2 detail=2\n"
+                                                 "sprite too_fine 2 2 detail=9\n"; }
+    Image fine;
+    fine.w = fine.h = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) fine.px.push_back(x == 0 ? 0xFFFF0000u : 0xFF0000FFu);
+    ASSERT_TRUE(assets::write_png(tmp.file("sprites/fine.png"), fine));
+    Image plain = quad();
+    plain.px.assign(4, 0xFF00FF00u);
+    ASSERT_TRUE(assets::write_png(tmp.file("sprites/plain.png"), plain));
+    testing::internal::CaptureStderr();
+    assets::load_manifest(tmp.path());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("too_fine: detail must be a whole number from 1 to 8"), std::string::npos) << err;
+    EXPECT_EQ(err.find("fine.png"), std::string::npos) << err;
+    const Sprite* f = assets::sprite("fine");
+    const Sprite* p = assets::sprite("plain");
+    EXPECT_EQ(f->w, 2);
+    EXPECT_EQ(f->detail, 2);
+    EXPECT_EQ(f->xorigin, 1);
+    EXPECT_EQ(f->mask_right, 2);
+    EXPECT_EQ(f->frames[0].w, 4);
+    EXPECT_EQ(p->detail, 1);
+    EXPECT_EQ(p->w, 2);
+
+    ASSERT_EQ(world().render_scale(), 2);
+    const int id = draw::surface_create(4, 2);
+    draw::surface_set_target(id);
+    const Canvas& c = *draw::surface_canvas(id);
+    draw::sprite(f, 0, 1, 1);  // its centre on (1, 1): it covers (0..2, 0..2)
+    draw::sprite(p, 0, 2, 0);
+    draw::surface_reset_target();
+    EXPECT_EQ(c.pixel_at(0.25, 0.25), 0xFFFF0000u);  // the file's first column
+    EXPECT_EQ(c.pixel_at(0.75, 1.75), 0xFF0000FFu);
+    EXPECT_EQ(c.pixel_at(1.75, 0.25), 0xFF0000FFu);
+    EXPECT_EQ(c.pixel_at(3.75, 1.75), 0xFF00FF00u);  // the plain file, 2 x 2 as ever
+    EXPECT_EQ(c.pixel_at(2.25, 0.25), 0xFF00FF00u);
+}
+
 TEST_F(DrawTest, SoundsComeFromWavFilesOrTones) {
     cubo_test::TempDir tmp;
     std::filesystem::create_directories(tmp.file("sounds"));

@@ -17,6 +17,7 @@ class SpriteEntry:
     shape: str = "rect"
     colour: tuple = None   # (r, g, b) 0..255, or None for the name's own colour
     alpha: float = 1.0
+    detail: int = 1        # image pixels to a sprite pixel, each way
     line: int = 0
 
 
@@ -51,6 +52,10 @@ def _sprite(words, line):
         key, _, val = word.partition("=")
         if key == "frames":
             s.frames = int(val)
+        elif key == "detail":
+            s.detail = int(val)
+            if not 1 <= s.detail <= 8:
+                raise ValueError("detail is 1 to 8")
         elif key == "origin":
             if val in ("centre", "center"):
                 s.origin = (s.w / 2, s.h / 2)

@@ -11,6 +11,7 @@ gives the same files byte for byte. An entry with no painter of its own gets
 generic art from its shape and colour, so a new entry always gets a file.
 """
 import argparse
+import dataclasses
 import os
 import sys
 
@@ -28,7 +29,18 @@ from registry import painter_for  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
 
+def detailed(entry):
+    """The entry as its image is painted: a sprite of detail d holds d image
+    pixels to each of its own, so it is painted at d times its size."""
+    d = entry.detail
+    if d == 1:
+        return entry
+    return dataclasses.replace(entry, w=entry.w * d, h=entry.h * d,
+                               origin=(entry.origin[0] * d, entry.origin[1] * d), detail=1)
+
+
 def draw(entry):
+    entry = detailed(entry)
     fn = painter_for(entry.name)
     frames = fn(entry) if fn else generic.paint(entry)
     if len(frames) != entry.frames:
