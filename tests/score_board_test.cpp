@@ -349,6 +349,30 @@ TEST_F(Board, Pictures) {
                 const bool grey = std::abs(r - g) < 24 && std::abs(g - b) < 24;
                 EXPECT_EQ(!grey, c.earned[static_cast<size_t>(s)]) << "star " << s << " " << std::hex << p;
             }
+            // Each tick or cross stands in the middle of its slot and inside it,
+            // however the board sets it down and turns it.
+            const double slot_at[3] = {W / 2, W / 2 - W / 4 - 2, W / 2 + W / 4 + 2};
+            for (int s = 0; s < 3; ++s) {
+                const double sx = slot_at[s], sy = H / 2 + H / 4 - 12;
+                const bool tick = c.earned[static_cast<size_t>(s)];
+                double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+                for (double y = sy - 14; y < sy + 14; y += 0.5)
+                    for (double x = sx - 14; x < sx + 14; x += 0.5) {
+                        const uint32_t p = f.pixel_at(x, y);
+                        const int r = (p >> 16) & 255, g = (p >> 8) & 255;
+                        if (tick ? g - r > 80 : r - g > 80) {
+                            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                        }
+                    }
+                SCOPED_TRACE("slot " + std::to_string(s));
+                ASSERT_LT(x0, x1) << "no mark";
+                EXPECT_GE(x0, sx - 6);
+                EXPECT_LE(x1, sx + 6);
+                EXPECT_GE(y0, sy - 6);
+                EXPECT_LE(y1, sy + 6);
+                EXPECT_NEAR((x0 + x1) / 2, sx, 1.5);
+                EXPECT_NEAR((y0 + y1) / 2, sy, 1.5);
+            }
             const std::string title = language == 0 ? "stage clear" : "nível terminado";
             EXPECT_EQ(eng::first<score_board_stage_complete>()->dialog_output, title);
             if (shots) {

@@ -34,10 +34,19 @@ def backdrop(e):
 
 @paints("spr_score_board_panel")
 def board_panel(e):
+    """The board's card: a header plate that holds the title, the icons' row
+    and, below a rule, the tray of the three slots. The sprite's origin is
+    where the board puts the panel, so the pieces land where the board draws
+    its title (16 drawn px below the card's top), icons (73) and slots (109)."""
     W, H = e.w, e.h
-    layer = panel(W, H, rim=H * 0.02, radius=H * 0.09, fill_alpha=0.55)
-    band = R.box(W, H, W * 0.04, H * 0.05, W * 0.96, H * 0.2, H * 0.05)
-    layer.paint(band, palette.tone("teal", 1.3), 0.5)
+    k = H / 123.0  # image pixels to a drawn pixel
+    layer = panel(W, H, rim=2.2 * k, radius=14 * k, fill_alpha=0.82, base=1.4)
+    header = R.box(W, H, 10 * k, 4 * k, W - 10 * k, 30 * k, 9 * k)
+    layer.paint(header, palette.tone("teal", 1.2), 0.55)
+    layer.paint(R.box(W, H, 14 * k, 29 * k, W - 14 * k, 30.5 * k), palette.tone("teal", 2.6), 0.6)
+    tray = R.box(W, H, 18 * k, 96 * k, W - 18 * k, 120 * k, 8 * k)
+    layer.paint(tray, palette.tone("ink", 0.6), 0.55)
+    layer.paint(R.box(W, H, 24 * k, 95.5 * k, W - 24 * k, 96.5 * k), palette.tone("teal", 2.0), 0.35)
     return [layer.to_rgba8()] * e.frames
 
 
@@ -72,6 +81,40 @@ def achievement(e, what, shadow):
     else:
         icons.lit(layer, c, fam, 2.6, glow=0.3)
     return layer.to_rgba8()
+
+
+@paints("spr_ps_achievement_watch", "spr_ps_achievement_watch_shadow",
+        "spr_ps_achievement_clean_block", "spr_ps_achievement_clean_block_shadow")
+def pause_target_icon(e):
+    """The pause's stars of the moves and of the clean run: a stopwatch and a
+    block, each an open frame round the target the pause writes in black over
+    it. The frame's middle is where the number stands (its origin lies off
+    the middle of the sprite by as much). Held, it shows in its colours; not
+    held, the pause shows it faint, so its unearned form is a dark ink frame
+    that still reads on the pale card."""
+    W, H = e.w, e.h
+    shadow = e.name.endswith("_shadow")
+    k = W / 28.0  # image pixels to a drawn pixel
+    cx, cy = W / 2, H / 2
+    layer = R.Layer(W, H)
+    if "watch" in e.name:
+        frame = R.sdf_cover(W, H, R.sd_ring(cx, cy + 1 * k, 9.6 * k, 2.4 * k))
+        crown = np.maximum(R.box(W, H, cx - 1.2 * k, cy - 12.6 * k, cx + 1.2 * k, cy - 9.5 * k, 0.3 * k),
+                           R.box(W, H, cx - 3 * k, cy - 13.8 * k, cx + 3 * k, cy - 12.2 * k, 0.6 * k))
+        shape = np.maximum(frame, crown)
+        fam = "ice"
+    else:
+        outer = R.sd_box(cx, cy, 10 * k, 10 * k, 3 * k)
+        shape = R.sdf_cover(W, H, lambda X, Y: np.maximum(outer(X, Y), -(outer(X, Y) + 2.6 * k)))
+        fam = "green"
+    if shadow:
+        layer.paint(shape, palette.tone("ink", 0.8))
+        inner = np.clip(shape - np.roll(np.roll(shape, int(k), 0), int(k), 1), 0, 1)
+        layer.paint(inner * shape, palette.tone("ink", 2.6))
+    else:
+        layer.paint(np.roll(np.roll(R.blur(shape, int(k)), int(k), 0), int(k), 1), palette.tone("ink", 0), 0.45)
+        icons.lit(layer, shape, fam, 2.6, glow=0.25)
+    return [layer.to_rgba8()] * e.frames
 
 
 @paints(pattern=r"spr_(vs|ps)_achievement_(key|watch|clean_block|clean_spark)(_shadow)?")

@@ -81,12 +81,12 @@ def board_button(e):
     layer = panel(W, H, "teal" if selected else "ink", "white" if selected else "teal",
                   radius=H * 0.3, base=1.2 if selected else 2.0)
     # The icon keeps to the plate's left end, clear of the label, which starts
-    # 29 drawn px (174 of these) left of the middle.
-    s = int(H * 0.48)
+    # 29 drawn px (174 of these) left of the middle, 31 on the replay button.
+    s = int(H * 0.42)
     ic = R.Layer(s, s)
     c = {"menu": _menu_icon, "replay": _replay_icon, "next": _next_icon}[m.group(1)](s)
     icons.lit(ic, c, "white", 3.2)
-    layer.over(ic, int(H * 0.09), (H - s) // 2)
+    layer.over(ic, int(H * 0.08), (H - s) // 2)
     return [layer.to_rgba8()] * e.frames
 
 
@@ -113,9 +113,17 @@ def _next_icon(s):
 
 @paints("spr_vs_background")
 def pause_panel(e):
-    """A pale card: the pause writes its title and targets on it in black."""
-    layer = panel(e.w, e.h, "white", "teal", rim=min(e.w, e.h) * 0.025, radius=min(e.w, e.h) * 0.1,
-                  fill_alpha=0.92, base=1.6)
+    """A pale card, for the pause writes its title and targets on it in black:
+    a bright header plate for the title, a light field for the stars, and a
+    darker foot where the buttons stand. The pause shows it at half its alpha
+    over the frozen level, so it is drawn opaque and its parts strongly apart."""
+    W, H = e.w, e.h
+    k = H / 158.0  # image pixels to a drawn pixel
+    layer = panel(W, H, "white", "teal", rim=2.6 * k, radius=16 * k, base=2.2)
+    layer.paint(R.box(W, H, 12 * k, 5 * k, W - 12 * k, 27 * k, 9 * k), palette.tone("white", 4.0))
+    layer.paint(R.box(W, H, 16 * k, 27 * k, W - 16 * k, 28.5 * k), palette.tone("teal", 2.0), 0.8)
+    foot = R.box(W, H, 5 * k, 124 * k, W - 5 * k, H - 5 * k, 12 * k)
+    layer.paint(foot, palette.tone("teal", 1.0), 0.9)
     return [layer.to_rgba8()] * e.frames
 
 
