@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -298,12 +299,13 @@ void fill_sprite(Sprite& s, std::string_view name, const SpriteEntry& sp, const 
 
 // ---------------------------------------------------------------- sounds
 
-// Converts decoded audio to the mixer's 44100 Hz mono float.
-bool to_mono_float(SDL_AudioFormat fmt, int channels, int rate, const uint8_t* data, size_t len,
-                   std::vector<float>& out) {
+// Converts decoded audio to the mixer's 44100 Hz float, in `channels_out`
+// channels (1, or 2 interleaved).
+bool to_float(SDL_AudioFormat fmt, int channels, int rate, const uint8_t* data, size_t len,
+              std::vector<float>& out, int channels_out) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, fmt, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 1,
-                          kSoundRate) < 0)
+    if (SDL_BuildAudioCVT(&cvt, fmt, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
+                          static_cast<Uint8>(channels_out), kSoundRate) < 0)
         return false;
     cvt.len = static_cast<int>(len);
     std::vector<uint8_t> buf(len * static_cast<size_t>(std::max(1, cvt.len_mult)));
@@ -311,12 +313,12 @@ bool to_mono_float(SDL_AudioFormat fmt, int channels, int rate, const uint8_t* d
     cvt.buf = buf.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
-    out.resize(bytes / sizeof(float));
+    out.resize(bytes / sizeof(float) / static_cast<size_t>(channels_out) * static_cast<size_t>(channels_out));
     std::memcpy(out.data(), buf.data(), out.size() * sizeof(float));
     return true;
 }
 
-bool load_wav(const std::string& path, std::vector<float>& out) {
+bool load_wav(const std::string& path, std::vector<float>& out, int channels_out) {
     SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
@@ -324,7 +326,7 @@ bool load_wav(const std::string& path, std::vector<float>& out) {
         std::fprintf(stderr, "assets: cannot read %s: %s\n", path.c_str(), SDL_GetError());
         return false;
     }
-    const bool ok = to_mono_float(wav.format, wav.channels, wav.freq, buf, len, out);
+    const bool ok = to_float(wav.format, wav.channels, wav.freq, buf, len, out, channels_out);
     SDL_FreeWAV(buf);
     if (!ok) std::fprintf(stderr, "assets: cannot convert %s: %s\n", path.c_str(), SDL_GetError());
     return ok;
@@ -333,7 +335,7 @@ bool load_wav(const std::string& path, std::vector<float>& out) {
 #ifdef CUBO_HAVE_VORBIS
 constexpr bool kHaveVorbis = true;
 
-bool load_ogg(const std::string& path, std::vector<float>& out) {
+bool load_ogg(const std::string& path, std::vector<float>& out, int channels_out) {
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) {
         std::fprintf(stderr, "assets: cannot read %s: not an Ogg Vorbis file\n", path.c_str());
@@ -342,11 +344,16 @@ bool load_ogg(const std::string& path, std::vector<float>& out) {
     const vorbis_info* vi = ov_info(&vf, -1);
     const int channels = vi ? vi->channels : 0;
     const int rate = vi ? static_cast<int>(vi->rate) : 0;
-    std::vector<float> mono;
+    // Stereo keeps the file's first two channels; mono, or stereo from mono,
+    // takes the average of all or the one on both sides.
+    const bool keep_pair = channels_out == 2 && channels >= 2;
+    std::vector<float> pcm_out;
     // The length the stream claims, bounded so a damaged one cannot ask for
     // gigabytes; the vector still grows past it if the claim was short.
     const ogg_int64_t claimed = ov_pcm_total(&vf, -1);
-    if (claimed > 0) mono.reserve(static_cast<size_t>(std::min<ogg_int64_t>(claimed, 1 << 26)));
+    if (claimed > 0)
+        pcm_out.reserve(static_cast<size_t>(std::min<ogg_int64_t>(claimed, 1 << 26)) *
+                        static_cast<size_t>(channels_out));
     bool ok = channels > 0 && rate > 0;
     while (ok) {
         float** pcm = nullptr;
@@ -355,9 +362,14 @@ bool load_ogg(const std::string& path, std::vector<float>& out) {
         if (n == 0) break;
         if (n < 0) { ok = false; break; }
         for (long i = 0; i < n; ++i) {
+            if (keep_pair) {
+                pcm_out.push_back(pcm[0][i]);
+                pcm_out.push_back(pcm[1][i]);
+                continue;
+            }
             float sum = 0;
             for (int c = 0; c < channels; ++c) sum += pcm[c][i];
-            mono.push_back(sum / channels);
+            for (int c = 0; c < channels_out; ++c) pcm_out.push_back(sum / channels);
         }
     }
     ov_clear(&vf);
@@ -366,15 +378,29 @@ bool load_ogg(const std::string& path, std::vector<float>& out) {
         return false;
     }
     if (rate == kSoundRate) {  // already the mixer's format: nothing to convert
-        out = std::move(mono);
+        out = std::move(pcm_out);
         return true;
     }
-    return to_mono_float(AUDIO_F32SYS, 1, rate, reinterpret_cast<const uint8_t*>(mono.data()),
-                         mono.size() * sizeof(float), out);
+    return to_float(AUDIO_F32SYS, channels_out, rate, reinterpret_cast<const uint8_t*>(pcm_out.data()),
+                    pcm_out.size() * sizeof(float), out, channels_out);
+}
+// The samples a stream of the mixer's rate holds, read from its headers
+// without decoding it; none when it would have to be resampled or will not open.
+std::optional<size_t> ogg_samples(const std::string& path, int channels_out) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return std::nullopt;
+    const vorbis_info* vi = ov_info(&vf, -1);
+    const ogg_int64_t frames = ov_pcm_total(&vf, -1);
+    std::optional<size_t> out;
+    if (vi && vi->rate == kSoundRate && frames > 0 && frames < (ogg_int64_t{1} << 28))
+        out = static_cast<size_t>(frames) * static_cast<size_t>(channels_out);
+    ov_clear(&vf);
+    return out;
 }
 #else
 constexpr bool kHaveVorbis = false;
-bool load_ogg(const std::string&, std::vector<float>&) { return false; }
+bool load_ogg(const std::string&, std::vector<float>&, int) { return false; }
+std::optional<size_t> ogg_samples(const std::string&, int) { return std::nullopt; }
 #endif
 
 bool is_ogg(const std::string& path) { return path.ends_with(".ogg"); }
@@ -384,8 +410,8 @@ bool readable_sound(const std::string& path) {
     return (kHaveVorbis || !is_ogg(path)) && file_exists(path);
 }
 
-bool load_sound_file(const std::string& path, std::vector<float>& out) {
-    return is_ogg(path) ? load_ogg(path, out) : load_wav(path, out);
+bool load_sound_file(const std::string& path, std::vector<float>& out, int channels) {
+    return is_ogg(path) ? load_ogg(path, out, channels) : load_wav(path, out, channels);
 }
 
 // A short sine with soft ends, so a missing sound is still heard.
@@ -402,10 +428,17 @@ std::vector<float> tone(double hz, double ms, float amp) {
     return out;
 }
 
+int channels_of(const SoundEntry& sp) { return sp.music ? 2 : 1; }
+
 std::vector<float> placeholder_tone(const SoundEntry& sp) {
     const double hz = sp.tone > 0 ? sp.tone : (sp.music ? 220 : 660);
     const double ms = sp.ms > 0 ? sp.ms : (sp.music ? 2000 : 150);
-    return tone(hz, ms, sp.music ? 0.15f : 0.25f);
+    const std::vector<float> mono = tone(hz, ms, sp.music ? 0.15f : 0.25f);
+    if (channels_of(sp) == 1) return mono;
+    std::vector<float> out;
+    out.reserve(mono.size() * 2);
+    for (float v : mono) out.insert(out.end(), {v, v});
+    return out;
 }
 
 // The samples of the first of `files`, from `first` on, that reads; else the tone.
@@ -413,7 +446,7 @@ std::vector<float> samples_from(const std::vector<std::string>& files, size_t fi
                                 const SoundEntry& sp) {
     for (size_t i = first; i < files.size(); ++i) {
         std::vector<float> out;
-        if (readable_sound(files[i]) && load_sound_file(files[i], out)) return out;
+        if (readable_sound(files[i]) && load_sound_file(files[i], out, channels_of(sp))) return out;
     }
     return placeholder_tone(sp);
 }
@@ -434,15 +467,26 @@ void fill_sound(Sound& s, std::string_view name, const SoundEntry& sp, const std
     s.name = std::string(name);
     s.music = sp.music;
     s.rate = kSoundRate;
+    s.channels = channels_of(sp);
     const std::vector<std::string> files = sound_files(name, sp, dir);
     for (size_t i = 0; i < files.size(); ++i) {
         if (!readable_sound(files[i])) continue;
         if (is_ogg(files[i])) {
-            s.samples.defer([files, i, sp] { return samples_from(files, i, sp); });
+            // Its length is known from the headers: a run with no sound device
+            // moves its voices on without ever decoding it. The decoded
+            // samples keep that length, should the body say otherwise.
+            const std::optional<size_t> count = ogg_samples(files[i], s.channels);
+            s.samples.defer(
+                [files, i, sp, count] {
+                    std::vector<float> out = samples_from(files, i, sp);
+                    if (count) out.resize(*count, 0.0f);
+                    return out;
+                },
+                count);
             return;
         }
         std::vector<float> out;
-        if (load_wav(files[i], out)) {
+        if (load_wav(files[i], out, s.channels)) {
             s.samples = std::move(out);
             return;
         }

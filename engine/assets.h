@@ -44,9 +44,13 @@ struct Sound {
     std::string name;
     bool music = false;
     int rate = 44100;
-    // Mono. A track from an Ogg Vorbis file is decoded on the first read of
-    // its samples or their count.
+    // A music track is stereo, its left and right samples interleaved (a mono
+    // file plays on both sides); an effect is mono. A track from an Ogg
+    // Vorbis file is decoded on the first read of its samples or their count.
+    int channels = 1;
     LazyList<float> samples;
+    // Its length in frames: one sample of each channel.
+    size_t frames() const { return samples.size() / static_cast<size_t>(channels); }
 };
 
 struct FontSlot {

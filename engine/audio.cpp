@@ -23,7 +23,7 @@ struct Voice {
     const Sound* sound;
     bool loop;
     bool paused;
-    double frame;  // position in the sound's own samples
+    double frame;  // position in the sound's own frames (a sample of each channel)
 };
 
 // A gain and its fade: the value after `done` of `steps` steps is computed from
@@ -60,11 +60,16 @@ double clamp01(double v) {
 
 double rate_of(const Sound* s) { return s->rate > 0 ? s->rate : kDeviceRate; }
 
+// Adds one step of a voice to `out` (`channels` interleaved): a stereo sound
+// keeps its sides on a stereo device, a mono one plays on both, and a mono
+// device hears the two sides' average.
 void mix_voice(const Voice& v, std::vector<float>& out, int channels) {
     const std::vector<float>& smp = v.sound->samples;
+    const size_t ch = v.sound->channels == 2 ? 2 : 1;
+    const size_t frames_in = smp.size() / ch;
     const double g = applied_gain(v.sound);
-    if (smp.empty() || g <= 0) return;
-    const double n = static_cast<double>(smp.size());
+    if (frames_in == 0 || g <= 0) return;
+    const double n = static_cast<double>(frames_in);
     const double inc = rate_of(v.sound) / g_spec.freq;
     const int frames = static_cast<int>(out.size()) / channels;
     for (int i = 0; i < frames; ++i) {
@@ -72,10 +77,21 @@ void mix_voice(const Voice& v, std::vector<float>& out, int channels) {
         if (v.loop) src = std::fmod(src, n);
         else if (src >= n) break;
         size_t a = static_cast<size_t>(src);
-        size_t b = a + 1 < smp.size() ? a + 1 : (v.loop ? 0 : a);
+        size_t b = a + 1 < frames_in ? a + 1 : (v.loop ? 0 : a);
         double t = src - static_cast<double>(a);
-        float s = static_cast<float>((smp[a] * (1 - t) + smp[b] * t) * g);
-        for (int c = 0; c < channels; ++c) out[static_cast<size_t>(i * channels + c)] += s;
+        auto at = [&](size_t c) {
+            return static_cast<float>((smp[a * ch + c] * (1 - t) + smp[b * ch + c] * t) * g);
+        };
+        float* o = &out[static_cast<size_t>(i * channels)];
+        if (ch == 1) {
+            const float s = at(0);
+            for (int c = 0; c < channels; ++c) o[c] += s;
+        } else if (channels == 1) {
+            o[0] += (at(0) + at(1)) / 2;
+        } else {
+            o[0] += at(0);
+            o[1] += at(1);
+        }
     }
 }
 
@@ -99,7 +115,7 @@ void advance_voices() {
     for (size_t i = 0; i < vs.size();) {
         Voice& v = vs[i];
         if (!v.paused) {
-            const double n = static_cast<double>(v.sound->samples.size());
+            const double n = static_cast<double>(v.sound->frames());
             v.frame += rate_of(v.sound) / 30.0;
             if (v.frame >= n) {
                 if (!v.loop) {

@@ -97,7 +97,8 @@ TEST(AssetFiles, EveryEntryHasItsFileAndEveryFileAnEntry) {
 
 // The player waits for the first frame only for what it shows: the intro
 // names every world's track and the level grid (hidden there) but decodes
-// none of them; a track is decoded once it plays.
+// none of them. A track is decoded once it is mixed for a sound device: a
+// run without one plays it on from its length, read from the file's headers.
 TEST(AssetLoading, TheFirstFrameDecodesOnlyWhatItShows) {
     TempDir save;
     boot_game(save.path());
@@ -114,8 +115,12 @@ TEST(AssetLoading, TheFirstFrameDecodesOnlyWhatItShows) {
     eng::world().step();
     const eng::Sound* title = eng::assets::sound("music_title_screen");
     ASSERT_TRUE(eng::audio::is_playing(title));
-    EXPECT_TRUE(title->samples.made());
+    EXPECT_FALSE(title->samples.made());
+    EXPECT_GT(title->frames(), 44100u * 30) << "its length, from the headers";
     EXPECT_FALSE(eng::assets::sound("music_world_01")->samples.made());
+    EXPECT_EQ(title->samples[1], title->samples.get()[1]);  // read, it decodes
+    EXPECT_TRUE(title->samples.made());
+    EXPECT_EQ(title->samples.size(), title->frames() * 2);
 }
 
 // Looped music must not click where its end meets its start: that step is no
@@ -132,11 +137,14 @@ TEST(AssetSounds, LoopsMeetTheirStartAndOneShotsEndInSilence) {
         ASSERT_GT(x.size(), 100u) << e.name;
         if (e.type == "music") {
             ++tracks;
-            std::vector<float> steps(x.size() - 1);
-            for (size_t i = 1; i < x.size(); ++i) steps[i - 1] = std::abs(x[i] - x[i - 1]);
-            auto p99 = steps.begin() + static_cast<long>(steps.size() * 99 / 100);
-            std::nth_element(steps.begin(), p99, steps.end());
-            EXPECT_LE(std::abs(x.front() - x.back()), std::max(*p99, 1e-4f)) << e.name;
+            const size_t ch = static_cast<size_t>(s->channels), n = s->frames();
+            for (size_t c = 0; c < ch; ++c) {
+                std::vector<float> steps(n - 1);
+                for (size_t i = 1; i < n; ++i) steps[i - 1] = std::abs(x[i * ch + c] - x[(i - 1) * ch + c]);
+                auto p99 = steps.begin() + static_cast<long>(steps.size() * 99 / 100);
+                std::nth_element(steps.begin(), p99, steps.end());
+                EXPECT_LE(std::abs(x[c] - x[(n - 1) * ch + c]), std::max(*p99, 1e-4f)) << e.name << " side " << c;
+            }
         } else {
             EXPECT_LT(std::abs(x.front()), 0.01f) << e.name;
             EXPECT_LT(std::abs(x.back()), 0.01f) << e.name;

@@ -621,24 +621,35 @@ TEST_F(DrawTest, ADetailedSpriteKeepsItsSizeAndShowsItsFinePixels) {
 TEST_F(DrawTest, SoundsComeFromWavFilesOrTones) {
     cubo_test::TempDir tmp;
     std::filesystem::create_directories(tmp.file("sounds"));
-    { std::ofstream(tmp.file("manifest.txt")) << "sound snd_file\nsound snd_bad ms=50\nmusic music_x\n"; }
+    std::filesystem::create_directories(tmp.file("music"));
+    { std::ofstream(tmp.file("manifest.txt")) << "sound snd_file\nsound snd_bad ms=50\nmusic music_x\nmusic music_wav\n"; }
     { std::ofstream(tmp.file("sounds/snd_file.wav"), std::ios::binary) << stereo_wav(2205); }
+    { std::ofstream(tmp.file("music/music_wav.wav"), std::ios::binary) << stereo_wav(2205); }
     { std::ofstream(tmp.file("sounds/snd_bad.wav"), std::ios::binary) << "RIFF....WAVEjunk"; }
     testing::internal::CaptureStderr();
     ASSERT_TRUE(assets::load_manifest(tmp.path()));
     const Sound* file = assets::sound("snd_file");
     const Sound* bad = assets::sound("snd_bad");
     const Sound* music = assets::sound("music_x");
+    const Sound* music_wav = assets::sound("music_wav");
     const std::string err = testing::internal::GetCapturedStderr();
-    // Converted to the mixer's 44100 Hz mono: a tenth of a second, both channels averaged.
+    // An effect is converted to the mixer's 44100 Hz mono: a tenth of a
+    // second, both channels averaged; music keeps its two sides.
     EXPECT_EQ(file->rate, 44100);
+    EXPECT_EQ(file->channels, 1);
     EXPECT_NEAR(static_cast<double>(file->samples.size()), 4410, 8);
     EXPECT_NEAR(file->samples[2000], 0.25, 0.01);
+    EXPECT_EQ(music_wav->channels, 2);
+    EXPECT_NEAR(static_cast<double>(music_wav->frames()), 4410, 8);
+    EXPECT_NEAR(music_wav->samples[4000], 0.5, 0.01);
+    EXPECT_NEAR(music_wav->samples[4001], 0, 0.01);
     // A damaged file is named and its tone plays instead.
     EXPECT_NE(err.find("snd_bad.wav"), std::string::npos) << err;
     EXPECT_EQ(bad->samples.size(), 2205u);
     EXPECT_TRUE(music->music);
-    EXPECT_EQ(music->samples.size(), 88200u);
+    EXPECT_EQ(music->channels, 2);  // the tone on both sides
+    EXPECT_EQ(music->frames(), 88200u);
+    EXPECT_EQ(music->samples[1001], music->samples[1000]);
     float peak = 0;
     for (float v : music->samples) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.05f);
@@ -676,7 +687,7 @@ TEST_F(DrawTest, DamageFoundOnFirstReadGivesThePlaceholder) {
     EXPECT_EQ(sprite->h, 3);
     EXPECT_EQ(sprite->frame_count(), 1);
     const Image& frame = sprite->frames[0];
-    const size_t samples = music->samples.size();
+    const size_t samples = music->frames();
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_NE(err.find("scratched.png is damaged"), std::string::npos) << err;

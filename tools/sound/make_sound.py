@@ -3,20 +3,20 @@
 
   make_sound.py               every sound and track
   make_sound.py NAME ...      only these
-  make_sound.py --report      also the listening note: lengths, loop points,
-                              peaks and loudness, as sox measures them
+  make_sound.py --report      also the listening note: lengths, loudness,
+                              peaks and how loud each is heard in the game
 
 Sounds go to assets/sounds/NAME.wav (16-bit mono; short and sample-exact, so
-they load without the Vorbis decoder); music to assets/music/NAME.ogg, encoded
-by oggenc from a WAV with a fixed stream serial, so re-running gives the same
-bytes. Every track is one seamless loop.
+they load without the Vorbis decoder); music to assets/music/NAME.ogg (stereo),
+encoded by oggenc from a WAV with a fixed stream serial, so re-running gives
+the same bytes. Every track is one seamless loop.
 
-Levels: the game plays each sound at its own gain, read here from the game's
-own table (core/sound_gains.h, at the highest effects volume of core/rules.h;
-the slide at the gain the cubes play it at). Each file is made as loud as
-that gain asks for, so what the player hears sits at one level: effects at
-EFFECT_TARGET, music a little under them. A sound whose gain is too low for
-that is made as loud as a file can hold, and the report says so.
+Levels: every file is made to one loudness, TARGET_LUFS, as loudness meters
+measure it (synth.lufs: K-weighted, gated, integrated; a track measured round
+its loop, a sound over its own length), with its peaks, between the samples
+too, kept under the ceiling by a look-ahead limiter. The game then plays each
+at its own gain (core/sound_gains.h; music at a tenth of the music volume),
+which the report shows as what is heard at full volumes.
 """
 import argparse
 import os
@@ -39,10 +39,10 @@ import synth as S  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
-EFFECT_TARGET = -30.0   # dB, K-weighted, as heard in the game at full volume
-MUSIC_TARGET = -33.0
-PEAK_CEILING = -1.0     # dBFS in the file
-
+TARGET_LUFS = -16.0
+# dBFS between the samples; a track keeps more room, since the encoder's
+# rounding lifts a peak a little.
+CEILING = {"sound": -1.0, "music": -1.5}
 
 
 def game_gains():
@@ -61,37 +61,38 @@ def game_gains():
     rows = re.findall(r'\{"(snd_\w+)",\s*&CoreData::\w+,\s*([0-9.eE+-]+)\}', gains_h)
     if not rows:
         sys.exit("make_sound.py: no effect gains in core/sound_gains.h")
-    # Rounded as the decimal the product stands for, so the files do not
-    # change with the last bit of a binary product.
     gains = {name: round(float(per_level) * highest, 12) for name, per_level in rows}
     gains["snd_slide"] = constant(gains_h, "slide_gain")
     return gains
 
 
 GAME_GAIN = game_gains()
-# Typing repeats every letter: it sits under the other sounds.
-QUIETER = {"snd_dialog_typing": 8.0}
 
 
-def level(x, target_db):
-    """Scales to a loudness, limits the peak to the ceiling. Returns the
-    samples and how far short of the target a full file still falls."""
-    x = x * 10 ** ((target_db - S.loudness(x)) / 20)
-    ceiling = 10 ** (PEAK_CEILING / 20)
-    for _ in range(6):
-        p = np.max(np.abs(x))
-        if p <= ceiling:
+def level(x, loop, ceiling_db):
+    """Brings a sound to TARGET_LUFS with its true peak under the ceiling.
+    The limiter takes a little loudness off; each round makes that up, and a
+    few rounds settle it. Returns the samples and how far short of the target
+    they still fall (a sound whose peaks will not allow it)."""
+    mono = np.ndim(x) == 1
+    for _ in range(8):
+        x = x * 10 ** ((TARGET_LUFS - S.lufs(x, loop)) / 20)
+        if S.true_peak(x, loop) > ceiling_db:
+            y = S.limit(x, ceiling_db - 0.3, loop)
+            x = y[:, 0] if mono else y
+        if abs(S.lufs(x, loop) - TARGET_LUFS) < 0.05 and S.true_peak(x, loop) <= ceiling_db:
             break
-        x = S.soft_limit(x / p * ceiling * 1.3, 1.5) * ceiling / np.tanh(1.5) * np.tanh(1.5)
-        x = x * min(1.0, ceiling / np.max(np.abs(x)))
-    return x, target_db - S.loudness(x)
+    while S.true_peak(x, loop) > ceiling_db:
+        x = x * 10 ** ((ceiling_db - S.true_peak(x, loop) - 0.01) / 20)
+    return x, TARGET_LUFS - S.lufs(x, loop)
 
 
 def write_wav(path, x):
+    """16-bit PCM: mono from a vector, stereo from frames x 2."""
     pcm = np.clip(np.round(x * 32767), -32768, 32767).astype("<i2")
     tmp = path + ".tmp"
     with wave.open(tmp, "wb") as w:
-        w.setnchannels(1)
+        w.setnchannels(1 if pcm.ndim == 1 else pcm.shape[1])
         w.setsampwidth(2)
         w.setframerate(S.RATE)
         w.writeframes(pcm.tobytes())
@@ -104,7 +105,7 @@ def write_ogg(path, x, name):
         write_wav(wav, x)
         out = os.path.join(d, "out.ogg")
         serial = zlib.crc32(name.encode()) & 0x7FFFFFFF
-        subprocess.run(["oggenc", "-Q", "-q", "3", "--serial", str(serial), "-o", out, wav], check=True)
+        subprocess.run(["oggenc", "-Q", "-q", "2", "--serial", str(serial), "-o", out, wav], check=True)
         os.replace(out, path) if os.path.dirname(path) == d else _move(out, path)
 
 
@@ -113,16 +114,6 @@ def _move(src, dst):
     with open(src, "rb") as a, open(tmp, "wb") as b:
         b.write(a.read())
     os.replace(tmp, dst)
-
-
-def sox_stats(path):
-    r = subprocess.run(["sox", path, "-n", "stats"], capture_output=True, text=True)
-    out = {}
-    for line in r.stderr.splitlines():
-        parts = line.rsplit(None, 1)
-        if len(parts) == 2:
-            out[parts[0].strip()] = parts[1]
-    return out
 
 
 def main():
@@ -142,16 +133,15 @@ def main():
                 root = int(round(12 * np.log2((e.tone or 220) / 440) + 69)) - 12
                 track = music.Track(100, root, "major", [0, 5, 3, 4])
             x, bar, bars = music.render(track, zlib.crc32(e.name.encode()) & 0xFFFF)
-            target = MUSIC_TARGET
-            note = f"loop of {bars} bars at {track.bpm:g} bpm, loops from its end to 0"
+            note = f"{bars} bars at {track.bpm:g} bpm in {track.mode}, loops from its end to 0"
+            gain = 1.0
         else:
             fn = sounds.EFFECTS.get(e.name)
-            x = fn() if fn else sounds.generic(e)
+            x = S.fade_ends(fn() if fn else sounds.generic(e))
             gain = GAME_GAIN.get(e.name, 1.0)
-            target = EFFECT_TARGET - 20 * np.log10(gain) - QUIETER.get(e.name, 0.0)
-            x = S.fade_ends(x)
-            note = f"game gain {gain:g}" + ("" if fn else "; generic tone")
-        x, short = level(x, target)
+            note = "" if fn else "generic tone"
+        kind = "music" if e.music else "sound"
+        x, short = level(x, e.music, CEILING[kind])
         if e.music:
             os.makedirs(os.path.join(a.assets, "music"), exist_ok=True)
             path = os.path.join(a.assets, "music", e.name + ".ogg")
@@ -161,17 +151,16 @@ def main():
             path = os.path.join(a.assets, "sounds", e.name + ".wav")
             write_wav(path, x)
         if short > 0.5:
-            note += f"; {short:.1f} dB under its level at full file"
-        heard = S.loudness(x) + (0 if e.music else 20 * np.log10(GAME_GAIN.get(e.name, 1.0)))
-        rows.append((e.name, len(x) / S.RATE, path, heard, note))
+            note += f"; {short:.1f} LU under the target, its peaks at the ceiling"
+        loud = S.lufs(x, e.music)
+        rows.append((e.name, len(x) / S.RATE, path, loud, S.true_peak(x, e.music), gain, note))
         print(f"{e.name}: {path}")
     if a.report:
         print()
-        print(f"{'name':22s} {'length s':>8s} {'peak dBFS':>9s} {'RMS dBFS':>9s} {'heard dB':>8s}  note")
-        for name, length, path, heard, note in rows:
-            st = sox_stats(path)
-            print(f"{name:22s} {length:8.3f} {st.get('Pk lev dB', '?'):>9s} {st.get('RMS lev dB', '?'):>9s} "
-                  f"{heard:8.1f}  {note}")
+        print(f"{'name':22s} {'length s':>8s} {'LUFS':>6s} {'peak dBTP':>9s} {'game gain':>9s} {'heard LUFS':>10s}  note")
+        for name, length, path, loud, peak, gain, note in rows:
+            heard = loud + 20 * np.log10(gain)
+            print(f"{name:22s} {length:8.3f} {loud:6.1f} {peak:9.2f} {gain:9.4g} {heard:10.1f}  {note}")
 
 
 if __name__ == "__main__":

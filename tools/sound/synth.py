@@ -191,3 +191,135 @@ class Loop:
             self.buf[pos:pos + k] += rest[:k]
             rest = rest[k:]
             pos = 0
+
+
+# ---------------------------------------------------------------- loudness, as meters measure it
+
+def _biquad_response(b, a, n):
+    """The complex response of a biquad at the bins of an n-point rfft."""
+    w = 2 * np.pi * np.fft.rfftfreq(n, 1 / RATE) / RATE
+    z = np.exp(-1j * w)
+    return (b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z)
+
+
+def k_filter_coefficients(rate=RATE):
+    """The two stages of the loudness meters' K weighting, worked out for
+    `rate` from their analogue shapes: a shelf lifting the highs by 4 dB and
+    a high-pass under 38 Hz. Returns [(b, a), (b, a)], a normalised."""
+    out = []
+    # The shelf: +4 dB above about 1.7 kHz.
+    Vh, Vb, Q, fc = 1.584864701130855, 1.258720930232562, 0.7071752369554196, 1681.974450955533
+    K = np.tan(np.pi * fc / rate)
+    a0 = 1 + K / Q + K * K
+    b = [(Vh + Vb * K / Q + K * K) / a0, 2 * (K * K - Vh) / a0, (Vh - Vb * K / Q + K * K) / a0]
+    a = [1.0, 2 * (K * K - 1) / a0, (1 - K / Q + K * K) / a0]
+    out.append((b, a))
+    # The high-pass.
+    Q, fc = 0.5003270373238773, 38.13547087602444
+    w0 = 2 * np.pi * fc / rate
+    alpha = np.sin(w0) / (2 * Q)
+    c = np.cos(w0)
+    a = [1 + alpha, -2 * c, 1 - alpha]
+    out.append(([1.0, -2.0, 1.0], [v / a[0] for v in a]))
+    return out
+
+
+def _channels(x):
+    x = np.asarray(x, dtype=np.float64)
+    return x[:, None] if x.ndim == 1 else x
+
+
+def k_weight(x, loop):
+    """K-weighted samples (frames x channels). A loop is filtered round its
+    end, as it plays; a one-shot as if silence came before and after."""
+    x = _channels(x)
+    n = len(x)
+    pad = 0 if loop else RATE // 2
+    m = n + pad
+    H = np.ones(m // 2 + 1, dtype=complex)
+    for b, a in k_filter_coefficients():
+        H *= _biquad_response(b, a, m)
+    out = np.empty_like(x)
+    for c in range(x.shape[1]):
+        seg = np.concatenate([x[:, c], np.zeros(pad)])
+        out[:, c] = np.fft.irfft(np.fft.rfft(seg) * H, m)[:n]
+    return out
+
+
+def lufs(x, loop=False):
+    """Integrated loudness in LUFS: K-weighted mean square in blocks of 400 ms
+    stepping 100 ms, the channels summed, blocks under -70 LUFS and then those
+    10 LU under the mean of the rest left out. A sound shorter than a block is
+    one block."""
+    y = k_weight(x, loop)
+    n = len(y)
+    block, hop = int(0.4 * RATE), int(0.1 * RATE)
+    power = np.sum(y * y, axis=1)
+    if n <= block:
+        z = np.array([np.mean(power)])
+    else:
+        c = np.concatenate([[0.0], np.cumsum(power)])
+        starts = np.arange(0, n - block + 1, hop)
+        z = (c[starts + block] - c[starts]) / block
+    loud = -0.691 + 10 * np.log10(np.maximum(z, 1e-20))
+    z = z[loud > -70]
+    if len(z) == 0:
+        return -70.0
+    rel = -0.691 + 10 * np.log10(np.mean(z)) - 10
+    z2 = z[-0.691 + 10 * np.log10(z) > rel]
+    return float(-0.691 + 10 * np.log10(np.mean(z2 if len(z2) else z)))
+
+
+def true_peak(x, loop=False):
+    """The peak in dBFS between the samples too, from four times as many. Only
+    the stretches whose samples come within 3 dB of the loudest can peak
+    higher between them, so only those are made finer."""
+    x = _channels(x)
+    n = len(x)
+    block, margin = 1024, 64
+    top = float(np.max(np.abs(x)))
+    if top <= 0:
+        return db(0)
+    k = -(-n // block)
+    padded = np.zeros((k * block, x.shape[1]))
+    padded[:n] = x
+    peaks = np.abs(padded).reshape(k, block, x.shape[1]).max(axis=(1, 2))
+    for b in np.nonzero(peaks >= top * 10 ** (-3 / 20))[0]:
+        idx = np.arange(b * block - margin, (b + 1) * block + margin)
+        idx = idx % n if loop else idx[(idx >= 0) & (idx < n)]
+        for c in range(x.shape[1]):
+            seg = x[idx, c]
+            m = len(seg)
+            # Zero-padded at both ends so the stretch is not taken for a loop.
+            z = np.concatenate([np.zeros(margin), seg, np.zeros(margin)])
+            up = np.fft.irfft(np.fft.rfft(z), 4 * len(z)) * 4
+            top = max(top, float(np.max(np.abs(up[4 * margin: 4 * (margin + m)]))))
+    return db(top)
+
+
+def limit(x, ceiling_db, loop=False, ms=2.5):
+    """A look-ahead limiter: the gain of each short block is what keeps its
+    peak under the ceiling, taken as the least of it and its neighbours and
+    glided from block to block, so a loud hit is turned down before it comes
+    and let go after it."""
+    x = _channels(x).copy()
+    n = len(x)
+    ceil = 10 ** (ceiling_db / 20)
+    w = max(8, int(RATE * ms / 1000))
+    k = -(-n // w)
+    padded = np.zeros((k * w, x.shape[1]))
+    padded[:n] = np.abs(x)
+    peaks = padded.reshape(k, w, x.shape[1]).max(axis=(1, 2))
+    g = np.minimum(1.0, ceil / np.maximum(peaks, 1e-12))
+    nb = np.stack([np.roll(g, 1), g, np.roll(g, -1)]) if loop else np.stack(
+        [np.concatenate([[1.0], g[:-1]]), g, np.concatenate([g[1:], [1.0]])])
+    g = nb.min(axis=0)
+    centres = (np.arange(k) + 0.5) * w
+    gain = np.interp(np.arange(n), centres, g)
+    return x * gain[:, None]
+
+
+def pan(x, position):
+    """A mono sound placed from -1 (left) to 1 (right), at even power."""
+    a = (position + 1) * np.pi / 4
+    return np.stack([x * np.cos(a), x * np.sin(a)], axis=1)
