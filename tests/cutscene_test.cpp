@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/save_file.h"
+#include "engine/audio.h"
 #include "engine/room_parse.h"
 #include "flow_fixture.h"
 #include "levelselect/command_line_level.h"
@@ -108,6 +109,28 @@ TEST_F(Cutscenes, TheTimelineBringsTheRingAndLetsItGo) {
     EXPECT_EQ(n, 394);
     step_until([&] { return director().spin_clock_wise == 0; }, 100);
     EXPECT_EQ(director().center_distance, 87.5);
+}
+
+// A cutscene plays no track of its own: the world's track stops as it
+// opens, the level select's music fades out over 150 steps and is stopped,
+// and nothing else starts, the final cutscene's room included.
+TEST_F(Cutscenes, TheMusicStopsAndTheMenuMusicFadesOut) {
+    const eng::Sound* menu = eng::assets::sound("music_main_menu");
+    for (double level : {9.0, 61.0}) {
+        SCOPED_TRACE(level);
+        eng::audio::stop_all();
+        eng::audio::play(eng::assets::sound("music_world_01"), true);
+        eng::audio::play(menu, true);
+        eng::audio::set_gain(menu, 1);
+        core().current_level = level;
+        enter_cutscene_room(320);
+        EXPECT_FALSE(eng::audio::is_playing(eng::assets::sound("music_world_01")));
+        EXPECT_EQ(eng::audio::gain_target(menu), 0);
+        steps(75);
+        EXPECT_NEAR(eng::audio::gain(menu), 0.5, 1e-9);
+        steps(80);
+        EXPECT_TRUE(eng::audio::voices().empty()) << eng::audio::voices().size() << " still sounding";
+    }
 }
 
 TEST_F(Cutscenes, TheWorldLineNamesTheWorldsTenthLevel) {
