@@ -162,6 +162,46 @@ TEST_F(Board, ChoiceWaitsForTheTimerThenTheConfirmClosesAndWritesBack) {
     EXPECT_EQ(finisher().go_back_to_replay_level, 1);
 }
 
+// Taking the board down after "next": the title, the buttons, the panel and
+// the backdrop fade out within 23 steps of the confirm, while the stars, their
+// slots and ticks are never told to go and stand on the dark cover until the
+// room is left, in the step after the write-back.
+TEST_F(Board, AfterNextThePanelGoesFirstAndTheStarsStayUntilTheRoomIsLeft) {
+    build(5);
+    records().collectible_collected = 1;
+    while (board->timer <= 150) steps(1);
+    steps(70);  // the buttons fully in
+    const double W = 320, H = 180;
+    auto lit = [](uint32_t p) { return ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 60; };
+    auto frame = [] {
+        eng::world().request_pixels();
+        steps(1);
+        return &eng::world().frame();
+    };
+    const double panel_x = W / 2, panel_y = H / 2 - 25;  // the card between title and stars
+    const double key_x = W / 2, key_y = H / 2 - 3, slot_y = H / 2 + H / 4 - 12;
+    const double button_x = W - 62, button_y = 153;
+    const eng::Canvas* f = frame();
+    ASSERT_TRUE(lit(f->pixel_at(panel_x, panel_y)));
+    ASSERT_TRUE(lit(f->pixel_at(key_x, key_y)));
+    ASSERT_TRUE(lit(f->pixel_at(button_x, button_y)));
+
+    tap(eng::Key::Space);  // "next" is the board's first choice
+    steps(22);
+    f = frame();  // the 24th step from the confirm's
+    EXPECT_FALSE(lit(f->pixel_at(panel_x, panel_y))) << "the panel and the backdrop are gone";
+    EXPECT_FALSE(lit(f->pixel_at(button_x, button_y))) << "the buttons are gone";
+    EXPECT_FALSE(lit(f->pixel_at(W / 2, H / 2 - 60))) << "the title is gone";
+    EXPECT_TRUE(lit(f->pixel_at(key_x, key_y))) << "the key stays";
+    EXPECT_TRUE(lit(f->pixel_at(key_x, slot_y))) << "its slot stays";
+    steps(36);
+    EXPECT_EQ(eng::world().room_name(), "Flow_Board");
+    EXPECT_TRUE(lit(frame()->pixel_at(key_x, key_y)));
+    steps(2);
+    EXPECT_NE(eng::world().room_name(), "Flow_Board");
+    EXPECT_EQ(count_of("score_board_key"), 0);
+}
+
 TEST_F(Board, KeyboardDoesNothingOnTheGamepadPlatform) {
     build(5);
     core().Game_Platform = 1;
