@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(World6, LevelSolution, ::testing::Values(51, 52, 53, 58
 // by itself, 62 to 63 and 63 to the level select.
 INSTANTIATE_TEST_SUITE_P(WayHome, LevelSolution, ::testing::Values(62, 63),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
-// The levels of world 4 built so far; a following level not built yet sends
-// the board's "next" to the level select.
-INSTANTIATE_TEST_SUITE_P(World4, LevelSolution, ::testing::Range(31, 37),
+// World 4; its ninth level's "next" leads to the world's cutscene or the
+// level select.
+INSTANTIATE_TEST_SUITE_P(World4, LevelSolution, ::testing::Range(31, 40),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 // The special levels, each a world's tenth: their "next" leads to the level
 // select while the following worlds are not built, and level 60's to the

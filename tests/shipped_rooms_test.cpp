@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -165,3 +167,44 @@ TEST(ShippedRooms, MisspeltWallsAndFieldsInALevelStopTheLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mechanism kinds of the default legend: every map character from the
+// transporters on (legend.txt keeps them after the cubes, the key and the walls).
+std::vector<std::string> mechanism_kinds() {
+    std::ifstream in(std::string(CUBO_SOURCE_DIR) + "/rooms/legend.txt");
+    std::vector<std::string> kinds;
+    bool mechanisms = false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string legend, c, kind;
+        if (!(words >> legend >> c >> kind) || legend != "legend") continue;
+        if (kind == "cubo_transporter") mechanisms = true;
+        if (mechanisms) kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+}  // namespace
+
+// Every mechanism kind, each direction, side and size a kind of its own,
+// stands in some level of the game's order. The list below is of the kinds
+// no level places yet; it shrinks as worlds 5 and 6 are built and is empty
+// when they are done.
+TEST(ShippedRooms, EveryMechanismKindStandsInSomeLevel) {
+    cubo_test::TempDir save;
+    cubo_test::boot_game(save.path());
+    std::set<std::string> placed;
+    for (const eng::RoomDef& r : eng::world().rooms())
+        if (r.in_order && r.name.rfind("Level_", 0) == 0)
+            for (const eng::RoomInstanceDef& i : r.instances) placed.insert(i.kind);
+    std::vector<std::string> missing;
+    for (const std::string& kind : mechanism_kinds())
+        if (!placed.count(kind)) missing.push_back(kind);
+    const std::vector<std::string> not_yet = {
+        "switch_T",          "switch_R",       "switch_L",          "speed_arrow_flipper_switch_L",
+        "movable_wall_small", "movable_wall",  "controlable_wall",  "CUBO_PlataformLR2",
+        "CUBO_PlataformLR3", "CUBO_PlataformTD2", "CUBO_PlataformTD3"};
+    EXPECT_EQ(missing, not_yet);
+}
