@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(World1, ShippedLevel, ::testing::Range(1, 10),
 // state, which keeps it near the bound (some 20,000 states).
 INSTANTIATE_TEST_SUITE_P(World4, ShippedLevel, ::testing::Values(31),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
-INSTANTIATE_TEST_SUITE_P(World6, ShippedLevel, ::testing::Values(51, 52, 53, 58, 59),
+INSTANTIATE_TEST_SUITE_P(World6, ShippedLevel, ::testing::Values(51, 52, 53, 54, 58, 59),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
 // The special levels: the formation's view is part of the play where raised
