@@ -5,6 +5,7 @@
 
 #include "engine/assets.h"
 #include "engine/canvas_threads.h"
+#include "engine/image_runs.h"
 #include "engine/world.h"
 
 namespace {
@@ -19,8 +20,9 @@ const eng::Sprite* block() {
         img.w = img.h = 12;
         img.px.assign(144, 0xFF3060C0);
         for (int i = 0; i < 12; ++i) img.px[i] = img.px[i * 12] = 0xFF102040;
-        sp.frames.push_back(img);
-        return eng::assets::add_sprite(sp);
+        eng::find_runs(img);  // as a sprite decoded from its file has them
+        sp.frames.push_back(std::move(img));
+        return eng::assets::add_sprite(std::move(sp));
     }();
     return s;
 }
@@ -43,8 +45,9 @@ public:
 ENGINE_KIND(bench_wall, eng::Instance)
 ENGINE_KIND(bench_slider, eng::Instance, eng::contact<&bench_slider::bounce>())
 
-// 300 walls on the rim and in rows, sliders bouncing between them.
-void build_room(double scale, int sliders = 10) {
+// 300 walls on the rim and in rows, sliders bouncing between them, all drawn
+// at `alpha`.
+void build_room(double scale, int sliders = 10, double alpha = 1) {
     eng::reset_world();
     eng::canvas_threads::set_count(0);  // as a run starts
     eng::RoomDef r;
@@ -67,6 +70,7 @@ void build_room(double scale, int sliders = 10) {
         auto* s = eng::create<bench_slider>(24 + (i % 12) * 24, 12 + 36 * (i % 4) + 12 * (i / 12));
         s->hspeed = (i % 2) ? 6 : -6;
     }
+    for (eng::Instance* p : eng::world().list()) p->alpha = alpha;
 }
 
 // Steps of the busy room, with every frame drawn (pixels:1) or none (pixels:0).
@@ -89,19 +93,27 @@ void BM_StepWallsAndTwentyCubes(benchmark::State& st) {
 }
 BENCHMARK(BM_StepWallsAndTwentyCubes);
 
-// One frame of the busy room drawn by our canvas, on one thread or several.
+// One frame of the busy room drawn by our canvas, on one thread or several:
+// its opaque sprites copied (translucent:0), or all of them laid at half
+// alpha over what is below (translucent:1).
 void BM_DrawFrame(benchmark::State& st) {
-    build_room(static_cast<double>(st.range(0)));
+    build_room(static_cast<double>(st.range(0)), 10, st.range(2) ? 0.5 : 1);
     eng::canvas_threads::set_count(static_cast<int>(st.range(1)));
     for (auto _ : st) eng::world().draw_frame();
     st.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(st.iterations()),
                                                       benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DrawFrame)->ArgNames({"scale", "threads"})->ArgsProduct({{2, 6}, {1, 4}});
+BENCHMARK(BM_DrawFrame)
+    ->ArgNames({"scale", "threads", "translucent"})
+    ->ArgsProduct({{2, 6}, {1, 4}, {0, 1}});
 
-// The same 310 sprites through SDL2's software renderer into a surface.
+// The same 310 sprites through SDL2's software renderer into a surface, like
+// for like: copied where ours are opaque (SDL's blend mode none), blended at
+// half alpha where ours are (SDL's blend, the texture's alpha at 128, which
+// is what half of 255 rounds to on our side too).
 void BM_SdlSoftwareFrame(benchmark::State& st) {
-    int scale = static_cast<int>(st.range(0));
+    const int scale = static_cast<int>(st.range(0));
+    const bool translucent = st.range(1) != 0;
     build_room(scale);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 320 * scale, 180 * scale, 32,
                                                          SDL_PIXELFORMAT_ARGB8888);
@@ -110,7 +122,8 @@ void BM_SdlSoftwareFrame(benchmark::State& st) {
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(img.px.data()), img.w, img.h, 32, img.w * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, src);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (translucent) SDL_SetTextureAlphaMod(tex, 128);
     for (auto _ : st) {
         SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
         SDL_RenderClear(ren);
@@ -128,7 +141,7 @@ void BM_SdlSoftwareFrame(benchmark::State& st) {
     SDL_DestroyRenderer(ren);
     SDL_FreeSurface(target);
 }
-BENCHMARK(BM_SdlSoftwareFrame)->Arg(2)->Arg(6);
+BENCHMARK(BM_SdlSoftwareFrame)->ArgNames({"scale", "translucent"})->ArgsProduct({{2, 6}, {0, 1}});
 
 }  // namespace
 

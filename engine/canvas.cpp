@@ -301,6 +301,82 @@ struct RowReuse {
     }
 };
 
+// A texel row of an image with runs as a device row of a call takes it: its
+// runs as device columns from the row's first, x0, and, drawn scaled, their
+// texels gathered, one a device pixel. The same for every device row that
+// takes that texel row, in this call and in any other that draws the image
+// at the same scale and the same place within a texel (a board of cells, a
+// row of walls, the same sprite again), so the last few are kept on each
+// drawing thread and found again by what they depend on.
+struct PreparedRow {
+    struct Piece {
+        int a, b;  // device columns [x0 + a, x0 + b)
+        bool opaque;
+    };
+    uint64_t serial = 0;  // the image's runs
+    int64_t iv = -1, U0 = 0, dU = 0;
+    int n = -1;
+    std::vector<Piece> pieces;
+    std::vector<uint32_t> texels;  // from x0, when not one texel a device pixel
+    bool is(uint64_t s, int64_t v, const Columns& c) const {
+        return serial == s && iv == v && U0 == c.U0 && dU == c.dU && n == c.n();
+    }
+};
+
+// Rows of at most this many device pixels are kept for other calls; a
+// longer one is a large image's, whose own setting out costs far more.
+constexpr int kKeptRowPixels = 256;
+constexpr size_t kKeptRows = 64;
+
+void prepare_row(PreparedRow& p, const Image& src, const ImageRuns& runs, int64_t iv, const Columns& c,
+                 bool gathers) {
+    p.serial = runs.serial;
+    p.iv = iv;
+    p.U0 = c.U0;
+    p.dU = c.dU;
+    p.n = c.n();
+    p.pieces.clear();
+    // The first device column of the row whose texel column is u or more:
+    // the least k with U0 + k * dU >= u, guessed in floating point and put
+    // right in whole numbers (a division a run would cost more than the run).
+    const double per = 1.0 / static_cast<double>(c.dU);
+    const bool one = c.dU == kOneTexel;
+    auto column = [&](int u) {
+        const int64_t need = (int64_t{u} << 32) - c.U0;
+        if (need <= 0) return 0;
+        if (one) {
+            const int64_t k = (need + kOneTexel - 1) >> 32;
+            return k >= c.n() ? c.n() : static_cast<int>(k);
+        }
+        int64_t k = static_cast<int64_t>(static_cast<double>(need) * per);
+        while (k > 0 && c.dU * (k - 1) >= need) --k;
+        while (c.dU * k < need) ++k;
+        return k >= c.n() ? c.n() : static_cast<int>(k);
+    };
+    const uint32_t* srow = src.px.data() + static_cast<size_t>(iv) * src.w;
+    if (gathers) p.texels.resize(static_cast<size_t>(c.n()));
+    const ImageRuns::Run* end = runs.end(static_cast<int>(iv));
+    for (const ImageRuns::Run* r = runs.begin(static_cast<int>(iv)); r != end; ++r) {
+        const int a = column(r->x0), e = column(r->x1);
+        if (a >= e) continue;
+        p.pieces.push_back({a, e, r->opaque});
+        if (gathers) gather(p.texels.data() + a, srow, c.U0 + c.dU * a, c.dU, e - a);
+    }
+}
+
+const PreparedRow& prepared_row(const Image& src, const ImageRuns& runs, int64_t iv, const Columns& c,
+                                bool gathers) {
+    thread_local std::vector<PreparedRow> kept(kKeptRows + 1);  // the last one for long rows
+    PreparedRow* p = &kept[kKeptRows];
+    if (c.n() <= kKeptRowPixels) {
+        const uint64_t h = (runs.serial * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(iv * 31 + c.U0 + c.n());
+        p = &kept[(h ^ (h >> 29)) % kKeptRows];
+        if (p->is(runs.serial, iv, c) && (!gathers || p->texels.size() == static_cast<size_t>(c.n()))) return *p;
+    }
+    prepare_row(*p, src, runs, iv, c, gathers);
+    return *p;
+}
+
 // An image with runs over an opaque destination: only the runs are drawn,
 // and an opaque run that nothing tints or fades is copied, from the device
 // row above when that row took the same texels. Over a clear that waits, a
@@ -312,44 +388,27 @@ void blit_runs(const Blit& b, const Image& src, const ImageRuns& runs, const Col
     const uint32_t tint = Tinted ? pack(0, b.tr, b.tg, b.tb) : 0xFFFFFFu;
     const uint32_t fade = Faded ? b.alpha : 255u;
     const int w = src.w, h = src.h;
-    // The first device column of the row whose texel column is u or more:
-    // the least k with U0 + k * dU >= u, guessed in floating point and put
-    // right in whole numbers (a division a run would cost more than the run).
-    const double per = 1.0 / static_cast<double>(c.dU);
     const bool one = c.dU == kOneTexel;
-    auto column = [&](int u) {
-        const int64_t need = (int64_t{u} << 32) - c.U0;
-        if (need <= 0) return c.x0;
-        if (one) {
-            const int64_t k = (need + kOneTexel - 1) >> 32;
-            return k >= c.n() ? c.x1 : c.x0 + static_cast<int>(k);
-        }
-        int64_t k = static_cast<int64_t>(static_cast<double>(need) * per);
-        while (k > 0 && c.dU * (k - 1) >= need) --k;
-        while (c.dU * k < need) ++k;
-        return k >= c.n() ? c.x1 : c.x0 + static_cast<int>(k);
-    };
     const bool spans = magnified(c.dU, 0, kMagnifiedStraight);
-    thread_local std::vector<uint32_t> texels;  // a row's, one a device pixel from x0
-    if (!one && !spans) texels.resize(static_cast<size_t>(c.n()));
     RowReuse reuse;
+    const PreparedRow* p = nullptr;
     for (int py = b.by0; py < b.by1; ++py) {
-        const int64_t iv = fixed(b.v0 + b.dvy * py) >> 32;
+        int64_t iv = fixed(b.v0 + b.dvy * py) >> 32;
         if (iv < 0 || iv >= h) continue;
+        iv = runs.same[static_cast<size_t>(iv)];
         const bool again = reuse.again(iv);
+        if (!again) p = &prepared_row(src, runs, iv, c, !one);
         const uint32_t* srow = src.px.data() + static_cast<size_t>(iv) * w;
         uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw;
-        const ImageRuns::Run* end = runs.end(static_cast<int>(iv));
-        for (const ImageRuns::Run* r = runs.begin(static_cast<int>(iv)); r != end; ++r) {
-            const int p0 = column(r->x0), p1 = column(r->x1), n = p1 - p0;
-            if (n <= 0) continue;
-            const int64_t U = c.U0 + c.dU * (p0 - c.x0);
-            if (plain && r->opaque) {
+        for (const PreparedRow::Piece& piece : p->pieces) {
+            const int p0 = c.x0 + piece.a, p1 = c.x0 + piece.b, n = p1 - p0;
+            const int64_t U = c.U0 + c.dU * piece.a;
+            if (plain && piece.opaque) {
                 if (waits) write_clear_rows(b, py, py + 1, p0);
                 const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(n);
                 if (again) std::memcpy(row + p0, row - b.pw + p0, bytes);
-                else if (c.dU == kOneTexel) std::memcpy(row + p0, srow + (U >> 32), bytes);
-                else gather(row + p0, srow, U, c.dU, n);
+                else if (one) std::memcpy(row + p0, srow + (U >> 32), bytes);
+                else std::memcpy(row + p0, p->texels.data() + piece.a, bytes);
                 if (waits) b.written[py] = std::max(b.written[py], p1);
                 continue;
             }
@@ -358,13 +417,7 @@ void blit_runs(const Blit& b, const Image& src, const ImageRuns& runs, const Col
                 over_spans(row + p0, src, U, iv << 32, c.dU, 0, n, tint, fade);
                 continue;
             }
-            const uint32_t* from = srow + (U >> 32);
-            if (c.dU != kOneTexel) {
-                uint32_t* t = texels.data() + (p0 - c.x0);
-                if (!again) gather(t, srow, U, c.dU, n);
-                from = t;
-            }
-            rows::over(row + p0, from, n, tint, fade);
+            rows::over(row + p0, one ? srow + (U >> 32) : p->texels.data() + piece.a, n, tint, fade);
         }
     }
 }
@@ -446,8 +499,9 @@ void blit_straight(const Blit& b, const Straight& st) {
     if (!one) texels.resize(static_cast<size_t>(n));
     RowReuse reuse;
     for (int py = b.by0; py < b.by1; ++py) {
-        const int64_t iv = fixed(b.v0 + b.dvy * py) >> 32;
+        int64_t iv = fixed(b.v0 + b.dvy * py) >> 32;
         if (iv < 0 || iv >= src->h) continue;
+        if (st.runs) iv = st.runs->same[static_cast<size_t>(iv)];
         const uint32_t* srow = src->px.data() + static_cast<size_t>(iv) * src->w;
         uint32_t* row = b.dst + static_cast<size_t>(py) * b.pw + c.x0;
         if constexpr (M == Blend::Normal) {
@@ -958,6 +1012,11 @@ int Canvas::band_rows() const {
     constexpr size_t kBandBytes = size_t{256} << 10;
     const size_t row = std::max<size_t>(1, static_cast<size_t>(img_.w) * sizeof(uint32_t));
     return std::clamp(static_cast<int>(kBandBytes / row), 8, std::max(8, img_.h));
+}
+
+void Canvas::finish() const {
+    write_clear();  // in the same bands as the rest
+    draw_waiting();
 }
 
 void Canvas::draw_waiting() const {

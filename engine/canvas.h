@@ -51,13 +51,14 @@ public:
     Raster raster() const { return raster_; }
     // A canvas drawn at once may keep the calls whose inputs stay as they are
     // (clears, shapes, images decoded from files) and draw them all band of
-    // rows by band of rows when its pixels are next needed, or at
-    // draw_waiting(): a full-HD frame's dozen layers over the whole frame are
-    // then laid over a band that stays in the processor's cache instead of
-    // going through memory once each. The pixels are the same.
+    // rows by band of rows when its pixels are next needed, or at finish():
+    // a full-HD frame's dozen layers over the whole frame are then laid over
+    // a band that stays in the processor's cache instead of going through
+    // memory once each. The pixels are the same.
     void draw_in_bands(bool on);
-    // Draws what waits to be drawn in bands (the end of a frame).
-    void draw_waiting() const;
+    // Draws everything that waits, the rest of an opaque clear included: the
+    // frame is finished.
+    void finish() const;
     // False while drawing calls are left out.
     bool drawing() const { return raster_ != Raster::Off; }
     // An alpha that leaves every pixel as it was, whatever is drawn with it.
@@ -129,6 +130,8 @@ private:
 
     // A call kept to be drawn in bands, with the rows it may touch.
     struct Waiting;
+    // Draws what waits to be drawn in bands: before a call drawn at once.
+    void draw_waiting() const;
     // True while calls are kept to be drawn in bands.
     bool bands_wait() const { return banded_ && raster_ == Raster::Now; }
     // The rows a band of the band-by-band pass holds.

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
+#include <unordered_map>
 
 #include "engine/assets.h"
 
@@ -9,9 +11,10 @@ namespace eng {
 
 namespace {
 
-// Shorter opaque stretches and clear gaps are drawn as part of the stretch
-// around them: a run's own cost outweighs what copying so few pixels, or
-// leaving them out, saves (the row loops skip clear pixels eight at a time).
+// Shorter opaque stretches beside translucent ones, and clear gaps, are drawn
+// as part of the stretch around them: a run's own cost outweighs what copying
+// so few pixels, or leaving them out, saves (the row loops skip clear pixels
+// eight at a time).
 constexpr int kShortestOpaque = 32;
 constexpr int kShortestGap = 128;
 
@@ -48,12 +51,13 @@ void row_runs(const uint32_t* px, int w, std::vector<Stretch>& st,
         st.push_back({x, e, c});
         x = e;
     }
+    for (size_t i = 1; i + 1 < st.size(); ++i)
+        if (st[i].c == Clear && st[i].x1 - st[i].x0 < kShortestGap) st[i].c = Mixed;
+    // A short opaque stretch is one run whatever it is taken for when it
+    // stands alone (a small sprite's opaque row): it stays opaque, to be copied.
     for (size_t i = 0; i < st.size(); ++i) {
-        Stretch& s = st[i];
-        const bool inner = i > 0 && i + 1 < st.size();
-        const int n = s.x1 - s.x0;
-        if ((s.c == Opaque && n < kShortestOpaque) || (s.c == Clear && inner && n < kShortestGap))
-            s.c = Mixed;
+        const bool beside_mixed = (i > 0 && st[i - 1].c == Mixed) || (i + 1 < st.size() && st[i + 1].c == Mixed);
+        if (st[i].c == Opaque && st[i].x1 - st[i].x0 < kShortestOpaque && beside_mixed) st[i].c = Mixed;
     }
     for (size_t i = 0; i < st.size();) {
         size_t e = i + 1;
@@ -63,6 +67,24 @@ void row_runs(const uint32_t* px, int w, std::vector<Stretch>& st,
                            st[i].c == Opaque});
         i = e;
     }
+}
+
+// Each row's first row of the very same pixels, found by a hash of the row
+// and then compared whole.
+std::vector<uint32_t> repeated_rows(const Image& im) {
+    const size_t w = static_cast<size_t>(im.w);
+    std::vector<uint32_t> same(static_cast<size_t>(im.h));
+    std::unordered_map<uint64_t, uint32_t> first_of;
+    for (size_t y = 0; y < same.size(); ++y) {
+        const uint32_t* row = im.px.data() + y * w;
+        uint64_t hash = 1469598103934665603ull;  // FNV-1a, a pixel at a time
+        for (size_t x = 0; x < w; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+        const auto [at, added] = first_of.try_emplace(hash, static_cast<uint32_t>(y));
+        const bool repeats =
+            !added && std::memcmp(row, im.px.data() + at->second * w, w * sizeof(uint32_t)) == 0;
+        same[y] = repeats ? at->second : static_cast<uint32_t>(y);
+    }
+    return same;
 }
 
 }  // namespace
@@ -81,7 +103,10 @@ void find_runs(Image& im) {
     }
     r->first.push_back(static_cast<uint32_t>(r->runs.size()));
     r->runs.shrink_to_fit();
+    r->same = repeated_rows(im);
     r->of = im.px.data();
+    static std::atomic<uint64_t> serials{0};
+    r->serial = ++serials;
     im.runs = std::move(r);
 }
 

@@ -24,6 +24,12 @@ struct ImageRuns {
     std::vector<Run> runs;
     std::vector<uint32_t> first;  // row y's runs are runs[first[y]] .. runs[first[y + 1]]
     const uint32_t* of = nullptr;  // the pixels they were worked out from
+    uint64_t serial = 0;           // which image's runs: no other runs have the same
+    // Row y holds the very pixels of row same[y], the first such row: a row
+    // that repeats another (the grid's rows between its lines) is read from
+    // that one, which the cache still holds, and a device row that takes the
+    // same pixels as the one above is made from it.
+    std::vector<uint32_t> same;
 
     const Run* begin(int y) const { return runs.data() + first[static_cast<size_t>(y)]; }
     const Run* end(int y) const { return runs.data() + first[static_cast<size_t>(y) + 1]; }

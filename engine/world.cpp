@@ -989,7 +989,7 @@ void World::draw_phase(bool pixels) {
         }
     frame_.off_x = view_.x;
     frame_.off_y = view_.y;
-    if (outer) frame_.draw_waiting();  // the frame is finished
+    if (outer) frame_.finish();
     drawing_ = !outer;
     --iterating_;
     sweep();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -190,6 +191,23 @@ TEST(CanvasRuns, BlownUpImagesGiveThePixelsOfThePlainDraw) {
                                 << ", scale " << k.xs << "," << k.ys << ", tint " << std::hex << tint << std::dec
                                 << ", alpha " << alpha << ", at " << at[0] << "," << at[1];
                         }
+    }
+}
+
+// A row of a small image as a call draws it is kept for the next call that
+// draws an image at the same scale and place within a texel: an image made
+// where another of its size was, after that one is gone, shows its own texels.
+TEST(CanvasRuns, AnImageInThePlaceOfAnotherOfItsSizeShowsItsOwnTexels) {
+    Canvas c(60, 40, 6);
+    c.clear(0x000000, 1);
+    for (uint32_t seed : {11u, 12u, 13u}) {
+        auto im = std::make_unique<Image>(rows_of_every_kind(12, 12, seed));
+        eng::find_runs(*im);
+        const Image plain = without_runs(*im);
+        Canvas fast = c, slow = c;
+        fast.draw_image(*im, 0, 0, 10, 10, 1, 1, 0, 0xFFFFFF, 1, Blend::Normal);
+        slow.draw_image(plain, 0, 0, 10, 10, 1, 1, 0, 0xFFFFFF, 1, Blend::Normal);
+        ASSERT_TRUE(fast.image().px == slow.image().px) << "image " << seed;
     }
 }
 
