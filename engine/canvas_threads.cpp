@@ -2,8 +2,8 @@
 // The caller of a large drawing call publishes it as a numbered job cut into
 // a fixed number of bands; every thread, the caller's too, takes the next
 // band until none is left, and the caller returns once all are drawn. A
-// thread the system has not woken in time simply finds nothing left to take,
-// so a busy machine costs at most the one-thread time.
+// thread the system has not woken in time simply finds nothing left to take.
+// Whether sharing pays at all on a busy machine the frames' times tell.
 #include "engine/canvas_threads.h"
 
 #include <algorithm>
@@ -154,6 +154,25 @@ Pool& pool() {
 std::atomic<int> g_count{0};  // 0 until set: the default
 std::atomic<size_t> g_shared{0};
 
+// On a machine whose cores are all taken by other work the drawing threads
+// are woken late and put aside mid-band, and the game's own thread waits on
+// them: sharing may then cost more than it saves, most of a frame's time in
+// a few frames held up for long. So the frames tell: now and then a few are
+// drawn sharing and as many alone, in turn (the frames each way then show
+// the same scene), and the way they took the less time in all is kept until
+// the next such trial.
+constexpr int kTrialFrames = 12;   // frames drawn each way in a trial
+constexpr int kKeptFrames = 240;   // frames the faster way is kept after it
+struct Trial {
+    int frame = 0;  // of the trial, then of the kept way after it
+    double sharing = 0, alone = 0;  // the trial's frames' seconds each way
+    bool draw_alone = false;
+    bool trying() const { return frame < 2 * kTrialFrames; }
+};
+std::mutex g_trial_lock;
+Trial g_trial;
+std::atomic<bool> g_alone{false};
+
 }  // namespace
 
 int default_count() {
@@ -161,7 +180,25 @@ int default_count() {
     return std::clamp(hw, 1, 4);
 }
 
-void set_count(int n) { g_count.store(n < 1 ? default_count() : std::min(n, kMaxThreads)); }
+void set_count(int n) {
+    g_count.store(n < 1 ? default_count() : std::min(n, kMaxThreads));
+    // A new choice of threads is tried afresh.
+    const std::lock_guard<std::mutex> hold(g_trial_lock);
+    g_trial = Trial{};
+    g_alone.store(false);
+}
+
+void frame_drawn(double seconds) {
+    if (count() < 2) return;
+    const std::lock_guard<std::mutex> hold(g_trial_lock);
+    Trial& t = g_trial;
+    if (t.trying()) (t.draw_alone ? t.alone : t.sharing) += seconds;
+    ++t.frame;
+    if (t.trying()) t.draw_alone = t.frame % 2 == 1;
+    else if (t.frame == 2 * kTrialFrames) t.draw_alone = t.alone < t.sharing;
+    else if (t.frame == 2 * kTrialFrames + kKeptFrames) t = Trial{};
+    g_alone.store(t.draw_alone);
+}
 
 int count() {
     const int n = g_count.load(std::memory_order_relaxed);
@@ -182,6 +219,10 @@ void for_bands(int y0, int y1, int align, BandFn fn, void* ctx) {
     rows = (rows + align - 1) / align * align;
     const int bands = (y1 - y0 + rows - 1) / rows;
     if (bands < 2) {
+        fn(ctx, y0, y1);
+        return;
+    }
+    if (g_alone.load(std::memory_order_relaxed)) {
         fn(ctx, y0, y1);
         return;
     }

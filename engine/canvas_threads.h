@@ -32,6 +32,13 @@ constexpr size_t kMinPixels = size_t{1} << 18;
 using BandFn = void (*)(void* ctx, int first, int last);
 void for_bands(int y0, int y1, int align, BandFn fn, void* ctx);
 
+// A step and its frame took `seconds` of wall time.
+// Now and then a few frames are drawn sharing their calls and as many with
+// every call on the caller's thread, and the faster way is kept for the
+// frames after them: on a machine whose cores are all busy with other work,
+// sharing may cost more than it saves.
+void frame_drawn(double seconds);
+
 // How many calls were cut into bands for several threads since the run
 // began (a test tells by it that the threads had work).
 size_t shared_calls();

@@ -1,12 +1,14 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "engine/audio.h"
+#include "engine/canvas_threads.h"
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/names.h"
@@ -516,6 +518,7 @@ bool alarm_counting(const std::array<int, kAlarms>& alarm) {
 
 void World::step() {
     if (ended_ || room_ < 0) return;
+    const auto began = std::chrono::steady_clock::now();
     in_step_ = true;
     ++steps_;
     if (wake_every_step_) wake_all();
@@ -566,6 +569,10 @@ void World::step() {
     animation_phase();
     scroll_backgrounds();
     draw_phase(pixels || !frame_files_.empty());
+    // How long a whole step with its frame took tells the drawing threads
+    // whether sharing pays.
+    if (pixels)
+        canvas_threads::frame_drawn(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     write_frame_files();
     frame_.set_raster(Raster::Now);  // drawing between steps is someone asking
 

@@ -3,7 +3,11 @@
 // and on a real level's frames at full HD.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <random>
 #include <string>
 #include <vector>
@@ -135,7 +139,12 @@ std::vector<std::vector<uint32_t>> level_9_frames(int threads) {
     std::vector<std::vector<uint32_t>> frames;
     for (long s = 1; s <= last; ++s) {
         eng::apply_script_step(script, s);
-        if (s % 40 == 0) eng::world().request_pixels();
+        if (s % 40 == 0) {
+            // Chosen afresh for each frame, so that every one is drawn sharing
+            // (a trial of drawing alone never comes).
+            eng::canvas_threads::set_count(threads);
+            eng::world().request_pixels();
+        }
         eng::world().step();
         if (s % 40 == 0) frames.push_back(eng::world().frame().image().px);
     }
@@ -150,6 +159,57 @@ TEST(SharedDrawing, Level9AtFullHdDrawsTheSameFramesOnOneThreadAndOnFour) {
     ASSERT_EQ(one.size(), four.size());
     ASSERT_GT(one.size(), 5u);
     for (size_t i = 0; i < one.size(); ++i) EXPECT_TRUE(one[i] == four[i]) << "frame of step " << (i + 1) * 40;
+}
+
+// Whether the threads share a frame's calls the frames' own times decide:
+// after a few frames drawn sharing and as many drawn alone, the faster way is
+// kept for the frames after them, and a new choice of threads starts afresh.
+TEST(SharedDrawing, TheFasterOfSharingAndDrawingAloneIsKept) {
+    namespace threads = eng::canvas_threads;
+    const std::thread::id caller = std::this_thread::get_id();
+    // Whether a large call is drawn on the caller's thread alone, in one piece.
+    auto drawn_alone = [&] {
+        std::mutex m;
+        std::vector<std::pair<int, int>> pieces;
+        bool elsewhere = false;
+        threads::for_bands(0, 1600, 1, [&](int first, int last) {
+            const std::lock_guard<std::mutex> hold(m);
+            pieces.emplace_back(first, last);
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        });
+        return !elsewhere && pieces == std::vector<std::pair<int, int>>{{0, 1600}};
+    };
+    // Forty frames, each taking `sharing` seconds when drawn sharing and
+    // `alone` when drawn alone: a trial of both ways and the first frames of
+    // the one kept. True when the calls after them are drawn alone.
+    auto trial = [&](double sharing, double alone) {
+        int alone_frames = 0;
+        for (int f = 0; f < 40; ++f) {
+            const bool a = drawn_alone();
+            alone_frames += a;
+            threads::frame_drawn(a ? alone : sharing);
+        }
+        EXPECT_GT(alone_frames, 0) << "never tried alone";
+        EXPECT_LT(alone_frames, 40) << "never tried sharing";
+        return drawn_alone();
+    };
+    Threads use(4);
+    EXPECT_FALSE(drawn_alone());
+    EXPECT_TRUE(trial(0.010, 0.004)) << "alone was faster";
+    // Kept for many frames, until the next trial.
+    for (int f = 0; f < 100; ++f) threads::frame_drawn(0.004);
+    EXPECT_TRUE(drawn_alone());
+
+    threads::set_count(4);
+    EXPECT_FALSE(drawn_alone());
+    EXPECT_FALSE(trial(0.004, 0.010)) << "sharing was faster";
+    for (int f = 0; f < 100; ++f) threads::frame_drawn(0.004);
+    EXPECT_FALSE(drawn_alone());
+
+    // One thread is always alone and tries nothing.
+    threads::set_count(1);
+    for (int f = 0; f < 50; ++f) threads::frame_drawn(0.004);
+    EXPECT_TRUE(drawn_alone());
 }
 
 }  // namespace
