@@ -2,6 +2,7 @@
 // The real game booted headless for a benchmark, as `cubo --headless` boots
 // it, with its storage in a scratch folder so no one's save is touched.
 #include <fcntl.h>
+#include <time.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,13 @@ inline bool boot(double scale, const std::string& room = "") {
 // Boots the game and enters level `n` of the main game as the level select does.
 inline bool boot_level(int n, double scale) {
     return boot(scale) && enter_level_from_command_line(std::to_string(n), "1");
+}
+
+// CPU time of the whole process so far, in milliseconds.
+inline double cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 inline void steps(int n) {

@@ -4,11 +4,15 @@
 // explosion's frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench/bench_game.h"
 #include "effects/bg_lighting.h"
 #include "level/light_cut.h"
 #include "engine/canvas_threads.h"
 #include "engine/draw.h"
+#include "core/core_data.h"
+#include "levelselect/level_entry.h"
 #include "walls/cubo_wall_master.h"
 
 namespace {
@@ -202,6 +206,36 @@ void BM_HundredBreakingWalls(benchmark::State& st) {
         benchmark::Counter(steps_rate(st, kSteps), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HundredBreakingWalls)->Unit(benchmark::kMillisecond);
+
+// A level entered as a player enters it, with its first step drawn at full
+// HD on one drawing thread: restarted again and again (next:0), or "next"
+// from each of world 1's levels to the following one, round and round
+// (next:1). The first round's slowest entry is the one a player meets.
+void BM_LevelEntry(benchmark::State& st) {
+    const bool next = st.range(0) == 1;
+    if (!bench_game::boot_level(1, 6)) {
+        st.SkipWithError("Level_1 did not start");
+        return;
+    }
+    eng::canvas_threads::set_count(1);
+    eng::world().set_pixels(eng::Pixels::EveryStep);
+    bench_game::steps(30);
+    int level = 1, entries = 0;
+    double first_round = 0;
+    for (auto _ : st) {
+        const double t0 = bench_game::cpu_ms();
+        if (next) {
+            level = level % 9 + 1;
+            enter_level_room(core_data(), level);
+        } else {
+            eng::world().restart_room();
+        }
+        eng::world().step();
+        if (++entries < 9) first_round = std::max(first_round, bench_game::cpu_ms() - t0);
+    }
+    st.counters["first_round_max_ms"] = first_round;
+}
+BENCHMARK(BM_LevelEntry)->ArgName("next")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What a player waits for: the game started as a new process, cold, to its
 // first frame as the window would show it (the manifest and the rooms read,

@@ -11,8 +11,6 @@
 //   build/cubo_bench --benchmark_filter=BM_EveryRoom --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -35,11 +33,7 @@ constexpr int kRuns = 3;
 // so the final glow's long tail is played too.
 constexpr int kReadingSteps = 150;
 
-double cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+using bench_game::cpu_ms;
 
 // A fresh save each run, so every run plays the same; `text` is what it holds.
 void fresh_save(const std::string& text) {
