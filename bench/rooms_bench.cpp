@@ -75,6 +75,23 @@ std::string read_file(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Every level of the first game with a stored solution, in order: a level
+// that lands with its solution is measured from that day on.
+std::vector<int> stored_levels() {
+    std::vector<int> n;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::path(CUBO_SOURCE_DIR) / "tests" / "solutions";
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = e.path().stem().string();
+        if (name.rfind("Level_", 0) != 0) continue;
+        const std::string number = name.substr(6);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+            n.push_back(std::stoi(number));
+    }
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
 std::vector<Play> plays() {
     std::vector<Play> p;
     p.push_back({"Intro_Screen", [](double s) { fresh_save(""); return bench_game::boot(s); }, "", 3000});
@@ -91,7 +108,7 @@ std::vector<Play> plays() {
     // Down the rows, a setting changed and changed back.
     p.push_back({"Options", [](double s) { return boot_room(s, "Options"); },
                  "20 key Down\n40 key Down\n60 key Right\n80 key Left\n100 key Up\n120 key Up\n", 240});
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 60}) {
+    for (int n : stored_levels()) {
         const std::string script = read_file(bench_game::solution_file(n));
         p.push_back({"Level_" + std::to_string(n), [n](double s) { return boot_level(s, n); }, script, 2000});
     }
