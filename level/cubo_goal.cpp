@@ -51,6 +51,24 @@ void finish_level() {
     eng::for_each<level_finisher>([](level_finisher& f) { f.show_level_score = 1; });
 }
 
+// The goal and its shadow lie behind the cubes, whose depth is -y: `layer`
+// puts the shadow a hair behind the goal (1) or over it (-1).
+double goal_depth(const eng::Instance& self, double layer) {
+    return 2 * eng::world().room_height() - self.y + layer;
+}
+
+// Once the first countdown has run out, a spark every step, thrown up to
+// `reach` px either way from the centre and drawn just over its thrower.
+template <class Spark>
+void spark_when_due(eng::Instance& self, double& timer, double reach) {
+    timer -= 1;
+    if (timer > 0) return;
+    eng::World& w = eng::world();
+    auto* spark = eng::create<Spark>(self.x + w.random_range(-reach, reach),
+                                     self.y + w.random_range(-reach, reach));
+    spark->depth = self.depth - 0.5;
+}
+
 constexpr view_looks kGoalLooks{{
     {"spr_cubo_goal", nullptr, 1},
     {"spr_cubo_goal_HD", "spr_36x36_colision_mask", rules::hd_scale},
@@ -99,8 +117,7 @@ void cubo_goal::on_create() {
     wear_look(*this, look_of(kGoalLooks, HD));
     if (HD == 1) alpha = 1;
     frame_speed = 0.5;
-    // Behind the cubes, whose depth is -y.
-    depth = 2 * eng::world().room_height() - y;
+    depth = goal_depth(*this, 0);
 
     if (on_special_level()) {
         behaviour = 2;
@@ -149,13 +166,7 @@ void cubo_goal::ordinary_step() {
         xscale = yscale = size * unit;
         angle = rotate;
 
-        timer -= 1;
-        if (timer <= 0) {
-            eng::World& w = eng::world();
-            auto* spark = eng::create<cubo_goal_particle>(x + w.random_range(-16, 16),
-                                                          y + w.random_range(-16, 16));
-            spark->depth = depth - 0.5;
-        }
+        spark_when_due<cubo_goal_particle>(*this, timer, 16);
 
         const level_finisher* f = eng::first<level_finisher>();
         if (eng::exists<fade_in>() && f && f->show_level_score == 1) {
@@ -232,13 +243,13 @@ void cubo_goal_shadow::on_create() {
         sprite = eng::assets::sprite("spr_cubo_goal_shadow_HD");
         xscale = yscale = rules::hd_scale;
     }
-    depth = 2 * eng::world().room_height() - y + 1;
+    depth = goal_depth(*this, 1);
     if (on_special_level()) {
         // Glows over the goal instead of turning behind it.
         behaviour = 2;
         alpha = 0.25;
         glow = 1;
-        depth = 2 * eng::world().room_height() - y - 1;
+        depth = goal_depth(*this, -1);
     }
 }
 
@@ -269,13 +280,7 @@ void cubo_goal_shadow::on_step() {
     // Mirrored, at twice the goal's resting size.
     xscale = HD == 0 ? -2 : -1.0 / 3;
     yscale = HD == 0 ? 2 : 1.0 / 3;
-    timer -= 1;
-    if (timer <= 0) {
-        eng::World& w = eng::world();
-        auto* spark = eng::create<cubo_goal_shadow_particle>(x + w.random_range(-24, 24),
-                                                             y + w.random_range(-24, 24));
-        spark->depth = depth - 0.5;
-    }
+    spark_when_due<cubo_goal_shadow_particle>(*this, timer, 24);
 }
 
 void cubo_goal_shadow::on_end_step() {
