@@ -8,6 +8,13 @@
 
 namespace eng {
 
+namespace {
+OverlapWatcher* g_watcher = nullptr;
+}  // namespace
+
+void watch_overlaps(OverlapWatcher* w) { g_watcher = w; }
+OverlapWatcher* overlap_watcher() { return g_watcher; }
+
 double Instance::speed() const {
     if (speed_set_ && hspeed == set_h_ && vspeed == set_v_) return speed_memory_;
     return std::hypot(hspeed, vspeed);
@@ -147,6 +154,12 @@ bool shapes_meet(const Shape& a, const Shape& b, bool closed) {
 }  // namespace
 
 bool Instance::covers(double px, double py) const {
+    const bool met = covers_point(px, py);
+    if (g_watcher) g_watcher->region(*this, met);
+    return met;
+}
+
+bool Instance::covers_point(double px, double py) const {
     if (!has_mask()) return false;
     Rect b = bbox();
     if (!b.contains(px, py)) return false;
@@ -156,6 +169,12 @@ bool Instance::covers(double px, double py) const {
 }
 
 bool Instance::overlaps_at(double at_x, double at_y, const Instance& other) const {
+    const bool met = shapes_overlap_at(at_x, at_y, other);
+    if (g_watcher) g_watcher->instances(*this, at_x, at_y, other, met);
+    return met;
+}
+
+bool Instance::shapes_overlap_at(double at_x, double at_y, const Instance& other) const {
     if (!has_mask() || !other.has_mask()) return false;
     Rect r = bbox();
     double dx = at_x - x, dy = at_y - y;
@@ -167,6 +186,12 @@ bool Instance::overlaps_at(double at_x, double at_y, const Instance& other) cons
 }
 
 bool Instance::meets_rect(double x1, double y1, double x2, double y2) const {
+    const bool met = shape_meets_rect(x1, y1, x2, y2);
+    if (g_watcher) g_watcher->region(*this, met);
+    return met;
+}
+
+bool Instance::shape_meets_rect(double x1, double y1, double x2, double y2) const {
     if (!has_mask()) return false;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);

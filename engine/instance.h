@@ -37,6 +37,23 @@ enum class MaskShape { Box, Diamond };
 
 class Instance;
 
+// Every shape test the game makes can be watched: an instance against another
+// (a query or a collision), or one instance against a point or a rectangle.
+// A tool that must know what each step looked at (the level checker) sets a
+// watcher; the game plays the same with one or without.
+class OverlapWatcher {
+public:
+    virtual ~OverlapWatcher() = default;
+    // `self`, standing at (at_x, at_y), was tested against `other`.
+    virtual void instances(const Instance& self, double at_x, double at_y, const Instance& other,
+                           bool met) = 0;
+    // `i` was tested against a point or a rectangle.
+    virtual void region(const Instance& i, bool met) = 0;
+};
+// The watcher of every shape test from now on; nullptr for none (the default).
+void watch_overlaps(OverlapWatcher* w);
+OverlapWatcher* overlap_watcher();
+
 // The built-in fields a step's walks over every instance look at. An
 // instance that stands still (no speed, no animation, no alarm counting, its
 // place in the drawing order as it is) is passed over by those walks until
@@ -226,6 +243,10 @@ public:
     bool overlaps_at(double at_x, double at_y, const Instance& other) const;
     // Does the shape meet the rectangle [x1, x2] x [y1, y2], bounds included?
     bool meets_rect(double x1, double y1, double x2, double y2) const;
+    // The same three answers, unseen by the watcher (for a tool's own looks).
+    bool covers_point(double px, double py) const;
+    bool shapes_overlap_at(double at_x, double at_y, const Instance& other) const;
+    bool shape_meets_rect(double x1, double y1, double x2, double y2) const;
     // Sprite frame count helper.
     int frame_count() const { return sprite ? sprite->frame_count() : 0; }
 

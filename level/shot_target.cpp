@@ -43,7 +43,12 @@ double box_touches(const eng::Rect& b, double vx, double vy, const eng::Rect& r)
 
 }  // namespace
 
-eng::Instance& wall_struck(const eng::Instance& shot, eng::Instance& touched, bool solid_only) {
+namespace {
+
+// Ranks the walls of `each` the shot meets at the end of its move; the best,
+// or `touched` when it meets none.
+template <class Each>
+eng::Instance& pick(const eng::Instance& shot, eng::Instance& touched, bool solid_only, Each&& each) {
     // The move ran from the step's start; a solid wall put the shot back there.
     const double sx = shot.xprevious, sy = shot.yprevious;
     const double vx = shot.hspeed, vy = shot.vspeed;
@@ -54,7 +59,7 @@ eng::Instance& wall_struck(const eng::Instance& shot, eng::Instance& touched, bo
 
     eng::Instance* best = nullptr;
     std::pair<bool, double> best_key{true, kNever};
-    eng::for_each(wall_kind, [&](eng::Instance& wall) {
+    each([&](eng::Instance& wall) {
         if ((solid_only && !wall.solid) || !eng::place_meeting_instance(shot, ex, ey, wall)) return;
         const eng::Rect r = wall.bbox();
         const double on_line = line_enters(cx, cy, vx, vy, r);
@@ -66,4 +71,17 @@ eng::Instance& wall_struck(const eng::Instance& shot, eng::Instance& touched, bo
         }
     });
     return best ? *best : touched;
+}
+
+}  // namespace
+
+eng::Instance& wall_struck(const eng::Instance& shot, eng::Instance& touched, bool solid_only) {
+    return pick(shot, touched, solid_only, [](auto&& f) { eng::for_each(wall_kind, f); });
+}
+
+eng::Instance& wall_struck_among(const eng::Instance& shot, eng::Instance& touched, bool solid_only,
+                                 const std::vector<eng::Instance*>& walls) {
+    return pick(shot, touched, solid_only, [&](auto&& f) {
+        for (eng::Instance* w : walls) f(*w);
+    });
 }

@@ -81,7 +81,8 @@ protected:
         std::ofstream(dir.file(name() + ".room")) << edited_room(shipped(name()), all);
         level_check::CheckOptions o;
         o.rooms_dir = dir.path();
-        o.max_shots = 0;
+        o.shots = false;
+        o.views = false;  // the player's own road, as the room draws it
         const level_check::LevelReport r = level_check::check_room(name(), o);
         EXPECT_TRUE(r.error.empty()) << r.error;
         EXPECT_TRUE(r.complete) << r.limits;

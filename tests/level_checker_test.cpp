@@ -37,10 +37,14 @@ constexpr bool kSanitized = false;
 #endif
 
 // Levels whose moves target a finish beats today, with the fewest counted
-// moves the test's search finds (a keyless finish, a press into a wall that
-// moves only the copycats). Issue 22 redesigns them; a level leaves this
-// table when its target holds.
-const std::map<int, double> kBeatenTargets = {};
+// moves the test's search finds: on level 2 the view switch at the start
+// turns the goal's box onto the player, a finish with no move. A level
+// leaves this table when its target holds.
+const std::map<int, double> kBeatenTargets = {{2, 0}};
+// And those the full search without the view switch beats with presses
+// timed while a cube slides (none today; with the view switch, a view press
+// mid-slide finishes level 6 in 3).
+const std::map<int, double> kBeatenWithTiming = {};
 
 void expect_replays(const LevelReport& r, const Finish& f, const char* which,
                     const CheckOptions& o = {}) {
@@ -70,7 +74,7 @@ TEST_P(ShippedLevel, HoldsItsTargetsOrIsAKnownBeatenOne) {
     const int n = GetParam();
     CheckOptions o;
     o.rest_presses_only = true;
-    o.max_shots = 0;  // every wall's hit points would join the state
+    o.shots = false;  // searched to the end by the kept proofs
     // A search that grows far past today's largest (Level 9: some 19,000 states)
     // usually means a new kind or field tells apart states that play the same:
     // stop it before it takes the machine's memory, and say so.
@@ -121,7 +125,10 @@ TEST_P(SpecialLevel, NoFinishBeatsItsMovesTarget) {
     CheckOptions o;
     o.rest_presses_only = true;
     o.stop_at_fewest = true;
-    o.max_states = 20000;  // today's largest stops at some 1,800
+    // The formation's shots are not yet searched in bounded time: each of
+    // its probes looks at walls in every step of a slide.
+    o.shots = false;
+    o.max_states = 20000;  // today's largest stops at some 1,900
     const LevelReport r = level_check::check_level(n, o);
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_LT(r.states, o.max_states) << "the search outgrew its bound";
@@ -154,6 +161,7 @@ TEST(LevelChecker, FindsFinishesThatTakePressesWhileACubeSlides) {
     if (kSanitized) GTEST_SKIP() << "the search over every timing is for the normal build";
     CheckOptions o;
     o.stop_at_fewest = true;
+    o.views = false;  // a view press finishes it in one move too
     const LevelReport r = level_check::check_room("Test_Mid_Slide", o);
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_TRUE(r.fewest.found);
@@ -186,7 +194,11 @@ class FullSearchReplay : public ::testing::TestWithParam<FullSearchCase> {};
 TEST_P(FullSearchReplay, EveryFinishPlaysAsReported) {
     if (kSanitized) GTEST_SKIP() << "the search over every timing is for the normal build";
     CheckOptions o;
-    o.max_shots = 0;
+    o.shots = false;
+    // A view press in every step of every slide makes these searches minutes
+    // long: the view switch is held by the searches at rest above, and
+    // searched with timing by `cubo_check`.
+    o.views = false;
     const LevelReport r = full_search(GetParam(), o);
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_TRUE(r.complete) << r.limits;
@@ -196,8 +208,10 @@ TEST_P(FullSearchReplay, EveryFinishPlaysAsReported) {
         {"blocks kept", &r.blocks_kept}, {"all stars", &r.all_stars}};
     for (const auto& [name, f] : finishes)
         if (f->found) expect_replays(r, *f, name);
-    if (r.level > 0 && !kBeatenTargets.count(r.level)) {
-        EXPECT_EQ(r.fewest.moves, r.target_moves) << "a finish beats the moves target";
+    if (r.level > 0) {
+        const auto beaten = kBeatenWithTiming.find(r.level);
+        EXPECT_EQ(r.fewest.moves, beaten == kBeatenWithTiming.end() ? r.target_moves : beaten->second)
+            << "a finish beats the moves target";
     }
 }
 
@@ -215,7 +229,8 @@ class PressWindows : public ::testing::TestWithParam<FullSearchCase> {};
 TEST_P(PressWindows, HoldTheFinishInsideAndLoseItJustOutside) {
     if (kSanitized) GTEST_SKIP() << "the search over every timing is for the normal build";
     CheckOptions o;
-    o.max_shots = 0;
+    o.shots = false;
+    o.views = false;
     o.stop_at_fewest = true;
     const LevelReport r = full_search(GetParam(), o);
     ASSERT_TRUE(r.fewest.found) << r.error;
@@ -300,7 +315,7 @@ protected:
 // the older one destroys the other, then goes on into the goal. A cube never
 // came in, so that arrival finishes nothing: the room has no finish at all.
 TEST_F(FadeFinish, FindsNoFinishWhereACrashLeftACubeOut) {
-    o.max_shots = 0;
+    o.shots = false;
     corridor("Fade_Crash", "instance cubo_copycat 12 12\ninstance cubo_inverted_copycat 48 12\n"
                            "instance cubo_player 96 12\n");
     const LevelReport r = level_check::check_room("Fade_Crash", o);
@@ -310,29 +325,31 @@ TEST_F(FadeFinish, FindsNoFinishWhereACrashLeftACubeOut) {
 }
 
 // Three rows: a first Up or Down leaves the goal's row for good, so of the
-// eight places the cube can rest six can never finish. (The room's entry,
-// before the walls' first step has tiled them, is a ninth rest state.)
+// eight rest states (the entry, the row's left end and the two other rows'
+// six) those six can never finish.
 TEST_F(FadeFinish, CountsTheRestStatesThatCanNeverFinish) {
+    o.views = false;  // each view would be a rest state of its own
     drawn("Three_Rows", {"##################", "#................#", "#..P.....K....G..#",
                          "#................#", "##################"});
     const LevelReport r = level_check::check_room("Three_Rows", o);
     ASSERT_TRUE(r.complete) << r.error;
-    EXPECT_EQ(r.rest_states, 9u);
+    EXPECT_EQ(r.rest_states, 8u);
     EXPECT_EQ(r.dead_ends, 6);
 }
 
 // A wall of 4 hit points, which no bump wears, parts the player from the
-// goal: only a volley of shots opens the way.
+// goal: only shots open the way, four hits of it.
 TEST_F(FadeFinish, FindsTheFinishThatOnlyShotsOpen) {
     drawn("Shot_Open", {"###########", "#....#....#", "#..P.#..G.#", "#....#....#", "###########"});
     o.open_levels = 4;
-    o.max_shots = 4;
     const LevelReport r = level_check::check_room("Shot_Open", o);
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_TRUE(r.fewest.found);
     EXPECT_TRUE(r.fewest.shots);
+    EXPECT_EQ(r.fewest.hits, 4);
     EXPECT_EQ(r.fewest.blocks, 1);
-    EXPECT_FALSE(r.complete) << "a bound on shots leaves the search short";
+    EXPECT_TRUE(r.fewest.realised);
+    EXPECT_TRUE(r.complete) << r.limits;
     expect_replays(r, r.fewest, "fewest", o);
 
     o.open_levels = 3;  // shots open with the fourth level

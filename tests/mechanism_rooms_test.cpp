@@ -142,6 +142,7 @@ TEST_P(MechanismRoomSearch, TheCheckerFindsTheFewestMoves) {
     const Search& c = GetParam();
     level_check::CheckOptions o;
     o.rest_presses_only = true;
+    o.views = false;  // each mechanism's own road, in the view the room opens in
     o.max_states = 20000;
     const level_check::LevelReport r = level_check::check_room(c.room, o);
     ASSERT_TRUE(r.error.empty()) << r.error;

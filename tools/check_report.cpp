@@ -23,6 +23,7 @@ std::string cell(const Finish& f) {
     };
     add(f.mid_slide, "mid-slide");
     add(f.shots, "shots");
+    add(f.views, "view");
     add(f.free_press, "into a wall");
     add(f.in_fade, "in the fade");
     add(!f.key, "no key");
@@ -49,7 +50,9 @@ void json_finish(std::ostringstream& o, const char* name, const Finish& f) {
       << ", \"mid_slide\": " << (f.mid_slide ? "true" : "false")
       << ", \"into_a_wall\": " << (f.free_press ? "true" : "false")
       << ", \"in_the_fade\": " << (f.in_fade ? "true" : "false")
-      << ", \"shots\": " << (f.shots ? "true" : "false") << ", \"script\": [";
+      << ", \"shots\": " << (f.shots ? "true" : "false") << ", \"hits\": " << f.hits
+      << ", \"views\": " << (f.views ? "true" : "false")
+      << ", \"realised\": " << (f.realised ? "true" : "false") << ", \"script\": [";
     for (size_t i = 0; i < f.script.size(); ++i)
         o << (i ? ", " : "") << json_string(f.script[i]);
     o << "]}";
@@ -112,6 +115,7 @@ std::string report_table(const std::vector<LevelReport>& reports, bool scripts) 
                       cell(r.all_stars).c_str(), r.states, r.rest_states, dead.c_str(),
                       r.complete ? "" : ("  (" + r.limits + ")").c_str());
         o << line;
+        for (const std::string& n : r.not_exact) o << "    not exact: " << n << "\n";
         if (!scripts) continue;
         const std::pair<const char*, const Finish*> finishes[] = {
             {"fewest", &r.fewest}, {"with the key", &r.with_key}, {"without it", &r.without_key},
@@ -146,12 +150,18 @@ std::string report_json(const std::vector<LevelReport>& reports) {
             json_finish(o, "blocks_kept", r.blocks_kept);
             o << ",\n";
             json_finish(o, "all_stars", r.all_stars);
+            o << ",\n";
+            json_finish(o, "fewest_blocks", r.fewest_blocks);
             o << "\n    },\n    \"states\": " << r.states << ",\n    \"rest_states\": " << r.rest_states
               << ",\n    \"dead_ends\": ";
             if (r.dead_ends >= 0) o << r.dead_ends;
             else o << "null";
             o << ",\n    \"complete\": " << (r.complete ? "true" : "false")
               << ",\n    \"limits\": " << json_string(r.limits)
+              << ",\n    \"shots_searched\": " << (r.shots_searched ? "true" : "false")
+              << ",\n    \"walls_only_to_leave\": " << r.void_walls << ",\n    \"not_exact\": [";
+            for (size_t n = 0; n < r.not_exact.size(); ++n) o << (n ? ", " : "") << json_string(r.not_exact[n]);
+            o << "]"
               << ",\n    \"holds_targets\": " << (holds_targets(r) ? "true" : "false") << "\n  }";
         }
         o << (i + 1 < reports.size() ? ",\n" : "\n");

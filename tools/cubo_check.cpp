@@ -32,10 +32,13 @@ void usage(FILE* to) {
                  "                   run's input script that ends by confirming the board\n"
                  "  --max-states N   stop each search after N states (a reduced search)\n"
                  "  --max-moves N    look no further than N counted moves\n"
-                 "  --max-shots N    fire at most N shots an attempt (shots are tried while\n"
-                 "                   every cube rests, from level 4 on; default: no bound)\n"
-                 "  --open-levels N  play with N levels open (default: the level's number, so\n"
-                 "                   shots are open from level 4 on; a room by name: 1)\n"
+                 "  --no-shots       leave shots out (they are searched wherever the save opens\n"
+                 "                   them, one hit point at a time, at any moment)\n"
+                 "  --no-views       leave the view keys (Q and E) out\n"
+                 "  --open-levels N  play with N levels open (default: the level's number, as\n"
+                 "                   for a player arriving there, so shots are open from level 4\n"
+                 "                   on; a room by name: 1); 'all' for a player who comes back\n"
+                 "                   with every level open\n"
                  "  --fewest-only    stop once the fewest moves of any finish are known\n"
                  "  --rest-presses-only  press only while every cube rests (no timing)\n"
                  "  --progress N     a line on stderr every N states of how far a search is\n"
@@ -43,6 +46,8 @@ void usage(FILE* to) {
                  "                   wide each press made while a cube slides may be, every\n"
                  "                   other press as the search made it (each step tried is\n"
                  "                   played again in the game)\n"
+                 "  --verify         play every finish found again from its script, in the game\n"
+                 "                   alone, and say whether it ends as the search said\n"
                  "  --explain STEPS  print what tells states apart, after STEPS steps with no\n"
                  "                   input, for the first level or room named, and stop\n"
                  "  --help           this text\n"
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
     level_check::CheckOptions opt;
     std::vector<int> levels;
     std::vector<std::string> rooms;
-    bool all = false, scripts = false, windows = false;
+    bool all = false, scripts = false, windows = false, verify = false;
     long explain = -1;
     std::string json, solutions;
     for (int i = 1; i < argc; ++i) {
@@ -116,10 +121,17 @@ int main(int argc, char** argv) {
             opt.max_states = static_cast<size_t>(count());
         } else if (a == "--max-moves") {
             opt.max_moves = static_cast<double>(count());
-        } else if (a == "--max-shots") {
-            opt.max_shots = count();
+        } else if (a == "--no-shots") {
+            opt.shots = false;
+        } else if (a == "--no-views") {
+            opt.views = false;
         } else if (a == "--open-levels") {
-            opt.open_levels = static_cast<int>(count());
+            if (i + 1 < argc && std::string(argv[i + 1]) == "all") {
+                ++i;
+                opt.open_levels = level_check::kEveryLevelOpen;
+            } else {
+                opt.open_levels = static_cast<int>(count());
+            }
         } else if (a == "--fewest-only") {
             opt.stop_at_fewest = true;
         } else if (a == "--rest-presses-only") {
@@ -128,6 +140,8 @@ int main(int argc, char** argv) {
             opt.progress_every = static_cast<size_t>(count());
         } else if (a == "--windows") {
             windows = true;
+        } else if (a == "--verify") {
+            verify = true;
         } else if (a == "--explain") {
             explain = count();
         } else {
@@ -200,6 +214,20 @@ int main(int argc, char** argv) {
         }
     }
     int status = 0;
+    for (const level_check::LevelReport& r : verify ? reports : std::vector<level_check::LevelReport>{}) {
+        const std::pair<const char*, const level_check::Finish*> finishes[] = {
+            {"fewest", &r.fewest}, {"with the key", &r.with_key}, {"without it", &r.without_key},
+            {"blocks kept", &r.blocks_kept}, {"all stars", &r.all_stars}, {"fewest blocks", &r.fewest_blocks}};
+        for (const auto& [name, f] : finishes) {
+            if (!f->found) continue;
+            const long last = std::stol(f->script.back());
+            const level_check::Replay got = level_check::replay_script(r.level, r.room, f->script, last + 400, opt);
+            const bool same = got.board && got.moves == f->moves && got.blocks == f->blocks && (got.key == 1) == f->key;
+            std::printf("%s %s: %s (moves %g blocks %g key %g)\n", r.room.c_str(), name, same ? "plays as found" : "DOES NOT PLAY AS FOUND",
+                        got.moves, got.blocks, got.key);
+            if (!same) status = 1;
+        }
+    }
     for (const level_check::LevelReport& r : reports) {
         if (!r.error.empty()) return 2;
         if (r.level > 0 && !level_check::holds_targets(r)) status = 1;

@@ -1,33 +1,51 @@
 #pragma once
 // The level checker: plays a level room in the real game, headless and
 // without pixels, and searches every way the game lets a player finish it.
-// From each state it tries every action (a move key, later a shot) and
+// From each state it tries every key (a move key, a view key, both) and
 // waiting one step, so presses made while another cube still slides, presses
-// into walls, arrivals that a copycat rescues within the closing fade and
-// finishes after a crash are all found because the game itself plays them.
-// States are told apart by the key of play_state.h and searched in order of
-// counted moves, so the first finish of each kind is its shortest.
+// into walls, the view switch, arrivals that a copycat rescues within the
+// closing fade and finishes after a crash are all found because the game
+// itself plays them. Shots are taken one hit point at a time whenever a step
+// looks at a wall one could have struck (shot_credit.h), and the goal's turn
+// wherever it decides a contact (goal_phases.h). States are told apart by the
+// key of play_state.h and searched in order of counted moves, so the first
+// finish of each kind is its shortest.
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace level_check {
 
+// `open_levels` for a player who comes back with every level of the game open.
+constexpr int kEveryLevelOpen = -1;
+
 struct CheckOptions {
     std::string rooms_dir = "rooms";  // the engine's room folder (order.txt and the rooms)
     std::string asset_dir = "assets";
     size_t max_states = 0;  // stop after this many states (0: search them all)
+    // Stop when the process holds more than this (0: no bound), so that a
+    // search that outgrows its room cannot take the machine's memory.
+    double max_memory_mb = 2000;
     double max_moves = -1;  // look no further than this many counted moves (-1: no bound)
     // Stop once the fewest moves of any finish are known (nothing left can
     // finish in fewer); the other finishes are then the best seen so far.
     bool stop_at_fewest = false;
     // Press only while every cube rests: the level as played without timing.
     bool rest_presses_only = false;
-    // Shots an attempt may fire, where shots are open (-1: no bound). Each
-    // shot wears a wall, so every wall's hit points are part of the state.
-    long max_shots = -1;
-    // Levels open in the save the check plays with (0: as many as the level's
-    // number, as for a player who got there). Shots open with the fourth.
+    // Shots, where the save opens them (with the fourth level).
+    bool shots = true;
+    // How the search takes a shot's hits on a wall: false, any number before
+    // anything looks at the wall, whether or not a shot could reach it then
+    // (every shot a player can fire is among them, so what this search does
+    // not find no finish has); true, only those a shot could strike from
+    // where the shooting piece rested since the last look (shot_credit.h),
+    // which the scripts can fire.
+    bool lines_of_fire = false;
+    // The view keys (Q and E), wherever the game takes them.
+    bool views = true;
+    // Levels open in the save the check plays with: 0 as many as the level's
+    // number, as for a player who gets there the first time; kEveryLevelOpen
+    // for one who comes back with every level open.
     int open_levels = 0;
     // Every this many states, a line on stderr of how far the search is (0: none).
     size_t progress_every = 0;
@@ -44,6 +62,11 @@ struct Finish {
     // fade (an early arrival rescued, or a finish after a crash).
     bool mid_slide = false, free_press = false, in_fade = false;
     bool shots = false;  // a shot was fired on the way
+    int hits = 0;        // the hit points its shots took
+    bool views = false;  // the view was switched on the way
+    // Every hit it took is fired by a shot of its script (from the lines of
+    // fire where the shooting piece rested): false, the script leaves some out.
+    bool realised = true;
     long finish_step = 0;  // the step, counted from the run's first, that took the last cube in
     // The whole input of the run as script lines, "STEP key K" with steps
     // counted from the run's first, the opening text's presses included:
@@ -61,11 +84,15 @@ struct LevelReport {
     Finish without_key;  // without it
     Finish blocks_kept;  // within the blocks target
     Finish all_stars;    // with the key and within the blocks target
+    Finish fewest_blocks;  // the fewest walls broken by a finish within the moves target
     size_t states = 0;       // distinct states visited where a cube rests (a choice)
     size_t rest_states = 0;  // of them, states where every cube rests
     long dead_ends = -1;     // rest states that reach no finish; -1 when the search stopped short
     bool complete = false;   // every reachable state was visited
+    bool shots_searched = false;  // shots were open and searched
+    int void_walls = 0;           // walls whose breaking opens only the void: no shot taken at them
     std::string limits;      // what the search left out, when it was not complete
+    std::vector<std::string> not_exact;  // what this search could not take exactly
     std::string error;       // why the level could not be checked
 };
 
@@ -78,8 +105,8 @@ bool read_opening_text(int limit, std::vector<std::string>* presses = nullptr);
 // What a script did, played by the game's own runner from the start of a
 // run, as `cubo --headless --platform 0 --level N --input FILE` plays it (or
 // `--room ROOM` when `level` is 0), for `steps` steps. The run reads a save
-// with the levels up to N open, as the search had them (so shots are open
-// from level 4 on); a fresh save opens one level, and allows no shot.
+// with the levels open that the options ask for, as the search had them (so
+// shots are open from level 4 on), and the screen's shake off.
 struct Replay {
     bool board = false;     // the score board stands at the end
     bool finished = false;  // the last cube is in

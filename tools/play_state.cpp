@@ -33,6 +33,9 @@ constexpr const char* kSceneryKinds[] = {
     // the backdrops and the music, the flash, debris and streaks
     "lamp", "BG_grid", "field_star", "backdrop_setter", "background_star_creator_music", "Flash",
     "debris_particle", "Explosion_Big_Extra_Particles", "Implosion_Big_Extra_Particles",
+    // A broken wall's mark on the floor, and the probes it drops on its
+    // neighbours, which only ask them for new art.
+    "cubo_wall_decoration_hole", "block_sprite_checker",
 };
 
 struct KindField {
@@ -42,18 +45,20 @@ struct KindField {
 
 // Fields of play kinds that change nothing in play.
 constexpr KindField kSceneryFields[] = {
-    // The goal turns 2.5 degrees a step. Its turning box reaches at most
-    // 3 * sqrt(2) px from its centre at rest, short of the 6 px to a cube
-    // resting beside it, so its angle tells no two rest states apart. Its
-    // size (the pulse after an arrival) does count.
+    // The goal turns 2.5 degrees a step, all the time: the search carries the
+    // waits that could still turn it instead, and plays a step again for
+    // each where the turn decides a contact (goal_phases.h). Its size (the
+    // pulse after an arrival) does count.
     {"cubo_goal", "rotate"},
     {"cubo_goal", "angle"},
     {"cubo_goal", "timer"},  // the next spark
-    // Only the view switch reads it, and only to refuse a switch mid-slide.
-    // When the switch becomes an action of the search, this line goes.
-    {"cubo_player", "can_change_perspective"},
-    // Only the records and the board read it; the search bounds it by hand.
+    // Only the records and the board read it: shots are free.
     {"level_records", "player_number_shots"},
+    // A wall's art: what asks for it and what it is. A wall's box is its mask
+    // in the high-definition views and the one classic sprite in view 0,
+    // whatever its hit points show.
+    {"cubo_wall_master", "check_my_sprite"},
+    {"cubo_wall_master", "sprite"},
 };
 
 // Lower is better: two states equal in all else, the one with less of these
@@ -64,6 +69,9 @@ constexpr KindField kMeasures[] = {
 
 // The cost the search counts.
 constexpr KindField kCost{"level_records", "player_number_moves"};
+
+// What the walls standing tell already: left out of the key without walls.
+constexpr KindField kWallsBroken{"level_records", "player_number_blocks_destroyed"};
 
 // The cubes that move keys start.
 constexpr const char* kCubeKinds[] = {"cubo_player", "cubo_copycat", "cubo_inverted_copycat", "special_level_cubo"};
@@ -88,7 +96,8 @@ const eng::Kind* kind_named(const char* name) {
 struct Rules {
     std::vector<const eng::Kind*> scenery;
     std::vector<std::pair<const eng::Kind*, std::string>> scenery_fields, measures;
-    std::pair<const eng::Kind*, std::string> cost;
+    std::pair<const eng::Kind*, std::string> cost, walls_broken;
+    const eng::Kind* wall = nullptr;
     std::vector<const eng::Kind*> cubes;
 
     Rules() {
@@ -96,6 +105,8 @@ struct Rules {
         for (const KindField& f : kSceneryFields) scenery_fields.push_back({kind_named(f.kind), f.field});
         for (const KindField& f : kMeasures) measures.push_back({kind_named(f.kind), f.field});
         cost = {kind_named(kCost.kind), kCost.field};
+        walls_broken = {kind_named(kWallsBroken.kind), kWallsBroken.field};
+        wall = kind_named("cubo_wall_master");
         for (const char* n : kCubeKinds) cubes.push_back(kind_named(n));
     }
 
@@ -129,7 +140,8 @@ const Rules& rules() {
 // What the table says of one kind, worked out once: `keyed` holds, in the
 // order the fields are visited, whether each counts.
 struct KindInfo {
-    bool scenery = false, cube = false, cost = false;
+    bool scenery = false, cube = false, cost = false, wall = false;
+    bool cost_of_walls = false;  // holds the count of walls broken
     int measure = -1;
     std::vector<char> keyed;
 };
@@ -166,6 +178,8 @@ KindInfo& info_of(const eng::Kind& k) {
         i.scenery = r.is_scenery(k);
         i.cube = r.is_cube(k);
         i.cost = k.is(r.cost.first);
+        i.wall = k.is(r.wall);
+        i.cost_of_walls = k.is(r.walls_broken.first);
         for (size_t m = 0; m < r.measures.size(); ++m)
             if (k.is(r.measures[m].first)) i.measure = static_cast<int>(m);
     }
@@ -176,8 +190,8 @@ KindInfo& info_of(const eng::Kind& k) {
 // listing. The first visit of a kind learns which of its fields count.
 class KeyFields : public eng::FieldVisitor {
 public:
-    KeyFields(eng::Instance& i, KindInfo& info, Hash* hash, std::ostringstream* out)
-        : i_(i), info_(info), learning_(info.keyed.empty()), hash_(hash), out_(out) {}
+    KeyFields(eng::Instance& i, KindInfo& info, Hash* hash, std::ostringstream* out, Hash* coarse = nullptr)
+        : i_(i), info_(info), learning_(info.keyed.empty()), hash_(hash), coarse_(coarse), out_(out) {}
 
     void field(std::string_view n, double& v) override {
         if (take(n)) number(v);
@@ -191,6 +205,7 @@ public:
     void field(std::string_view n, std::string& v) override {
         if (!take(n)) return;
         if (hash_) hash_->text(v);
+        if (coarse_) coarse_->text(v);
         if (out_) *out_ << '"' << v << '"';
     }
     void field(std::string_view n, std::vector<double>& v) override {
@@ -208,6 +223,7 @@ public:
         count(v.size());
         for (const std::string& s : v) {
             if (hash_) hash_->text(s);
+            if (coarse_) coarse_->text(s);
             if (out_) *out_ << '"' << s << "\" ";
         }
     }
@@ -273,19 +289,23 @@ private:
         }
         ++at_;
         if (keyed && out_) *out_ << ' ' << n << '=';
+        skip_coarse_ = info_.cost_of_walls && n == rules().walls_broken.second;
         return keyed;
     }
     void number(double v) {
         if (hash_) hash_->number(v);
+        if (coarse_ && !skip_coarse_) coarse_->number(v);
         if (out_) *out_ << v;
     }
     // Sprites are assets that live as long as the run: one pointer each.
     void art(const eng::Sprite* s) {
         if (hash_) hash_->word(reinterpret_cast<uintptr_t>(s));
+        if (coarse_) coarse_->word(reinterpret_cast<uintptr_t>(s));
         if (out_) *out_ << (s ? s->name : "none");
     }
     void count(size_t n) {
         if (hash_) hash_->word(n);
+        if (coarse_) coarse_->word(n);
         if (out_) *out_ << '[' << n << ']';
     }
 
@@ -294,6 +314,8 @@ private:
     bool learning_;
     size_t at_ = 0;
     Hash* hash_;
+    Hash* coarse_;
+    bool skip_coarse_ = false;
     std::ostringstream* out_;
 };
 
@@ -311,6 +333,8 @@ double field_of(eng::Instance& i, const std::string& name, double fallback) {
 }
 
 const std::vector<const eng::Kind*>& cube_kinds() { return rules().cubes; }
+
+bool is_scenery_kind(const eng::Kind& k) { return info_of(k).scenery; }
 
 int attempt_id() {
     const level_records* r = eng::first<level_records>();
@@ -342,7 +366,7 @@ PlayState read_play_state(int attempt) {
         s.lost = true;
         return s;
     }
-    Hash h;
+    Hash h, coarse;
     bool all_rest = true;
     s.measures.assign(r.measures.size(), 0);
     for (eng::Instance* p : eng::world().list()) {
@@ -350,9 +374,11 @@ PlayState read_play_state(int attempt) {
         KindInfo& info = info_of(p->kind_of());
         if (info.scenery) continue;
         h.word(reinterpret_cast<uintptr_t>(&p->kind_of()));
-        KeyFields f(*p, info, &h, nullptr);
+        if (!info.wall) coarse.word(reinterpret_cast<uintptr_t>(&p->kind_of()));
+        KeyFields f(*p, info, &h, nullptr, info.wall ? nullptr : &coarse);
         f.builtins();
         p->describe(f);
+        if (info.wall) s.walls.push_back({p->id, field_of(*p, "hp")});
         if (info.measure >= 0)
             s.measures[static_cast<size_t>(info.measure)] += field_of(*p, r.measures[static_cast<size_t>(info.measure)].second);
         if (info.cost) s.moves = field_of(*p, r.cost.second);
@@ -363,6 +389,7 @@ PlayState read_play_state(int attempt) {
         }
     }
     s.key = h.h;
+    s.key_without_walls = coarse.h;
     const level_finisher* fin = eng::first<level_finisher>();
     s.finished = fin && fin->show_level_score == 1;
     // The finisher makes its own fade a step after the last cube is in, so a

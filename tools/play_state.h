@@ -19,6 +19,10 @@ namespace level_check {
 
 struct PlayState {
     uint64_t key = 0;              // everything that counts, but the measures below
+    // The same without the walls and the count of walls broken (which the
+    // walls gone tell): states that differ only in walls' hit points share it.
+    uint64_t key_without_walls = 0;
+    std::vector<std::pair<int, double>> walls;  // (id, hit points) of the walls standing, by id
     double moves = 0;              // counted moves of the attempt
     std::vector<double> measures;  // lower is better with all else equal (the death countdown)
     bool resting = false;          // every cube stands still, and no attempt is ending
@@ -50,6 +54,9 @@ int attempt_id();
 
 // The cube kinds that take move keys, as named in the table.
 const std::vector<const eng::Kind*>& cube_kinds();
+
+// True for a kind the table names as scenery: it changes nothing in play.
+bool is_scenery_kind(const eng::Kind& k);
 
 // A double field of an instance read through its kind's field list; `fallback`
 // when the kind has no such field.
