@@ -37,10 +37,9 @@ constexpr bool kSanitized = false;
 #endif
 
 // Levels whose moves target a finish beats today, with the fewest counted
-// moves the test's search finds: on level 2 the view switch at the start
-// turns the goal's box onto the player, a finish with no move. A level
-// leaves this table when its target holds.
-const std::map<int, double> kBeatenTargets = {{2, 0}};
+// moves the test's search finds (the view switch included). A level leaves
+// this table when its target holds.
+const std::map<int, double> kBeatenTargets = {};
 // And those the full search without the view switch beats with presses
 // timed while a cube slides (none today; with the view switch, a view press
 // mid-slide finishes level 6 in 3).
