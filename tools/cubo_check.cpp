@@ -31,6 +31,9 @@ void usage(FILE* to) {
                  "  --solutions DIR  write each level's all-stars finish to DIR/Level_N.txt, a whole\n"
                  "                   run's input script that ends by confirming the board\n"
                  "  --max-states N   stop each search after N states (a reduced search)\n"
+                 "  --max-seconds N  stop each search after N seconds of processor time\n"
+                 "  --max-mb N       stop each search once the process holds N MB (default\n"
+                 "                   2000; 0: no bound)\n"
                  "  --max-moves N    look no further than N counted moves\n"
                  "  --no-shots       leave shots out (they are searched wherever the save opens\n"
                  "                   them, one hit point at a time, at any moment)\n"
@@ -119,6 +122,10 @@ int main(int argc, char** argv) {
             solutions = value();
         } else if (a == "--max-states") {
             opt.max_states = static_cast<size_t>(count());
+        } else if (a == "--max-seconds") {
+            opt.max_cpu_seconds = static_cast<double>(count());
+        } else if (a == "--max-mb") {
+            opt.max_memory_mb = static_cast<double>(count());
         } else if (a == "--max-moves") {
             opt.max_moves = static_cast<double>(count());
         } else if (a == "--no-shots") {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -409,6 +410,13 @@ public:
                     break;
                 }
             }
+            if (opt_.max_cpu_seconds > 0 && kept_states_ >= next_clock_look_) {
+                next_clock_look_ = kept_states_ + 200;
+                if (static_cast<double>(std::clock()) / CLOCKS_PER_SEC - clock_start_ > opt_.max_cpu_seconds) {
+                    out_of_time_ = true;
+                    break;
+                }
+            }
             if (opt_.stop_at_fewest && report_.fewest.found && open_.front().state.moves >= report_.fewest.moves)
                 break;
             if (opt_.progress_every && kept_states_ >= next_progress_) {
@@ -422,7 +430,7 @@ public:
             if (!still_best(o)) continue;
             expand(o);
         }
-        report_.complete = !stopped && !out_of_memory_ && open_.empty() && !opt_.rest_presses_only;
+        report_.complete = !stopped && !out_of_memory_ && !out_of_time_ && open_.empty() && !opt_.rest_presses_only;
         std::vector<std::string> limits;
         if (opt_.rest_presses_only) limits.push_back("presses at rest only");
         if (opt_.max_moves >= 0)
@@ -432,6 +440,8 @@ public:
         if (stopped) limits.push_back("stopped after " + std::to_string(opt_.max_states) + " states");
         else if (out_of_memory_)
             limits.push_back("stopped at " + std::to_string(static_cast<long>(opt_.max_memory_mb)) + " MB");
+        else if (out_of_time_)
+            limits.push_back("stopped after " + std::to_string(static_cast<long>(opt_.max_cpu_seconds)) + " s");
         else if (!open_.empty()) limits.push_back("stopped once the fewest was known");
         for (const std::string& l : limits) report_.limits += (report_.limits.empty() ? "" : ", ") + l;
         report_.states = kept_states_;
@@ -1081,6 +1091,9 @@ private:
     size_t next_progress_ = 0;
     size_t next_memory_look_ = 0;
     bool out_of_memory_ = false;
+    bool out_of_time_ = false;
+    size_t next_clock_look_ = 0;
+    double clock_start_ = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
     std::unordered_map<int, std::shared_ptr<const eng::Snapshot>> kept_;  // by trail, mid-slide
     std::deque<int> kept_order_;
     std::vector<Trail> trails_;

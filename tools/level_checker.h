@@ -26,6 +26,8 @@ struct CheckOptions {
     // Stop when the process holds more than this (0: no bound), so that a
     // search that outgrows its room cannot take the machine's memory.
     double max_memory_mb = 2000;
+    // Stop after this many seconds of processor time (0: no bound).
+    double max_cpu_seconds = 0;
     double max_moves = -1;  // look no further than this many counted moves (-1: no bound)
     // Stop once the fewest moves of any finish are known (nothing left can
     // finish in fewer); the other finishes are then the best seen so far.
