@@ -21,7 +21,7 @@ using namespace cubo_test;
 namespace {
 
 // The levels built so far, 1 to this.
-constexpr int kBuiltLevels = 13;
+constexpr int kBuiltLevels = 15;
 constexpr int kLevels = 23;
 
 class SecondGameTitle : public TitleGame {};
