@@ -347,7 +347,8 @@ TEST_F(Cutscenes, AWorldCutscenePlaysFromALevelsEndToTheMenu) {
         int ninth, world;
         const char* line;
     };
-    for (const Case& c : {Case{9, 1, "LEVEL 10 IS NOW UNLOCKED"}, Case{39, 4, "LEVEL 40 IS NOW UNLOCKED"},
+    for (const Case& c : {Case{9, 1, "LEVEL 10 IS NOW UNLOCKED"}, Case{19, 2, "LEVEL 20 IS NOW UNLOCKED"},
+                        Case{39, 4, "LEVEL 40 IS NOW UNLOCKED"},
                         Case{59, 6, "LEVEL 60 IS NOW UNLOCKED"}}) {
         SCOPED_TRACE(c.ninth);
         const std::string w = std::to_string(c.world);

@@ -94,7 +94,7 @@ TEST_P(LevelSolution, EarnsThreeStarsFromTheRunsFirstStep) {
 
 INSTANTIATE_TEST_SUITE_P(World1, LevelSolution, ::testing::Range(1, 10),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
-INSTANTIATE_TEST_SUITE_P(World2, LevelSolution, ::testing::Values(11, 12, 14, 17),
+INSTANTIATE_TEST_SUITE_P(World2, LevelSolution, ::testing::Range(11, 20),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(World3, LevelSolution, ::testing::Values(21, 23, 24, 25),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
