@@ -1,5 +1,5 @@
 // Command-line flags the game itself reads (the engine lists them in --help).
-#include "engine/runner.h"
+#include "engine/run/runner.h"
 #include "levelselect/command_line_level.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The cubo executable: the game in a window, or headless for checks and tests.
-#include "engine/runner.h"
+#include "engine/run/runner.h"
 
 int main(int argc, char** argv) {
     eng::RunOptions opts;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 #include "levelselect/command_line_level.h"
 
 namespace bench_game {

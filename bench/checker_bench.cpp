@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_game.h"
-#include "engine/snapshot.h"
+#include "engine/world/snapshot.h"
 #include "effects/bg_lighting.h"
 #include "effects/star_field.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/cubo_player.h"
 #include "tools/play_state.h"
 #include "tools/shot_lines.h"

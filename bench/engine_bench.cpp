@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "engine/assets.h"
-#include "engine/canvas_threads.h"
-#include "engine/image_runs.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/drawing/canvas_threads.h"
+#include "engine/assets/image_runs.h"
+#include "engine/world/world.h"
 
 namespace {
 

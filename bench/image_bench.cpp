@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/bench_game.h"
-#include "engine/assets.h"
-#include "engine/canvas.h"
-#include "engine/canvas_threads.h"
+#include "engine/assets/assets.h"
+#include "engine/drawing/canvas.h"
+#include "engine/drawing/canvas_threads.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 
 #include "bench/bench_game.h"
 #include "core/core_data.h"
-#include "engine/canvas_threads.h"
-#include "engine/input.h"
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/drawing/canvas_threads.h"
+#include "engine/io/input.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 #include "special/cutscene_dialog.h"
 
 namespace {

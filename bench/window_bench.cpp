@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/window.h"
+#include "engine/drawing/canvas.h"
+#include "engine/run/window.h"
 
 namespace {
 

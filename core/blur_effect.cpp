@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/checked.h"
-#include "engine/draw.h"
-#include "engine/runner.h"
-#include "engine/shader.h"
-#include "engine/world.h"
+#include "engine/drawing/draw.h"
+#include "engine/run/runner.h"
+#include "engine/drawing/shader.h"
+#include "engine/world/world.h"
 
 ENGINE_KIND(blur_effect, eng::Instance)
 

@@ -4,7 +4,7 @@
 // across, through the engine's two one-axis blur shaders, with the frame rate
 // and the blur amount written over it. Holding Q raises the amount, A lowers
 // it, without bound.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class blur_effect : public eng::Instance {
     ENGINE_KIND_DECL(blur_effect)

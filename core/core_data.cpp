@@ -8,9 +8,9 @@
 #include "core/requests.h"
 #include "core/save_file.h"
 #include "core/texts.h"
-#include "engine/files.h"
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/io/files.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 
 ENGINE_KIND(CoreData, eng::Instance)
 

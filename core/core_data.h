@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/core_fields.h"
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class CoreData : public eng::Instance {
     ENGINE_KIND_DECL(CoreData)

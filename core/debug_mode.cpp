@@ -9,8 +9,8 @@
 #include "core/debug_readouts.h"
 #include "core/formation_query.h"
 #include "core/rules.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "names/level.h"
 #include "names/special.h"
 

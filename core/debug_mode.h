@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "core/core_data.h"
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 void debug_key_press(CoreData& core, eng::Key k);
 void debug_key_release(CoreData& core, eng::Key k);

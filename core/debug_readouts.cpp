@@ -4,9 +4,9 @@
 
 #include "core/checked.h"
 #include "core/dialog_styles.h"
-#include "engine/draw.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "names/levelselect.h"
 #include "names/special.h"
 

@@ -1,9 +1,9 @@
 #include "core/dialog_arrows.h"
 
-#include "engine/assets.h"
-#include "engine/draw.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "names/options.h"
 
 ENGINE_KIND(btn_next_arrow, eng::Instance)

@@ -3,8 +3,8 @@
 // once its line is complete, and its mirror image that stands beside an
 // option's value. Both fade in and swing 1 px either side of where they were
 // made; a left press on one steps the options screen's selected value.
-#include "engine/input.h"
-#include "engine/instance.h"
+#include "engine/io/input.h"
+#include "engine/world/instance.h"
 
 // The swing itself, which the level select's world arrows make too: heading
 // for one end at a fixed speed, covering the last pixel in one step, resting

@@ -6,10 +6,10 @@
 #include "core/checked.h"
 #include "core/dialog_arrows.h"
 #include "core/dialog_styles.h"
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/draw.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/audio.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/world.h"
 
 ENGINE_KIND(dialog_box, eng::Instance)
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 struct dialog_style;
 

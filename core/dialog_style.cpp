@@ -1,6 +1,6 @@
 #include "core/dialog_style.h"
 
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // What the goal and the debug mode ask of a special level's formation cube, a
 // kind of a subsystem above them (special/), which answers these questions
 // for its cube when the game starts.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 namespace core {
 

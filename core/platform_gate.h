@@ -2,7 +2,7 @@
 // The input platform the build plays with, as the handlers gate on it.
 #include "core/core_data.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 
 inline double game_platform() { return core_data().Game_Platform; }
 

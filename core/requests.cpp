@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "core/save_file.h"
-#include "engine/files.h"
-#include "engine/world.h"
+#include "engine/io/files.h"
+#include "engine/world/world.h"
 
 ENGINE_KIND(request_object, eng::Instance)
 ENGINE_KIND(load_game_request, request_object)

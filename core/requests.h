@@ -1,7 +1,7 @@
 #pragma once
 // Requests: object kinds that do one job with the save file in their creation.
 // The creator keeps no reference and gets no answer.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class request_object : public eng::Instance {
     ENGINE_KIND_DECL(request_object)

@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "core/core_data.h"
-#include "engine/files.h"
-#include "engine/world.h"
+#include "engine/io/files.h"
+#include "engine/world/world.h"
 
 namespace {
 

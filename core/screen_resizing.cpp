@@ -2,9 +2,9 @@
 
 #include "core/checked.h"
 #include "core/rules.h"
-#include "engine/files.h"
-#include "engine/window.h"
-#include "engine/world.h"
+#include "engine/io/files.h"
+#include "engine/run/window.h"
+#include "engine/world/world.h"
 
 ENGINE_KIND(screen_resizing, eng::Instance)
 

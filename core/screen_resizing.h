@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class screen_resizing : public eng::Instance {
     ENGINE_KIND_DECL(screen_resizing)

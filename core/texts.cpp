@@ -8,8 +8,8 @@
 #include "core/core_data.h"
 #include "core/sound_gains.h"
 #include "core/text_table.h"
-#include "engine/assets.h"
-#include "engine/audio.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/audio.h"
 
 namespace core {
 

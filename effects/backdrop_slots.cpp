@@ -6,7 +6,7 @@
 #include "core/rules.h"
 #include "effects/star_field.h"
 #include "effects/world_bands.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // the intro's backdrop, and the title's and the options screen's, which show
 // the world of the player's progress alone (the options screen with its star
 // field). One body; the table in the .cpp gives what each does.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 // Gives slot s (0 to 7) its look: alpha 1, scale 1/6 and a drift of a quarter
 // pixel a step up and to the left. With `random_offset` it also stands at a

@@ -5,7 +5,7 @@
 // receiver of the switch): in views 1 and 2 it shows at alpha 0.125 with the
 // level's backdrop, in view 0 both are hidden. In the intro, the title, the
 // level select, the options screen and any cutscene the grid stays hidden.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 #include "level/view_receiver.h"
 
 class BG_grid : public eng::Instance, public view_receiver {

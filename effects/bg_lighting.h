@@ -7,7 +7,7 @@
 // under a map colour c keeps 1 - c of its brightness.
 #include <cstdint>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class bg_lighting : public eng::Instance {
     ENGINE_KIND_DECL(bg_lighting)

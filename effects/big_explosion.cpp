@@ -5,7 +5,7 @@
 #include "effects/effect_point.h"
 #include "effects/flash.h"
 #include "effects/streaks.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/light_cut.h"
 
 ENGINE_KIND(Explosion_Big, eng::Instance)

@@ -3,7 +3,7 @@
 // streaks flying out, debris, and a large body that spins, grows and fades
 // with its light. Only one body stands at a time: one made while another
 // lives is refused, though its flash, streaks and debris still show.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class Explosion_Big : public eng::Instance {
     ENGINE_KIND_DECL(Explosion_Big)

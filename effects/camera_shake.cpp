@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/core_data.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 
 ENGINE_KIND(camera_shake_soft, eng::Instance)
 ENGINE_KIND(camera_shake_hard, eng::Instance)

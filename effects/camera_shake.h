@@ -4,7 +4,7 @@
 // shrinking from cycle to cycle. Every cycle sums to zero, so shakes that run
 // at once add up and the view ends exactly where it stood. The hard shake is
 // the soft one three times as strong. Nothing shakes with screen shake off.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class camera_shake : public eng::Instance {
 public:

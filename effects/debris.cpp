@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // A particle of 5 pixels a step or less is slow, a faster one fast, taken
 // anew every step. Two kinds, one body; the table in the .cpp gives what each
 // changes (its look at creation and how fast it fades).
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 struct debris_member {
     const char* kind;

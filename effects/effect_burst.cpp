@@ -6,8 +6,8 @@
 #include "core/rules.h"
 #include "effects/debris.h"
 #include "effects/effect_point.h"
-#include "engine/audio.h"
-#include "engine/world.h"
+#include "engine/assets/audio.h"
+#include "engine/world/world.h"
 #include "level/cubo_player.h"
 #include "level/light_cut.h"
 

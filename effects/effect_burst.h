@@ -5,8 +5,8 @@
 // art, grows and fades, throws its debris once and removes itself when its
 // alpha is gone; two of them play the explosion sound and light the darkness
 // around them. One body; the table in the .cpp gives what each changes.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 struct burst_side {
     double rotate, rot_direction;  // where it starts turning from, and which way

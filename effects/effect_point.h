@@ -4,8 +4,8 @@
 // implosions; the effect shows, lights and throws its pieces from the middle
 // of that cell, where its art turns and grows about its centre.
 #include "core/rules.h"
-#include "engine/draw.h"
-#include "engine/instance.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/instance.h"
 
 inline double mark_x(const eng::Instance& e) { return e.x + rules::cell / 2; }
 inline double mark_y(const eng::Instance& e) { return e.y + rules::cell / 2; }

@@ -1,6 +1,6 @@
 #include "effects/flash.h"
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 
 ENGINE_KIND(Flash, eng::Instance)
 

@@ -6,7 +6,7 @@
 #include "effects/effect_point.h"
 #include "effects/flash.h"
 #include "effects/streaks.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 
 namespace {
 

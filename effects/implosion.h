@@ -4,8 +4,8 @@
 // fades in, gone in its tenth step. Any number may stand at once. Two kinds,
 // one body; they differ only in the body's depth after its creation (the
 // table in the .cpp).
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 struct implosion_member {
     const char* kind;

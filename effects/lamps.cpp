@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/light_cut.h"
 
 namespace {

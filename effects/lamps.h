@@ -4,8 +4,8 @@
 // place them (the title's lamp moves to the room's middle and lights a wide
 // ellipse there); `bulb_goal` comes with world 2's star field. One body; the
 // table in the .cpp gives each one's light.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 struct lamp_member {
     const char* kind;

@@ -5,7 +5,7 @@
 // unseen, for the 150 steps of the music's fade, after which it lets the
 // level select's music go and removes itself. On the title screen it leaves
 // the music alone and goes at once.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class background_star_creator_music : public eng::Instance {
     ENGINE_KIND_DECL(background_star_creator_music)

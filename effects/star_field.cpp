@@ -5,8 +5,8 @@
 
 #include "core/core_data.h"
 #include "effects/world_bands.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/level_finisher.h"
 #include "names/levelselect.h"
 #include "names/special.h"

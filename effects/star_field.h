@@ -6,8 +6,8 @@
 // lamp, `bulb_goal`, once a room. The stars are one body; the table in the
 // .cpp gives each kind's art and how it moves: rising, warp (flying out of
 // the room's middle, growing, and starting again), drifting outward, or still.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 enum class star_motion { still, rising, warp, drifting };
 

@@ -1,7 +1,7 @@
 #include "effects/streaks.h"
 
 #include "effects/effect_point.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/cubo_goal.h"
 
 ENGINE_KIND(Explosion_Big_Extra_Particles, eng::Instance)

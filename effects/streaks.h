@@ -4,7 +4,7 @@
 // fly out, thickening as they fade; an implosion's start five step lengths out
 // and fly back in, darkening to full until they vanish, or vanish at once on
 // touching the goal or the cutscene's vortex.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class cubo_goal;
 

@@ -5,9 +5,9 @@
 
 #include "core/rules.h"
 #include "input/pad_reader.h"
-#include "engine/assets.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/cubo_player.h"
 #include "level/slide.h"
 

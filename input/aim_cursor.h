@@ -6,7 +6,7 @@
 // places it beside the player cube; it pops in from a large size, turning as
 // it shrinks, stays while the stick or a shot keeps it busy, and fades out
 // 300 steps after the last of them, or at once when the player moves.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 #include "level/player_bullet.h"
 
 class gamepad_host_level_cursor : public eng::Instance {

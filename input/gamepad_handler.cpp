@@ -1,7 +1,7 @@
 #include "input/gamepad_handler.h"
 
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "input/pad_blocks.h"
 #include "input/pad_reader.h"
 #include "names/pause.h"

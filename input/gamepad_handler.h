@@ -6,7 +6,7 @@
 // level select, the play of a level (pause, view, moves, aim and shot), the
 // opening lines, the pause menu, the score board and the cutscene's dialog.
 // The blocks run in that order; a few inputs end the step (pad_blocks.h).
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 #include "input/pad_latches.h"
 
 class gamepad_handler : public eng::Instance, public pad_latches {

@@ -3,7 +3,7 @@
 #include "core/core_data.h"
 #include "core/platform_gate.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "input/aim_cursor.h"
 #include "input/host_sends.h"
 #include "input/pad_reader.h"

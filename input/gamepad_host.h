@@ -12,8 +12,8 @@
 // The six hosts are one body; the table in the .cpp gives each its pad and
 // whether it runs the keyboard build's half and the gamepad build's half
 // (the first four) or one body on the gamepad and touch builds (the last two).
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 #include "input/pad_latches.h"
 
 struct gamepad_host_member {

@@ -1,8 +1,8 @@
 #include "input/gamepad_support.h"
 
 #include "core/rules.h"
-#include "engine/input.h"
-#include "engine/world.h"
+#include "engine/io/input.h"
+#include "engine/world/world.h"
 #include "input/gamepad_handler.h"
 
 ENGINE_KIND(gamepad_support, eng::Instance)

@@ -2,7 +2,7 @@
 // The keeper of the gamepads, placed in the first room and kept for the whole
 // run. It hears the pads' discovery and loss notices and keeps one
 // gamepad_handler for every connected pad.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class gamepad_support : public eng::Instance {
     ENGINE_KIND_DECL(gamepad_support)

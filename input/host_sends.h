@@ -6,8 +6,8 @@
 // half, the gamepad build's half, the one body of the last two hosts.
 #include <span>
 
-#include "engine/input.h"
-#include "engine/names.h"
+#include "engine/io/input.h"
+#include "engine/world/names.h"
 #include "input/pad_reader.h"
 
 class gamepad_host;

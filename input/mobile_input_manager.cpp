@@ -2,7 +2,7 @@
 
 #include "core/platform_gate.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "input/steered_wall.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"

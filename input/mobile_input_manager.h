@@ -8,7 +8,7 @@
 // one lit) and lets a steered wall go, as a click or Space does with the
 // keyboard. Two cooldowns, set by the level select's icons, hold swipes and
 // taps back in a level's first steps.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class mobile_input_manager : public eng::Instance {
     ENGINE_KIND_DECL(mobile_input_manager)

@@ -7,8 +7,8 @@
 
 #include "core/core_data.h"
 #include "core/rules.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "input/aim_cursor.h"
 #include "input/gamepad_handler.h"
 #include "input/pad_blocks.h"

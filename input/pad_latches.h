@@ -2,7 +2,7 @@
 // The latches a pad's driver keeps, the gamepad handler and the hosts alike:
 // the stick latches of the menus and of each kind of cube (0 free, -1 taken
 // up or left, 1 taken down or right) and the triggers' shot latches.
-#include "engine/fields.h"
+#include "engine/world/fields.h"
 
 struct pad_latches {
     double left_joystick_vertical_axis = 0, left_joystick_horizontal_axis = 0;

@@ -1,8 +1,8 @@
 // The pad on the screens before play: Start skips the intro, Start or A
 // opens the title's menu, the stick or the D-pad walks the title list and the
 // level select's cursor, and Start or A takes the choice.
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "input/gamepad_handler.h"
 #include "input/pad_blocks.h"
 #include "input/pad_reader.h"

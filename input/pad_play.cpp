@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/core_data.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "input/gamepad_handler.h"
 #include "input/pad_blocks.h"
 #include "input/pad_reader.h"

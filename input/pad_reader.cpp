@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/rules.h"
-#include "engine/input.h"
+#include "engine/io/input.h"
 
 using eng::PadAxis;
 using eng::PadButton;

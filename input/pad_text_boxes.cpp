@@ -6,7 +6,7 @@
 
 #include "core/core_data.h"
 #include "core/requests.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "input/gamepad_handler.h"
 #include "input/pad_blocks.h"
 #include "input/pad_reader.h"

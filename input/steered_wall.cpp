@@ -1,6 +1,6 @@
 #include "input/steered_wall.h"
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/cubo_player.h"
 #include "mechanisms/controlable_wall.h"
 

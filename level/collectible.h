@@ -2,7 +2,7 @@
 // The level's key: `collectible` is the pickup the cubes touch, and
 // `floating_key` the key the player sees bobbing on it. The first cube that
 // touches the pickup takes the key for this attempt (star 0).
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 #include "level/view_receiver.h"
 
 class collectible : public eng::Instance {

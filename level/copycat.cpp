@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/cubo_player.h"
 #include "level/slide.h"
 

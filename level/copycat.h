@@ -3,7 +3,7 @@
 // copycat at rest. The yellow one moves with the key, the red one against it.
 // They are the sliding cube (cube_body.h) with the differences of their rules
 // row; the family's table holds what the red kind changes.
-#include "engine/family.h"
+#include "engine/world/family.h"
 #include "level/cube_body.h"
 
 // What sets one copycat kind apart.

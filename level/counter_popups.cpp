@@ -2,8 +2,8 @@
 
 #include "core/core_data.h"
 #include "core/dialog_styles.h"
-#include "engine/draw.h"
-#include "engine/world.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/world.h"
 #include "level/level_in_play.h"
 
 ENGINE_KIND(counter_moves_dialog, dialog_box)

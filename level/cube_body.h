@@ -6,7 +6,7 @@
 // step of a sliding cube. Each kind states what it changes in a `cube_rules`
 // row (where it says nothing, it is the player cube) and in the few hooks.
 #include "core/sound_gains.h"
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 #include "level/view_receiver.h"
 
 #include <vector>

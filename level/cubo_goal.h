@@ -5,7 +5,7 @@
 // loses the attempt. Its shadow turns the other way behind it; both draw
 // sparks that home on the goal. It turns about its centre, so it stands at
 // the centre of its cell (the cell's top-left corner + 6, 6).
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 #include "level/view_receiver.h"
 
 class copycat_body;

@@ -2,8 +2,8 @@
 
 #include "core/platform_gate.h"
 #include "core/rules.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/copycat.h"
 #include "level/fade_in.h"
 #include "level/player_bullet.h"

@@ -2,7 +2,7 @@
 // The one closing fade of a level room. It fades the world music out and
 // darkens the room; when dark it restarts the room (a lost attempt), goes to
 // Menu (quit from the pause) or builds the score board and judges the stars.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class fade_in : public eng::Instance {
     ENGINE_KIND_DECL(fade_in)

@@ -1,8 +1,8 @@
 #include "level/fade_out.h"
 
-#include "engine/assets.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/fade_in.h"
 #include "names/levelselect.h"
 

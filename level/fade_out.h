@@ -2,7 +2,7 @@
 // The room-entry reveal: an opaque overlay hides the room for 45 steps, two
 // panels split apart from the centre line (not in the level select), and the
 // overlay then fades out over 50 steps.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class fade_out : public eng::Instance {
     ENGINE_KIND_DECL(fade_out)

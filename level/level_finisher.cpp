@@ -8,7 +8,7 @@
 #include "core/core_data.h"
 #include "core/requests.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/fade_in.h"
 
 ENGINE_KIND(level_finisher, eng::Instance)

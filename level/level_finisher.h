@@ -1,7 +1,7 @@
 #pragma once
 // The ways out of a level room. Other parts set these flags; each step the
 // finisher serves them, and those that leave the room wait for a pending save.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class level_finisher : public eng::Instance {
     ENGINE_KIND_DECL(level_finisher)

@@ -2,7 +2,7 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/level_in_play.h"
 #include "level/level_par_table.h"
 

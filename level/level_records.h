@@ -2,7 +2,7 @@
 // The record of one attempt at a level: the counters that moves, shots, broken
 // walls and the key add to, and the level's two targets. One invisible instance
 // stands in every level room; each room start (a restart too) is a new try.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class level_records : public eng::Instance {
     ENGINE_KIND_DECL(level_records)

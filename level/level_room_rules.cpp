@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/names.h"
+#include "engine/world/names.h"
 #include "names/level.h"
 #include "names/special.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/room_parse.h"
+#include "engine/rooms/room_parse.h"
 
 using LevelRoomRule = eng::RoomRuleBreak (*)(const std::vector<eng::RoomInstanceDef>& defs);
 

@@ -1,9 +1,9 @@
 #include "level/light_cut.h"
 
 #include "core/checked.h"
-#include "engine/draw.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/slide.h"
 #include "names/effects.h"
 

@@ -3,7 +3,7 @@
 // surface `light` of the room's `bg_lighting`; every light source of the game,
 // from the cubes up, cuts into it the same way. With no bg_lighting, or no map
 // yet, nothing is cut.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 // True when the room holds a bg_lighting: only then do the sources light.
 bool darkness_here();

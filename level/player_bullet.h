@@ -5,7 +5,7 @@
 // flies through walls that are not solid (raised and sunk walls in the 2.5D
 // view) and goes once it leaves the view's rectangle. The blocks, their side
 // switches, the mirror and the steerable wall act on it from their side.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class Player_Bullet_LD : public eng::Instance {
     ENGINE_KIND_DECL(Player_Bullet_LD)

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/slide.h"
 
 namespace {

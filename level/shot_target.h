@@ -5,7 +5,7 @@
 // once; the one made first is not always the one it flew into.
 #include <vector>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 // Of the walls `shot` overlaps at the end of this step's move (solid ones
 // only, when asked), the one it meets first: the first its line of flight

@@ -1,8 +1,8 @@
 #include "level/slide.h"
 
 #include "core/rules.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/cubo_goal.h"
 #include "level/fade_in.h"
 #include "names/effects.h"

@@ -2,8 +2,8 @@
 // What every sliding cube does the same way: the (2, 6) snap, the speed cap,
 // the stop against a solid instance, the wear of a weak wall, the count that
 // lets a cube leave a transporter, and the test for leaving the room.
-#include "engine/instance.h"
-#include "engine/names.h"
+#include "engine/world/instance.h"
+#include "engine/world/names.h"
 #include "names/walls.h"
 
 // Rounds the position to the nearest multiple of 2 px across and 6 px down.

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/rules.h"
-#include "engine/assets.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/world.h"
 #include "level/cubo_goal.h"
 #include "level/light_cut.h"
 

@@ -6,9 +6,9 @@
 //                          leaving its cube; it also goes once it reaches the
 //                          goal, so that no trail lingers there
 //   player_bullet_particle behind a shot, lighting the dark as it shrinks
-#include "engine/family.h"
-#include "engine/instance.h"
-#include "engine/names.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
+#include "engine/world/names.h"
 
 struct trail_member {
     const char* kind;

@@ -5,8 +5,8 @@
 
 #include "core/checked.h"
 #include "core/core_data.h"
-#include "engine/assets.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/world.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/instance.h"
-#include "engine/names.h"
+#include "engine/world/instance.h"
+#include "engine/world/names.h"
 
 // A look in one view: the sprite (nullptr: the one it has, chosen elsewhere),
 // the collision mask (nullptr: the sprite itself) and the scale.

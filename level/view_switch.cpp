@@ -1,8 +1,8 @@
 #include "level/view_switch.h"
 
 #include "core/core_data.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"
 #include "level/view_receiver.h"

@@ -7,7 +7,7 @@
 
 #include "core/core_data.h"
 #include "core/rules.h"
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 
 struct world_track_row {
     const char* name;

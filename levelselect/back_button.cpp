@@ -2,8 +2,8 @@
 
 #include "core/core_data.h"
 #include "core/platform_gate.h"
-#include "engine/draw.h"
-#include "engine/world.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/world.h"
 #include "levelselect/level_select.h"
 #include "levelselect/menu_sound.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class back_button : public eng::Instance {
     ENGINE_KIND_DECL(back_button)

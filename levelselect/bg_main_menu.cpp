@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "levelselect/level_select.h"
 
 ENGINE_KIND(bg_main_menu, eng::Instance)

@@ -2,7 +2,7 @@
 // The level select's drifting backdrop: of the room's background slots, it
 // shows the one of the world on show (slot w for world w) and hides the rest,
 // each drifting up and to the left a quarter pixel a step.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class bg_main_menu : public eng::Instance {
     ENGINE_KIND_DECL(bg_main_menu)

@@ -8,8 +8,8 @@
 #include "core/checked.h"
 #include "core/core_data.h"
 #include "core/game_progress.h"
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 #include "levelselect/level_entry.h"
 
 bool parse_whole_number(const std::string& text, long& out) {

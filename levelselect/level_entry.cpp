@@ -3,7 +3,7 @@
 #include "core/checked.h"
 #include "core/core_data.h"
 #include "core/game_progress.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 
 std::string level_room_name(double mode, double level) {
     const std::string n = core::whole_text(level);

@@ -5,7 +5,7 @@
 // itself when the world has no such level. On a page the icons on show slide
 // out of the room and the new world's slide in. Pointing at an icon moves the
 // cursor onto it; clicking it, or tapping it, enters the level.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class level_icon : public eng::Instance {
     ENGINE_KIND_DECL(level_icon)

@@ -6,8 +6,8 @@
 // the direction keys, and confirms: back to the title, a page to the previous
 // or the next world, or into the highlighted level's room. Its presence
 // marks the room for the scenery.
-#include "engine/input.h"
-#include "engine/instance.h"
+#include "engine/io/input.h"
+#include "engine/world/instance.h"
 
 class level_select : public eng::Instance {
     ENGINE_KIND_DECL(level_select)

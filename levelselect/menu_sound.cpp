@@ -2,8 +2,8 @@
 
 #include "core/core_data.h"
 #include "core/texts.h"
-#include "engine/audio.h"
-#include "engine/world.h"
+#include "engine/assets/audio.h"
+#include "engine/world/world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "levelselect/message_box.h"
 
 #include "core/platform_gate.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 
 ENGINE_KIND(message_box, eng::Instance)
 

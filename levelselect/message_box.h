@@ -2,7 +2,7 @@
 // A notice box the level select shows while CoreData's `message_box_display`
 // is 1; nothing in the game sets it, so it stays unseen. Space removes it, and
 // on touch a press on it.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class message_box : public eng::Instance {
     ENGINE_KIND_DECL(message_box)

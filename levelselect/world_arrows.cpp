@@ -5,7 +5,7 @@
 #include "core/core_data.h"
 #include "core/platform_gate.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "levelselect/level_select.h"
 #include "levelselect/menu_sound.h"
 #include "levelselect/record_dialog.h"

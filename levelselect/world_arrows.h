@@ -7,7 +7,7 @@
 // world is locked and gone in the last. The twins are one body; the table in
 // the .cpp gives what each changes.
 #include "core/dialog_arrows.h"
-#include "engine/family.h"
+#include "engine/world/family.h"
 
 struct world_arrow_member {
     const char* kind;

@@ -6,8 +6,8 @@
 
 #include "core/core_data.h"
 #include "core/game_progress.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "levelselect/bg_main_menu.h"
 #include "levelselect/level_icon.h"
 #include "levelselect/level_select.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/checked.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "levelselect/level_select.h"
 
 namespace {

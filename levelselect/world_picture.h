@@ -3,8 +3,8 @@
 // the picture just left, which lies over it after a page and thins away in
 // 33 frames. Both only serve the requests the level select writes into them
 // when the world changes. One body; the table in the .cpp gives the two.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 struct world_picture_member {
     const char* kind;

@@ -2,8 +2,8 @@
 
 #include "core/checked.h"
 #include "core/rules.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/cube_body.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"

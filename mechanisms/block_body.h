@@ -11,8 +11,8 @@
 // its probes and side switches are placed from its middle.
 #include <vector>
 
-#include "engine/instance.h"
-#include "engine/kind.h"
+#include "engine/world/instance.h"
+#include "engine/world/kind.h"
 #include "level/view_receiver.h"
 
 class cube_body;

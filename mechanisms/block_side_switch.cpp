@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/cube_body.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"

@@ -7,9 +7,9 @@
 // when no block of its size stands against it any more, and while a block of
 // its size moves. One body; each row names the member, its block and its
 // side. A switch turns about its middle, so it stands at the centre of its cell.
-#include "engine/family.h"
-#include "engine/instance.h"
-#include "engine/names.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
+#include "engine/world/names.h"
 #include "level/view_receiver.h"
 #include "mechanisms/mechanism_look.h"
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "core/rules.h"
-#include "engine/names.h"
-#include "engine/room_parse.h"
+#include "engine/world/names.h"
+#include "engine/rooms/room_parse.h"
 #include "level/slide.h"
 #include "mechanisms/block_body.h"
 #include "mechanisms/controlable_wall.h"

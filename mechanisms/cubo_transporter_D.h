@@ -9,8 +9,8 @@
 // them all through it. The six pads are one body; the table in the .cpp holds
 // what each one changes: its motion, its alpha and animation, and whether it
 // stays hidden until a purple switch shows it.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 #include "level/view_receiver.h"
 
 class cubo_wall_master;

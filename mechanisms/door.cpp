@@ -1,6 +1,6 @@
 #include "mechanisms/door.h"
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/cubo_player.h"
 
 ENGINE_KIND(door, eng::Instance)

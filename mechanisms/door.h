@@ -4,7 +4,7 @@
 // player (not a copycat) touches the key, the key is gone and every door of
 // the level opens (vanishes) at its next step. Both stand at the top-left
 // corner of their cell.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class cubo_player;
 

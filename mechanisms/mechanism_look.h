@@ -11,7 +11,7 @@
 // their cell, so they stand at the centre of it, with art whose origin is its
 // centre and whose own box (a full cell) is their touch area. Pieces that
 // never turn stand at the top-left corner of their cell, as cubes and walls do.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 #include "level/view_receiver.h"
 
 // The way a switch faces: away from the wall (or the block) it hangs on.

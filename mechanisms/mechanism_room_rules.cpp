@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/rules.h"
-#include "engine/names.h"
+#include "engine/world/names.h"
 #include "level/level_room_rules.h"
 #include "level/slide.h"
 #include "mechanisms/wall_switch.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "names/level.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // looks the same in every view. The cubes' rules name no mirror: cubes slide
 // over its cell as over the floor, so a level keeps it off their paths or
 // uses it as open floor.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class mirror_sizeA : public eng::Instance {
     ENGINE_KIND_DECL(mirror_sizeA)

@@ -1,7 +1,7 @@
 #include "mechanisms/moving_platform.h"
 
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/cubo_player.h"
 #include "level/slide.h"
 

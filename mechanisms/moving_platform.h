@@ -6,8 +6,8 @@
 // Cubes stop against a platform as against a sliding block. One body; each
 // row names the member, its motion and how it carries the player. A platform
 // stands at the top-left corner of its cell, as the player does.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 class cubo_player;
 

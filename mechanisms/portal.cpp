@@ -2,7 +2,7 @@
 
 #include "core/checked.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/copycat.h"
 #include "level/cubo_goal.h"
 #include "level/cubo_player.h"

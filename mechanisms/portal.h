@@ -7,9 +7,9 @@
 // steps and lights the dark around it. One body; each row names the member
 // and its partner. A portal stands at the top-left corner of its cell, as the
 // cubes it moves onto it do.
-#include "engine/family.h"
-#include "engine/instance.h"
-#include "engine/names.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
+#include "engine/world/names.h"
 #include "level/view_receiver.h"
 
 class cubo_player;

@@ -2,7 +2,7 @@
 
 #include "core/checked.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/slide.h"
 #include "mechanisms/block_side_switch.h"
 #include "mechanisms/mechanism_look.h"

@@ -4,8 +4,8 @@
 // the player's shot on one launches every block of that size away from that
 // side. They slide, stop, probe and crush by the block body. One body; each
 // row names the member, its size and its looks.
-#include "engine/family.h"
-#include "engine/names.h"
+#include "engine/world/family.h"
+#include "engine/world/names.h"
 #include "mechanisms/block_body.h"
 
 struct block_member {

@@ -4,7 +4,7 @@
 
 #include "core/core_data.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/cube_body.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"

@@ -6,8 +6,8 @@
 // arrow round. One body; each row names the member, its axis and its first
 // direction. An arrow turns about its middle, so it stands at the centre of
 // its cell.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 #include "level/view_receiver.h"
 
 class cube_body;

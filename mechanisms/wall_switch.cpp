@@ -1,7 +1,7 @@
 #include "mechanisms/wall_switch.h"
 
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/cube_body.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"

@@ -4,8 +4,8 @@
 // on one, or crosses it along its wall, presses it; then it is gone. A switch
 // whose wall is gone goes too, unpressed. One body; each row of the table in
 // the .cpp names the member, the way it faces, its art and what a press does.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 #include "level/view_receiver.h"
 #include "mechanisms/mechanism_look.h"
 

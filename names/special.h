@@ -1,10 +1,10 @@
 #pragma once
 // The kinds of special/ (the special levels and the cutscenes) and their fields that other
 // subsystems reach by name. Each is declared here once, checked against the kinds when the game
-// starts (engine/names.h).
+// starts (engine/world/names.h).
 #include <vector>
 
-#include "engine/names.h"
+#include "engine/world/names.h"
 
 namespace names {
 

@@ -4,7 +4,7 @@
 
 #include "core/core_data.h"
 #include "core/dialog_styles.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "options/option_rows.h"
 
 ENGINE_KIND(option_05_value_confirmation, dialog_box)

@@ -4,8 +4,8 @@
 // two answers "no" and "yes" in the places of the erase row's two texts. The
 // boxes take no key and no click: the screen's controller chooses the answer,
 // sizes the chosen one, and closes the boxes by writing their fields.
-#include "engine/family.h"
-#include "engine/world.h"
+#include "engine/world/family.h"
+#include "engine/world/world.h"
 #include "options/options_box.h"
 
 class option_05_value_confirmation : public options_box {

@@ -1,7 +1,7 @@
 #include "options/option_label.h"
 
 #include "core/dialog_styles.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "options/erase_question.h"
 #include "options/options_menu_handler.h"
 

@@ -4,7 +4,7 @@
 // after a language change, and never closes. A press on it selects its row,
 // whatever input the build plays with. One body for the five rows; the table
 // of option_rows.h gives each its row and its words.
-#include "engine/family.h"
+#include "engine/world/family.h"
 #include "options/option_rows.h"
 #include "options/options_box.h"
 

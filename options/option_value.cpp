@@ -2,7 +2,7 @@
 
 #include "core/dialog_arrows.h"
 #include "core/dialog_styles.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "options/erase_question.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // CoreData. The first row's value makes the two arrows that frame the
 // selected row. One body for the five rows; the table of option_rows.h gives
 // each its words, its range, its setting and its arrows.
-#include "engine/family.h"
+#include "engine/world/family.h"
 #include "options/option_rows.h"
 #include "options/options_box.h"
 

@@ -1,7 +1,7 @@
 #include "options/options_box.h"
 
 #include "core/checked.h"
-#include "engine/draw.h"
+#include "engine/drawing/draw.h"
 
 void options_box::on_draw() {
     eng::draw::set_font(core::whole_or<int>(font, 0));

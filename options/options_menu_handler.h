@@ -10,7 +10,7 @@
 // The keys act only with keyboard and mouse; the pad (which also drives this
 // screen) takes the same rules through the public operations below. A press
 // on a row's name selects that row on every input.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class option_value;
 struct option_row;

@@ -7,8 +7,8 @@
 #include "core/platform_gate.h"
 #include "core/rules.h"
 #include "core/texts.h"
-#include "engine/draw.h"
-#include "engine/world.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/world.h"
 #include "level/level_in_play.h"
 
 ENGINE_KIND(level_opening_dialog, dialog_box)

@@ -2,9 +2,9 @@
 
 #include "core/dialog_styles.h"
 #include "core/rules.h"
-#include "engine/assets.h"
-#include "engine/draw.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/world.h"
 
 namespace {
 constexpr int kLabelFont = 9;

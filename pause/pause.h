@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/dialog_box.h"
-#include "engine/family.h"
+#include "engine/world/family.h"
 #include "pause/menu_button.h"
 
 class pause : public dialog_box {

@@ -4,7 +4,7 @@
 // starts at size 0, grows by a fifth a step past 1.2, settles back to 1 and
 // rests there; its art is made at six times its size. Each kind that is one
 // takes the parts it needs: the pop always, the fades as its own rules say.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class pop_icon : public eng::Instance {
 public:

@@ -4,8 +4,8 @@
 #include "core/core_data.h"
 #include "core/dialog_styles.h"
 #include "core/rules.h"
-#include "engine/draw.h"
-#include "engine/world.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/world.h"
 #include "level/level_in_play.h"
 #include "level/level_records.h"
 

@@ -8,8 +8,8 @@
 // looks, carry the clean run's three marks and fade out when the pause
 // closes. One body; the table in the .cpp says what each member changes.
 #include "core/dialog_box.h"
-#include "engine/family.h"
-#include "engine/world.h"
+#include "engine/world/family.h"
+#include "engine/world/world.h"
 #include "pause/pop_icon.h"
 
 struct star_icon_member;

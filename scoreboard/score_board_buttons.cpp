@@ -2,7 +2,7 @@
 
 #include "core/core_data.h"
 #include "core/platform_gate.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "scoreboard/score_board_pieces.h"
 #include "scoreboard/score_board_stage_complete.h"
 

@@ -3,7 +3,7 @@
 // art shows the board's choice; on the keyboard and mouse input the pointer
 // chooses and a press confirms. They close when Space is pressed, when one of
 // them is pressed, or once the board is gone.
-#include "engine/family.h"
+#include "engine/world/family.h"
 #include "pause/menu_button.h"
 
 class score_board_button : public menu_button {

@@ -5,8 +5,8 @@
 #include "core/core_data.h"
 #include "core/platform_gate.h"
 #include "core/rules.h"
-#include "engine/assets.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/world.h"
 #include "level/level_in_play.h"
 #include "scoreboard/score_board_stage_complete.h"
 

@@ -5,7 +5,7 @@
 // board's backdrop and panel. Every piece pops or fades in by itself
 // (`pop_icon`); one body serves them all and the table in the .cpp says what
 // each member changes.
-#include "engine/family.h"
+#include "engine/world/family.h"
 #include "pause/pop_icon.h"
 
 struct pop_icon_member;

@@ -4,7 +4,7 @@
 #include "core/core_data.h"
 #include "core/requests.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/level_finisher.h"
 #include "level/level_in_play.h"
 #include "level/level_records.h"

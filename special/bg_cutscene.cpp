@@ -4,7 +4,7 @@
 
 #include "core/core_data.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 
 ENGINE_KIND(bg_cutscene, eng::Instance)
 

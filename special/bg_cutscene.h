@@ -4,7 +4,7 @@
 // belongs to (none on a world's tenth level), at a random offset, drawn at
 // 1/6 and drifting up and to the left, and hides the others. It chooses at
 // its creation and once more in its first step, with new offsets.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class bg_cutscene : public eng::Instance {
     ENGINE_KIND_DECL(bg_cutscene)

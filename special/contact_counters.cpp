@@ -1,6 +1,6 @@
 #include "special/contact_counters.h"
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/collectible.h"
 #include "level/level_records.h"
 #include "special/star_tokens.h"

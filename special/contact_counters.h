@@ -4,8 +4,8 @@
 // second step running that it touches it: each contact takes one off the
 // counter and the thing is taken once it falls below 0; a step that begins
 // with the piece clear of every thing of that kind sets the counter back to 1.
-#include "engine/instance.h"
-#include "engine/names.h"
+#include "engine/world/instance.h"
+#include "engine/world/names.h"
 
 struct contact_counters {
     double keyA_contact_time = 1;  // the key, collectible

@@ -5,9 +5,9 @@
 #include "core/checked.h"
 #include "core/core_data.h"
 #include "core/rules.h"
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/audio.h"
+#include "engine/world/world.h"
 #include "special/bg_cutscene.h"
 #include "special/cutscene_effects.h"
 

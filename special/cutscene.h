@@ -10,7 +10,7 @@
 //
 // `cutscene_background_star_creator_music`, placed after it, makes the
 // backdrop and the world's star field and goes.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class cutscene : public eng::Instance {
     ENGINE_KIND_DECL(cutscene)

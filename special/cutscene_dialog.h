@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/dialog_box.h"
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class fade_in_to_unlocked_level_dialog : public eng::Instance {
     ENGINE_KIND_DECL(fade_in_to_unlocked_level_dialog)

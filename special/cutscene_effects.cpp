@@ -5,9 +5,9 @@
 
 #include "core/rules.h"
 #include "effects/streaks.h"
-#include "engine/assets.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/light_cut.h"
 #include "level/slide.h"
 #include "special/cutscene.h"

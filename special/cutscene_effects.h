@@ -7,8 +7,8 @@
 // fly out when released and come back to the central cube, which ends the
 // cutscene. The rest are visuals that run on their own numbers; a kind that
 // differs between the cutscenes reads the director's `Cutscene`.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 class cutscene_cubo_player;
 

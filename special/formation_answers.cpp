@@ -2,7 +2,7 @@
 // (core/formation_query.h).
 #include "core/formation_query.h"
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "special/formation_slots.h"
 #include "special/special_level_cubo.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/checked.h"
 #include "core/rules.h"
-#include "engine/assets.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/world.h"
 #include "level/view_receiver.h"
 #include "special/formation.h"
 #include "special/formation_slots.h"

@@ -1,9 +1,9 @@
 #include "special/formation_slots.h"
 
 #include "core/rules.h"
-#include "engine/assets.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/collectible.h"
 #include "level/light_cut.h"
 #include "level/slide.h"

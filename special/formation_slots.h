@@ -10,7 +10,7 @@
 //   formation for cells to attach, on a weak wall it wears it;
 // - `special_level_attacherA_destroyer`, the cell clearer that removes the
 //   loose block of a newly attached cell.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 #include "special/contact_counters.h"
 
 class collectible;

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/core_data.h"
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/view_receiver.h"
 #include "special/special_level_cubo.h"
 #include "special/star_tokens.h"

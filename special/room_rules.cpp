@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/room_parse.h"
+#include "engine/rooms/room_parse.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // `special_level_achievement_system` is neither 1 (the build's) nor 3.
 //
 // Both pairs are families: one body each, a row per member.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 #include "level/view_receiver.h"
 
 class cubo_player;

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/pixel_rows.h"
+#include "engine/drawing/canvas.h"
+#include "engine/drawing/pixel_rows.h"
 
 using eng::Blend;
 using eng::Canvas;

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/broad_phase.h"
-#include "engine/world.h"
+#include "engine/world/broad_phase.h"
+#include "engine/world/world.h"
 #include "test_world.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "effects/implosion.h"
 #include "effects/streaks.h"
 #include "effects_fixture.h"
-#include "engine/audio.h"
-#include "engine/names.h"
+#include "engine/assets/audio.h"
+#include "engine/world/names.h"
 #include "level/cubo_goal.h"
 
 using namespace cubo_test;

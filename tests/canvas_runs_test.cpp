@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/image_runs.h"
+#include "engine/drawing/canvas.h"
+#include "engine/assets/image_runs.h"
 #include "test_world.h"
 
 using eng::Blend;

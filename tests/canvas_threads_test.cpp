@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/canvas_threads.h"
-#include "engine/image_runs.h"
-#include "engine/runner.h"
+#include "engine/drawing/canvas.h"
+#include "engine/drawing/canvas_threads.h"
+#include "engine/assets/image_runs.h"
+#include "engine/run/runner.h"
 #include "levelselect/command_line_level.h"
 #include "test_world.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/requests.h"
-#include "engine/files.h"
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/io/files.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 #include "test_world.h"
 
 using namespace cubo_test;

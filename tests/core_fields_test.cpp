@@ -7,7 +7,7 @@
 
 #include "core/game_progress.h"
 #include "core_test_game.h"
-#include "engine/room_parse.h"
+#include "engine/rooms/room_parse.h"
 
 using cubo_test::CoreGame;
 

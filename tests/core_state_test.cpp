@@ -4,7 +4,7 @@
 #include "core/checked.h"
 #include "core/requests.h"
 #include "core_test_game.h"
-#include "engine/audio.h"
+#include "engine/assets/audio.h"
 
 using cubo_test::CoreGame;
 

@@ -8,8 +8,8 @@
 #include "core/text_table.h"
 #include "core/texts.h"
 #include "core_test_game.h"
-#include "engine/audio.h"
-#include "engine/draw.h"
+#include "engine/assets/audio.h"
+#include "engine/drawing/draw.h"
 
 using cubo_test::CoreGame;
 

@@ -8,7 +8,7 @@
 #include "core/core_data.h"
 #include "effects/camera_shake.h"
 #include "effects/effect_burst.h"
-#include "engine/audio.h"
+#include "engine/assets/audio.h"
 #include "level/copycat.h"
 #include "level/counter_popups.h"
 #include "level/fade_in.h"

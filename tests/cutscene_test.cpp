@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "core/save_file.h"
-#include "engine/audio.h"
-#include "engine/room_parse.h"
+#include "engine/assets/audio.h"
+#include "engine/rooms/room_parse.h"
 #include "flow_fixture.h"
 #include "levelselect/command_line_level.h"
 #include "scoreboard/score_board_stage_complete.h"

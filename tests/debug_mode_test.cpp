@@ -8,7 +8,7 @@
 
 #include "core/core_data.h"
 #include "core/debug_readouts.h"
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 #include "level/collectible.h"
 #include "level/cubo_goal.h"
 #include "level/cubo_player.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "engine/draw.h"
+#include "engine/drawing/draw.h"
 
 ENGINE_KIND(dialog_test_box, dialog_box)
 

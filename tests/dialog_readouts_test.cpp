@@ -4,7 +4,7 @@
 
 #include "core/debug_readouts.h"
 #include "dialog_fixture.h"
-#include "engine/draw.h"
+#include "engine/drawing/draw.h"
 #include "level/counter_popups.h"
 #include "level/level_records.h"
 #include "levelselect/level_select.h"

@@ -4,9 +4,9 @@
 #include "core/blur_effect.h"
 #include "core/core_data.h"
 #include "core/screen_resizing.h"
-#include "engine/draw.h"
-#include "engine/files.h"
-#include "engine/window.h"
+#include "engine/drawing/draw.h"
+#include "engine/io/files.h"
+#include "engine/run/window.h"
 #include "test_world.h"
 
 using namespace cubo_test;

@@ -12,11 +12,11 @@
 #include <iterator>
 #include <string>
 
-#include "engine/assets.h"
-#include "engine/canvas.h"
-#include "engine/draw.h"
-#include "engine/instance.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/drawing/canvas.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/instance.h"
+#include "engine/world/world.h"
 #include "test_world.h"
 
 using namespace eng;

@@ -7,7 +7,7 @@
 
 #include "core/core_data.h"
 #include "effects/bg_lighting.h"
-#include "engine/draw.h"
+#include "engine/drawing/draw.h"
 #include "test_world.h"
 
 namespace cubo_test {

@@ -1,8 +1,8 @@
 // The CPU blur passes, and the view drawing the room into a surface.
 #include <gtest/gtest.h>
 
-#include "engine/draw.h"
-#include "engine/shader.h"
+#include "engine/drawing/draw.h"
+#include "engine/drawing/shader.h"
 #include "test_world.h"
 
 namespace {

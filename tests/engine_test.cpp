@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/room_parse.h"
+#include "engine/rooms/room_parse.h"
 #include "test_world.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/draw.h"
+#include "engine/drawing/draw.h"
 #include "test_world.h"
 
 namespace {

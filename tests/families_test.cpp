@@ -1,7 +1,7 @@
 // Families of kinds, names checked at start-up, and collision handlers
 // declared once with their kind.
-#include "engine/family.h"
-#include "engine/names.h"
+#include "engine/world/family.h"
+#include "engine/world/names.h"
 #include "mechanisms/sliding_blocks.h"
 #include "test_world.h"
 #include "walls/cubo_wall_master.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core_test_game.h"
-#include "engine/room_parse.h"
+#include "engine/rooms/room_parse.h"
 #include "level/fade_in.h"
 #include "level/level_finisher.h"
 #include "level/level_records.h"

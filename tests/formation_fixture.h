@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/rules.h"
-#include "engine/room_parse.h"
+#include "engine/rooms/room_parse.h"
 #include "flow_fixture.h"
 #include "special/special_level_cubo.h"
 

@@ -1,5 +1,5 @@
 // The game's folders stand in layers: a folder includes only those below it
-// (and the engine). Higher subsystems are reached by kind name (engine/names.h).
+// (and the engine). Higher subsystems are reached by kind name (engine/world/names.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>

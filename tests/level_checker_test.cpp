@@ -15,8 +15,8 @@
 
 #include "core/core_data.h"
 #include "core/rules.h"
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 #include "level/level_records.h"
 #include "levelselect/command_line_level.h"
 #include "scoreboard/score_board_stage_complete.h"

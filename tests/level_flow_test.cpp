@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
+#include "engine/assets/audio.h"
 #include "flow_fixture.h"
 #include "level/level_par_table.h"
 #include "level/star_rules.h"

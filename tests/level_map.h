@@ -18,8 +18,8 @@
 
 #include "core/core_data.h"
 #include "core/rules.h"
-#include "engine/room_parse.h"
-#include "engine/world.h"
+#include "engine/rooms/room_parse.h"
+#include "engine/world/world.h"
 
 namespace cubo_test {
 

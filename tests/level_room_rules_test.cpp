@@ -5,7 +5,7 @@
 // characters come after it and can break them.
 #include <gtest/gtest.h>
 
-#include "engine/room_parse.h"
+#include "engine/rooms/room_parse.h"
 #include "mechanism_map.h"
 #include "test_world.h"
 

@@ -17,8 +17,8 @@
 #include "core/core_data.h"
 #include "core/rules.h"
 #include "core/save_file.h"
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 #include "level/level_par_table.h"
 #include "test_world.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/audio.h"
+#include "engine/assets/audio.h"
 #include "flow_fixture.h"
 #include "levelselect/level_icon.h"
 #include "levelselect/level_select.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/rules.h"
-#include "engine/room_parse.h"
-#include "engine/world.h"
+#include "engine/rooms/room_parse.h"
+#include "engine/world/world.h"
 #include "level_map.h"
 
 namespace cubo_test {

@@ -2,7 +2,7 @@
 // purple switch is pressed, then the pad of the view the level stands in.
 #include <vector>
 
-#include "engine/canvas.h"
+#include "engine/drawing/canvas.h"
 #include "mechanism_fixture.h"
 #include "mechanisms/cubo_transporter_D.h"
 

@@ -6,7 +6,7 @@
 
 #include "flow_fixture.h"
 #include "level/cubo_player.h"
-#include "engine/names.h"
+#include "engine/world/names.h"
 #include "level_map.h"
 #include "pause/level_opening_dialog.h"
 #include "pause/star_icons.h"

@@ -7,8 +7,8 @@
 
 #include "core/dialog_arrows.h"
 #include "core_test_game.h"
-#include "engine/audio.h"
-#include "engine/files.h"
+#include "engine/assets/audio.h"
+#include "engine/io/files.h"
 #include "options/erase_question.h"
 #include "options/option_label.h"
 #include "options/option_value.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core_test_game.h"
-#include "engine/input.h"
-#include "engine/runner.h"
+#include "engine/io/input.h"
+#include "engine/run/runner.h"
 #include "input/gamepad_handler.h"
 #include "input/pad_reader.h"
 

@@ -4,7 +4,7 @@
 // order of the four directions on a diagonal.
 #include <cmath>
 
-#include "engine/names.h"
+#include "engine/world/names.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"
 #include "level/level_records.h"

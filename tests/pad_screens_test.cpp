@@ -3,7 +3,7 @@
 // question, and the formation cube of a special level.
 #include "core/dialog_box.h"
 #include "core/requests.h"
-#include "engine/audio.h"
+#include "engine/assets/audio.h"
 #include "formation_fixture.h"
 #include "input/aim_cursor.h"
 #include "level/level_records.h"

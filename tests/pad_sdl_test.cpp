@@ -4,7 +4,7 @@
 // buttons as presses.
 #include <SDL.h>
 
-#include "engine/window.h"
+#include "engine/run/window.h"
 #include "test_world.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/draw.h"
+#include "engine/assets/audio.h"
+#include "engine/drawing/draw.h"
 #include "flow_fixture.h"
 #include "level/cubo_goal.h"
 #include "level/cubo_player.h"

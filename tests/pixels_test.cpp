@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/draw.h"
-#include "engine/runner.h"
+#include "engine/drawing/canvas.h"
+#include "engine/drawing/draw.h"
+#include "engine/run/runner.h"
 #include "levelselect/command_line_level.h"
 #include "test_world.h"
 

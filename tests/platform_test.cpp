@@ -16,8 +16,8 @@
 
 #include <algorithm>
 
-#include "engine/canvas.h"
-#include "engine/window.h"
+#include "engine/drawing/canvas.h"
+#include "engine/run/window.h"
 #include "test_world.h"
 
 namespace {

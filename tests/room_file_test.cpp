@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/room_parse.h"
+#include "engine/rooms/room_parse.h"
 #include "test_world.h"
 
 namespace {

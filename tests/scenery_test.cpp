@@ -9,8 +9,8 @@
 #include "effects/bg_grid.h"
 #include "effects/star_field.h"
 #include "effects_fixture.h"
-#include "engine/audio.h"
-#include "engine/runner.h"
+#include "engine/assets/audio.h"
+#include "engine/run/runner.h"
 #include "level/world_track.h"
 #include "levelselect/command_line_level.h"
 

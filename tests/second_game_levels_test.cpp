@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/core_data.h"
-#include "engine/audio.h"
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/assets/audio.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 #include "level/cubo_player.h"
 #include "level/world_track.h"
 #include "levelselect/command_line_level.h"

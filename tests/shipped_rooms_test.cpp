@@ -15,7 +15,7 @@
 #include "effects/bg_grid.h"
 #include "effects/star_field.h"
 #include "effects/world_bands.h"
-#include "engine/room_parse.h"
+#include "engine/rooms/room_parse.h"
 #include "level/world_track.h"
 #include "levelselect/command_line_level.h"
 #include "test_world.h"

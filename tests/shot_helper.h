@@ -1,6 +1,6 @@
 #pragma once
 // The player's shot, fired by a test from anywhere and in any direction.
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/player_bullet.h"
 
 namespace cubo_test {

@@ -8,9 +8,9 @@
 #include <map>
 
 #include "core/core_data.h"
-#include "engine/input.h"
-#include "engine/snapshot.h"
-#include "engine/world.h"
+#include "engine/io/input.h"
+#include "engine/world/snapshot.h"
+#include "engine/world/world.h"
 #include "level/cubo_player.h"
 #include "level/player_bullet.h"
 #include "level/slide.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/draw.h"
-#include "engine/snapshot.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/snapshot.h"
 #include "levelselect/command_line_level.h"
 #include "test_world.h"
 

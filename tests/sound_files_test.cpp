@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 
 namespace {
 

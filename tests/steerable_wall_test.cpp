@@ -2,7 +2,7 @@
 // pushed with the arrow keys, its stops and waits, the crush, the release.
 #include "mechanisms/controlable_wall.h"
 
-#include "engine/audio.h"
+#include "engine/assets/audio.h"
 #include "level/copycat.h"
 #include "shot_helper.h"
 #include "mechanism_fixture.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/family.h"
-#include "engine/room_parse.h"
-#include "engine/snapshot.h"
+#include "engine/world/family.h"
+#include "engine/rooms/room_parse.h"
+#include "engine/world/snapshot.h"
 #include "test_world.h"
 
 namespace {

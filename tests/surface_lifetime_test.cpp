@@ -6,7 +6,7 @@
 #include <string>
 
 #include "effects/bg_lighting.h"
-#include "engine/draw.h"
+#include "engine/drawing/draw.h"
 #include "test_world.h"
 
 using namespace cubo_test;

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/files.h"
-#include "engine/input.h"
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/audio.h"
+#include "engine/io/files.h"
+#include "engine/io/input.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 
 namespace cubo_test {
 

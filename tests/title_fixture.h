@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core_test_game.h"
-#include "engine/audio.h"
+#include "engine/assets/audio.h"
 #include "title/rotating_wheel.h"
 #include "title/title_screen.h"
 

@@ -1,5 +1,5 @@
 // The intro: its timeline in both languages, what may skip it and what may not.
-#include "engine/draw.h"
+#include "engine/drawing/draw.h"
 #include "title/intro_dialog.h"
 #include "title_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/core_data.h"
 #include "core/dialog_box.h"
-#include "engine/family.h"
+#include "engine/world/family.h"
 
 struct intro_dialog_member {
     enum class End { credits, nothing, next_room };

@@ -1,8 +1,8 @@
 #include "title/menu_entry_look.h"
 
 #include "core/core_data.h"
-#include "engine/audio.h"
-#include "engine/world.h"
+#include "engine/assets/audio.h"
+#include "engine/world/world.h"
 #include "title/blink_cycle.h"
 
 namespace title {

@@ -5,7 +5,7 @@
 // it blinks in its dark art and the whole menu turns dark and comes forward.
 #include <string>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 #include "title/title_choice.h"
 
 namespace title {

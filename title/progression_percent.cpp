@@ -5,8 +5,8 @@
 #include "core/checked.h"
 #include "core/core_data.h"
 #include "core/dialog_styles.h"
-#include "engine/draw.h"
-#include "engine/world.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/world.h"
 #include "title/rotating_wheel.h"
 
 ENGINE_KIND(progression_percent, dialog_box)

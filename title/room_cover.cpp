@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "title/title_choice.h"
 
 namespace {

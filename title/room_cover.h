@@ -3,8 +3,8 @@
 // that waits out its timer and then fades away (or in) by 0.0335 a step,
 // uncovering (or covering) the room in 30 steps. A cover stays, spent, until
 // its room ends. One body; the table in the .cpp gives each cover's start.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 struct room_cover_member {
     const char* kind;

@@ -5,9 +5,9 @@
 // of four entries that turns a quarter at each press and always offers the
 // second game. The wheel's entries are one body; the table in the .cpp gives
 // each entry's place on the wheel and its choice.
-#include "engine/family.h"
-#include "engine/instance.h"
-#include "engine/world.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
+#include "engine/world/world.h"
 #include "title/menu_entry_look.h"
 #include "title/title_menu.h"
 

@@ -5,8 +5,8 @@
 #include "core/core_data.h"
 #include "core/platform_gate.h"
 #include "core/requests.h"
-#include "engine/audio.h"
-#include "engine/world.h"
+#include "engine/assets/audio.h"
+#include "engine/world/world.h"
 #include "title/web_pages.h"
 
 ENGINE_KIND(title_button, eng::Instance)

@@ -7,8 +7,8 @@
 // touch. The page buttons are one body; the table in the .cpp gives each.
 #include <string_view>
 
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 
 class title_button : public eng::Instance {
     ENGINE_KIND_DECL(title_button)

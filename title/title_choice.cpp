@@ -1,7 +1,7 @@
 #include "title/title_choice.h"
 
 #include "core/core_data.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 
 namespace title {
 

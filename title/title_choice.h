@@ -3,7 +3,7 @@
 // language.
 #include <string>
 
-#include "engine/assets.h"
+#include "engine/assets/assets.h"
 
 class CoreData;
 

@@ -2,7 +2,7 @@
 // What the title's two menus share: the number of the lit entry and the input
 // delay, which keeps a menu from taking moves and choices in its first 15
 // steps. The list and the wheel each add their own.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class title_menu : public eng::Instance {
 public:

@@ -6,9 +6,9 @@
 // is stepped over. It answers the keyboard and the mouse only; on the gamepad
 // the pad drives it. The entries are one body; the table in the .cpp gives
 // each entry's number.
-#include "engine/family.h"
-#include "engine/instance.h"
-#include "engine/world.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
+#include "engine/world/world.h"
 #include "title/menu_entry_look.h"
 #include "title/title_menu.h"
 

@@ -5,7 +5,7 @@
 // which blinks and opens the menu of the build's input when answered.
 #include <string>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class PlimskScreenObject : public eng::Instance {
     ENGINE_KIND_DECL(PlimskScreenObject)

@@ -7,8 +7,8 @@
 #include "core/platform_gate.h"
 #include "core/requests.h"
 #include "core/rules.h"
-#include "engine/draw.h"
-#include "engine/world.h"
+#include "engine/drawing/draw.h"
+#include "engine/world/world.h"
 #include "title/title_choice.h"
 #include "title/web_pages.h"
 

@@ -5,7 +5,7 @@
 // in. One body, a use of the text box showing its art and no text; the table
 // in the .cpp gives each button's art and action.
 #include "core/dialog_box.h"
-#include "engine/family.h"
+#include "engine/world/family.h"
 
 struct main_menu_options_member {
     enum class Action { main_game, second_game, erase, store, quit };

@@ -1,7 +1,7 @@
 #include "title/vornik_logo.h"
 
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "title/title_choice.h"
 
 ENGINE_KIND(vornik_logo, eng::Instance)

@@ -2,7 +2,7 @@
 // The logo of the second game. The title's menus make one each time their
 // second-game entry is lit and tell it to go (`action` 2) when the light
 // moves on; several may fade at once.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class vornik_logo : public eng::Instance {
     ENGINE_KIND_DECL(vornik_logo)

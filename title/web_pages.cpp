@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/files.h"
+#include "engine/io/files.h"
 
 #ifndef CUBO_STORE_PAGE
 #define CUBO_STORE_PAGE ""

@@ -1,6 +1,6 @@
 #include "tools/check_actions.h"
 
-#include "engine/input.h"
+#include "engine/io/input.h"
 
 namespace level_check {
 

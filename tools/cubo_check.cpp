@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "levelselect/command_line_level.h"
 #include "tools/check_report.h"
 #include "tools/level_checker.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/copycat.h"
 #include "level/cubo_goal.h"
 #include "level/cubo_player.h"

@@ -15,7 +15,7 @@
 #include <bitset>
 #include <vector>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 namespace level_check {
 

@@ -1,4 +1,4 @@
-"""Reads assets/manifest.txt the way the game does (engine/assets.cpp).
+"""Reads assets/manifest.txt the way the game does (engine/assets/assets.cpp).
 
 Only what the generators need: every sprite with its size, frames, origin,
 shape, colour and alpha, and every sound and music name. Lines the game

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/fade_in.h"
 #include "level/level_finisher.h"
 #include "level/level_records.h"

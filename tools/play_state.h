@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 namespace level_check {
 

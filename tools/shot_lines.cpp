@@ -8,8 +8,8 @@
 #include <unordered_set>
 
 #include "core/rules.h"
-#include "engine/assets.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/world.h"
 #include "level/player_bullet.h"
 #include "level/shot_target.h"
 #include "level/slide.h"

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 namespace level_check {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/names.h"
-#include "engine/world.h"
+#include "engine/world/names.h"
+#include "engine/world/world.h"
 #include "level/slide.h"
 
 namespace level_check {

@@ -11,7 +11,7 @@
 // look at nothing in play.
 #include <vector>
 
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 namespace level_check {
 

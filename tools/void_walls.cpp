@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/collectible.h"
 #include "level/copycat.h"
 #include "level/cubo_goal.h"

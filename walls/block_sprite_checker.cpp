@@ -1,6 +1,6 @@
 #include "walls/block_sprite_checker.h"
 
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "walls/cubo_wall_master.h"
 
 ENGINE_KIND(block_sprite_checker, eng::Instance, eng::contact<&block_sprite_checker::meet_wall>())

@@ -1,8 +1,8 @@
 #include "walls/cubo_wall_decoration_hole.h"
 
 #include "core/rules.h"
-#include "engine/assets.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/world.h"
 
 ENGINE_KIND(cubo_wall_decoration_hole, eng::Instance)
 

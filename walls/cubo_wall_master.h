@@ -9,8 +9,8 @@
 // `HD`, the re-tiling probes set `check_my_sprite`. Each step serves them in
 // this order: the look of the view, the opacity of the classic view, the tile
 // frame of the flat and 2.5D views, and last the break at 0 hit points.
-#include "engine/family.h"
-#include "engine/instance.h"
+#include "engine/world/family.h"
+#include "engine/world/instance.h"
 #include "level/view_receiver.h"
 
 // What one wall object changes of the body. Its art always follows its

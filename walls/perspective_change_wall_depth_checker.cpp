@@ -1,7 +1,7 @@
 #include "walls/perspective_change_wall_depth_checker.h"
 
 #include "effects/camera_shake.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "level/cube_body.h"
 #include "level/copycat.h"
 #include "level/cubo_player.h"

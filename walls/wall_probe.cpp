@@ -1,7 +1,7 @@
 #include "walls/wall_probe.h"
 
-#include "engine/assets.h"
-#include "engine/world.h"
+#include "engine/assets/assets.h"
+#include "engine/world/world.h"
 
 void wall_probe::on_create() {
     i = life();

@@ -3,7 +3,7 @@
 // what it meets there. Its shape is that one cell; it counts its step events
 // down in `i` and removes itself when they run out, before that step's
 // collisions.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 class wall_probe : public eng::Instance {
 public:

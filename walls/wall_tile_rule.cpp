@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/rules.h"
-#include "engine/world.h"
+#include "engine/world/world.h"
 #include "walls/cubo_wall_master.h"
 
 int wall_tile_frame(const wall_neighbours& n) {

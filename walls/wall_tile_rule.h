@@ -1,7 +1,7 @@
 #pragma once
 // The tile rule: in the flat and 2.5D views a wall shows the one frame, of
 // sixteen, that joins it to the walls on its four neighbouring cells.
-#include "engine/instance.h"
+#include "engine/world/instance.h"
 
 // The neighbouring cells, as the tile rule asks them.
 struct wall_neighbours {

@@ -14,7 +14,7 @@ import raster as R
 
 
 def name_colour(name):
-    """The steady colour the game gives a name without one (engine/assets.cpp)."""
+    """The steady colour the game gives a name without one (engine/assets/assets.cpp)."""
     h = 2166136261
     for c in name.encode():
         h = ((h ^ c) * 16777619) & 0xFFFFFFFF

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/input.h"
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/io/input.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 
 namespace fuzz {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "core/save_file.h"
-#include "engine/files.h"
+#include "engine/io/files.h"
 #include "fuzz_common.h"
 #include "special/cutscene_dialog.h"
 

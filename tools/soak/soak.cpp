@@ -18,10 +18,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/draw.h"
-#include "engine/input.h"
-#include "engine/runner.h"
-#include "engine/world.h"
+#include "engine/drawing/draw.h"
+#include "engine/io/input.h"
+#include "engine/run/runner.h"
+#include "engine/world/world.h"
 
 namespace {
 
