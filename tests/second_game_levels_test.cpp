@@ -1,5 +1,5 @@
 // The second game's levels, played through the real game: the title leads
-// into its first level, and each level built so far is played from its stored
+// into its first level, and each of its 23 levels is played from its stored
 // solution to the board, from the save of a player arriving there and from one
 // with every level open. A solution is the whole input of
 // `cubo --headless --platform 0 --mode 2 --level N --input FILE`: it reads the
@@ -20,8 +20,6 @@ using namespace cubo_test;
 
 namespace {
 
-// The levels built so far, 1 to this.
-constexpr int kBuiltLevels = 15;
 constexpr int kLevels = 23;
 
 class SecondGameTitle : public TitleGame {};
@@ -103,7 +101,7 @@ TEST_P(SecondGameSolution, EarnsTheKeyAndTheMovesStarWithoutACountedMove) {
 
 std::vector<arrival> arrivals() {
     std::vector<arrival> out;
-    for (int n = 1; n <= kBuiltLevels; ++n) {
+    for (int n = 1; n <= kLevels; ++n) {
         out.push_back({n, false});
         out.push_back({n, true});
     }
