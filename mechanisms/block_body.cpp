@@ -32,7 +32,8 @@ void every_player_may_switch(double may) {
 
 std::vector<eng::Contact> block_body::contacts() {
     return {eng::contact<&block_body::meet_wall>(), eng::contact<&block_body::meet_sliding_block>(),
-            eng::contact<&block_body::meet_steerable_wall>(), eng::contact<&block_body::meet_cube>(),
+            eng::contact<&block_body::meet_steerable_wall>(), eng::contact<&block_body::meet_door>("door"),
+            eng::contact<&block_body::meet_cube>(),
             eng::contact<&block_body::meet_shot>("Player_Bullet_LD")};
 }
 
@@ -72,6 +73,7 @@ void block_body::meet_wall(cubo_wall_master& wall) {
 }
 void block_body::meet_sliding_block(sliding_block&) { meet_obstacle(); }
 void block_body::meet_steerable_wall(controlable_wall&) { meet_obstacle(); }
+void block_body::meet_door(eng::Instance&) { meet_obstacle(); }
 
 // The probes go into the cells just beyond the faces it moves toward, from
 // where it stands when it meets the obstacle; then it stops flush.

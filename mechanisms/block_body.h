@@ -30,6 +30,8 @@ public:
     void meet_wall(cubo_wall_master& wall);
     void meet_sliding_block(sliding_block& block);
     void meet_steerable_wall(controlable_wall& block);
+    // A closed door stops it as a block would: it is no wall, so it takes no wear.
+    void meet_door(eng::Instance& door);
     // The cubes the mechanisms act on: the player cube and the copycats.
     void meet_cube(cube_body& cube);
     void meet_shot(eng::Instance& shot);

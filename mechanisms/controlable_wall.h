@@ -1,8 +1,8 @@
 #pragma once
 // The steerable wall: a two-by-two block that stands as an obstacle until the
 // player's shot hits it. Then it holds every cube where it is, each arrow key
-// sends it sliding that way until it runs into a solid wall or a block, and
-// Space gives control back to the cubes. It stops, probes and crushes by the
+// sends it sliding that way until it runs into a solid wall, a block or a
+// closed door, and Space gives control back to the cubes. It stops, probes and crushes by the
 // block body; after a stop on a wall or a block its move ends 3 steps later.
 #include "mechanisms/block_body.h"
 

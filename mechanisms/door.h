@@ -1,6 +1,7 @@
 #pragma once
 // The door and its key. A closed door is an obstacle: every cube stops
-// against it as against a sliding block, and it takes no wear. When the
+// against it as against a sliding block, the blocks and the steerable wall
+// stop flush against it, and it takes no wear. When the
 // player (not a copycat) touches the key, the key is gone and every door of
 // the level opens (vanishes) at its next step. Both stand at the top-left
 // corner of their cell.

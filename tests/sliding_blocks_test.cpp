@@ -7,6 +7,7 @@
 #include "shot_helper.h"
 #include "mechanism_fixture.h"
 #include "mechanisms/block_side_switch.h"
+#include "mechanisms/door.h"
 
 using namespace cubo_test;
 
@@ -251,6 +252,40 @@ TEST_F(SlidingBlocks, CubesBreakSideSwitchesButForTheSparedMoves) {
         EXPECT_EQ(eng::world().find(sw), nullptr);
         steps(5);
         EXPECT_EQ(eng::exists(kind(c.kind)), c.grows_back);
+    }
+}
+
+// A closed door stops a launched block flush, as a wall would, and stays
+// shut and whole: the block neither rests inside it nor slides on past it.
+TEST_F(SlidingBlocks, AClosedDoorStopsABlockFlush) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* side_switch;
+        double direction;
+        double x, y;  // where the block comes to rest
+    };
+    const Case cases[] = {
+        {"one cell, right", {"###########", "#.........#", "#..m...+..#", "#.........#", "#P........#", "###########"},
+         "movable_wall_small_left", 0, 72, 24},
+        {"two by two, up",
+         {"########", "#......#", "#..++..#", "#......#", "#......#", "#..MM..#", "#..MM..#", "#......#",
+          "#P.....#", "########"},
+         "movable_wall_switch_B", 90, 36, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(c.rows);
+        steps(2);
+        shoot(c.side_switch, c.direction, 1);
+        steps(40);
+        const sliding_block* b = eng::first<sliding_block>();
+        EXPECT_EQ(b->x, c.x);
+        EXPECT_EQ(b->y, c.y);
+        EXPECT_EQ(b->hspeed, 0);
+        EXPECT_EQ(b->vspeed, 0);
+        EXPECT_TRUE(eng::exists<door>());
+        eng::for_each<door>([](door& d) { EXPECT_EQ(d.Activate, 0); });
     }
 }
 

@@ -1,6 +1,7 @@
 // The steerable wall, driven through the real step loop: taken by a shot,
 // pushed with the arrow keys, its stops and waits, the crush, the release.
 #include "mechanisms/controlable_wall.h"
+#include "mechanisms/door.h"
 
 #include "engine/assets/audio.h"
 #include "level/copycat.h"
@@ -74,6 +75,24 @@ TEST_F(SteerableWall, TakenByAShotAndPushedUntilAWall) {
     tap(eng::Key::Down);
     EXPECT_EQ(w->gravity_direction, 270);
     EXPECT_EQ(w->move, 1);
+}
+
+// A closed door stops it flush, as a wall would, and stays shut.
+TEST_F(SteerableWall, AClosedDoorStopsItFlush) {
+    enter({"################",
+           "#..............#",
+           "#....XX...+....#",
+           "#....XX...+....#",
+           "#..............#",
+           "#P.............#",
+           "################"});
+    eng::world().step();
+    take_control();
+    tap(eng::Key::Right);
+    steps(30);
+    EXPECT_EQ(wall()->x, 96);
+    EXPECT_EQ(wall()->hspeed, 0);
+    EXPECT_EQ(eng::count<door>(), 2);
 }
 
 // Against a wall already: no sound, a stop at once with its probes, which
