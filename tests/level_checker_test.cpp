@@ -93,6 +93,10 @@ TEST_P(ShippedLevel, HoldsItsTargetsOrIsAKnownBeatenOne) {
         return;
     }
     ASSERT_TRUE(r.all_stars.found) << "no finish holds all three stars";
+    // The fewest walls broken are those of a finish within the moves target.
+    ASSERT_TRUE(r.fewest_blocks.found);
+    EXPECT_LE(r.fewest_blocks.moves, r.target_moves);
+    EXPECT_LE(r.fewest_blocks.blocks, r.all_stars.blocks);
     EXPECT_LE(r.all_stars.moves, r.target_moves);
     EXPECT_LE(r.all_stars.blocks, r.target_blocks);
     ASSERT_TRUE(r.fewest.found);
@@ -273,6 +277,22 @@ TEST(LevelChecker, FindsAnEarlyArrivalRescued) {
     EXPECT_TRUE(r.fewest.in_fade);
 }
 
+// The second game: its own rooms and targets (0 moves), its save and its
+// classic view, which no key switches; the finish found plays again in it.
+TEST(LevelChecker, PlaysTheSecondGame) {
+    CheckOptions o;
+    o.mode = 2;
+    const LevelReport r = level_check::check_level(1, o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.room, "Level_1_Prototype");
+    EXPECT_EQ(r.target_moves, 0);
+    EXPECT_TRUE(r.complete) << r.limits;
+    ASSERT_TRUE(r.with_key.found);
+    EXPECT_EQ(r.with_key.moves, 0);
+    EXPECT_FALSE(r.with_key.views);
+    expect_replays(r, r.with_key, "with the key", o);
+}
+
 // A room of its own for what comes after a crash.
 class FadeFinish : public ::testing::Test {
 protected:
@@ -356,6 +376,22 @@ TEST_F(FadeFinish, FindsTheFinishThatOnlyShotsOpen) {
 
     o.open_levels = 3;  // shots open with the fourth level
     EXPECT_FALSE(level_check::check_room("Shot_Open", o).fewest.found);
+
+    // With the parting wall in the player's row unbreakable the way opens
+    // above or below it, a move more; with the whole column so, it never does.
+    o.open_levels = 4;
+    o.unbreakable_walls = {{60, 24}};
+    const LevelReport around = level_check::check_room("Shot_Open", o);
+    ASSERT_TRUE(around.fewest.found) << around.error;
+    EXPECT_GT(around.fewest.moves, r.fewest.moves);
+    EXPECT_TRUE(around.complete) << around.limits;
+    o.unbreakable_walls = {{60, 12}, {60, 24}, {60, 36}};
+    const LevelReport closed = level_check::check_room("Shot_Open", o);
+    EXPECT_TRUE(closed.error.empty()) << closed.error;
+    EXPECT_TRUE(closed.complete) << closed.limits;
+    EXPECT_FALSE(closed.fewest.found);
+    o.unbreakable_walls = {{66, 24}};
+    EXPECT_NE(level_check::check_room("Shot_Open", o).error, "") << "no wall stands there";
 }
 
 }  // namespace

@@ -45,6 +45,14 @@ void usage(FILE* to) {
                  "  --fewest-only    stop once the fewest moves of any finish are known\n"
                  "  --rest-presses-only  press only while every cube rests (no timing)\n"
                  "  --progress N     a line on stderr every N states of how far a search is\n"
+                 "  --mode M         the game: 1 the main game (default), 2 the second game\n"
+                 "                   (--level N is then Level_N_Prototype, with that game's\n"
+                 "                   targets, save and classic view)\n"
+                 "  --unbreakable X,Y  search as if the wall at X,Y (its place in the room, in\n"
+                 "                   pixels) took no wear from bumps or shots (repeatable)\n"
+                 "  --growth         at the end of each search, lines on stderr of where its\n"
+                 "                   states came from (each kind of choice) and which fields told\n"
+                 "                   apart states whose pieces stood in the same places (slow)\n"
                  "  --windows        for the fewest and the all-stars finish, how many steps\n"
                  "                   wide each press made while a cube slides may be, every\n"
                  "                   other press as the search made it (each step tried is\n"
@@ -63,10 +71,14 @@ bool whole(const char* s, long& out) {
     return parse_whole_number(s, out) && out >= 0;
 }
 
-// Level_N names level N of the main game.
-int level_of_room(const std::string& room) {
+// Level_N names level N of the main game, Level_N_Prototype level N of the second.
+int level_of_room(const std::string& room, int mode) {
+    const std::string tail = mode == 2 ? "_Prototype" : "";
+    if (room.rfind("Level_", 0) != 0 || room.size() < 6 + tail.size() ||
+        room.compare(room.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
     long n = 0;
-    if (room.rfind("Level_", 0) == 0 && parse_whole_number(room.substr(6), n) && n > 0)
+    if (parse_whole_number(room.substr(6, room.size() - 6 - tail.size()), n) && n > 0)
         return static_cast<int>(n);
     return 0;
 }
@@ -145,6 +157,25 @@ int main(int argc, char** argv) {
             opt.rest_presses_only = true;
         } else if (a == "--progress") {
             opt.progress_every = static_cast<size_t>(count());
+        } else if (a == "--mode") {
+            const long m = count();
+            if (m != 1 && m != 2) {
+                std::fprintf(stderr, "cubo_check: --mode is 1 (the main game) or 2 (the second game)\n");
+                return 2;
+            }
+            opt.mode = static_cast<int>(m);
+        } else if (a == "--unbreakable") {
+            const std::string v = value();
+            const size_t comma = v.find(',');
+            long x = 0, y = 0;
+            if (comma == std::string::npos || !whole(v.substr(0, comma).c_str(), x) ||
+                !whole(v.substr(comma + 1).c_str(), y)) {
+                std::fprintf(stderr, "cubo_check: --unbreakable wants a wall's place as X,Y, not '%s'\n", v.c_str());
+                return 2;
+            }
+            opt.unbreakable_walls.push_back({static_cast<double>(x), static_cast<double>(y)});
+        } else if (a == "--growth") {
+            opt.growth = true;
         } else if (a == "--windows") {
             windows = true;
         } else if (a == "--verify") {
@@ -164,7 +195,7 @@ int main(int argc, char** argv) {
         }
     }
     for (const std::string& r : rooms) {
-        if (int n = level_of_room(r)) levels.push_back(n);
+        if (int n = level_of_room(r, opt.mode)) levels.push_back(n);
     }
     if (levels.empty() && rooms.empty()) {
         usage(stderr);
@@ -184,7 +215,7 @@ int main(int argc, char** argv) {
     std::vector<level_check::LevelReport> reports;
     for (int n : levels) reports.push_back(level_check::check_level(n, opt));
     for (const std::string& r : rooms)
-        if (!level_of_room(r)) reports.push_back(level_check::check_room(r, opt));
+        if (!level_of_room(r, opt.mode)) reports.push_back(level_check::check_room(r, opt));
 
     if (json == "-") {
         std::cout << level_check::report_json(reports);

@@ -108,9 +108,11 @@ bool boot(const CheckOptions& o, const std::string& save_dir) {
 void set_up_save(const CheckOptions& o, int level) {
     CoreData* c = eng::first<CoreData>();
     if (!c) return;
-    const double every = c->MODE == 2 ? c->max_number_levels_mb : c->max_number_levels;
+    const bool second = o.mode == 2;
+    const double every = second ? c->max_number_levels_mb : c->max_number_levels;
     const double open = o.open_levels == kEveryLevelOpen ? every : o.open_levels > 0 ? o.open_levels : level;
-    c->number_levels_unlocked = std::max(c->number_levels_unlocked, open);
+    double& unlocked = second ? c->number_levels_unlocked_mb : c->number_levels_unlocked;
+    unlocked = std::max(unlocked, open);
     c->screen_shake_ON = 0;
 }
 
@@ -229,6 +231,84 @@ struct Open {
     Lazy lazy;
 };
 
+// What kind of choice a step began with, for telling where a search's
+// states come from (--growth).
+enum Origin { kByPressAtRest, kByPressMidSlide, kByViewAtRest, kByViewMidSlide, kByWaiting,
+              kByFreeHits, kByGoalTurn, kOrigins };
+constexpr const char* kOriginNames[kOrigins] = {"press at rest", "press mid-slide", "view key at rest",
+                                                "view key mid-slide", "waiting a step", "free hits",
+                                                "goal's turn"};
+
+// Where a search's states came from: for each kind of choice, the steps it
+// played, the states it added and those it found again; and, among states
+// whose pieces stand in the same places, which fields told them apart.
+struct Growth {
+    std::array<size_t, kOrigins> steps{}, added{}, again{};
+    size_t same_key_other_hits = 0;  // added beside another way with other hit points
+    size_t hits_spared = 0;          // free-hit descents ended by a wall that stood
+    std::unordered_map<uint64_t, std::string> first_at;  // places -> the first state's listing
+    std::map<std::string, size_t> differing;             // "kind.field" -> states it told apart
+    size_t same_places = 0;
+
+    void print(FILE* to) const {
+        std::fprintf(to, "growth: kind of choice        steps      added      again\n");
+        for (int o = 0; o < kOrigins; ++o)
+            std::fprintf(to, "growth: %-22s %9zu %10zu %10zu\n", kOriginNames[o], steps[static_cast<size_t>(o)],
+                         added[static_cast<size_t>(o)], again[static_cast<size_t>(o)]);
+        std::fprintf(to, "growth: added beside a way with other hit points: %zu\n", same_key_other_hits);
+        std::fprintf(to, "growth: free-hit descents ended by a wall that stood: %zu\n", hits_spared);
+        std::fprintf(to, "growth: states whose pieces stand where an earlier one's stood: %zu; fields that differ:\n",
+                     same_places);
+        std::vector<std::pair<size_t, std::string>> by;
+        for (const auto& [f, n] : differing) by.push_back({n, f});
+        std::sort(by.rbegin(), by.rend());
+        for (size_t i = 0; i < by.size() && i < 40; ++i)
+            std::fprintf(to, "growth:   %-50s %zu\n", by[i].second.c_str(), by[i].first);
+    }
+};
+
+// The places of the pieces that count (kind, position), and the moves.
+uint64_t places_key(double moves) {
+    uint64_t h = static_cast<uint64_t>(moves) * 0x9E3779B97F4A7C15ULL;
+    for (eng::Instance* i : eng::world().list()) {
+        if (i->destroyed() || is_scenery_kind(i->kind_of())) continue;
+        h = (h ^ reinterpret_cast<uintptr_t>(&i->kind_of())) * 0x100000001b3ULL;
+        h = (h ^ static_cast<uint64_t>(std::llround(i->x * 8) + 100000)) * 0x100000001b3ULL;
+        h = (h ^ static_cast<uint64_t>(std::llround(i->y * 8) + 100000)) * 0x100000001b3ULL;
+    }
+    return h;
+}
+
+// A listing's fields, "kind id.field" -> value.
+std::map<std::string, std::string> listed_fields(const std::string& listing) {
+    std::map<std::string, std::string> out;
+    size_t at = 0;
+    while (at < listing.size()) {
+        size_t end = listing.find('\n', at);
+        if (end == std::string::npos) end = listing.size();
+        const std::string line = listing.substr(at, end - at);
+        at = end + 1;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string kind = line.substr(0, line.find(' '));
+        size_t f = colon + 1;
+        while (f < line.size()) {
+            while (f < line.size() && line[f] == ' ') ++f;
+            const size_t eq = line.find('=', f);
+            if (eq == std::string::npos) break;
+            size_t next = line.find(' ', eq);
+            // A value of several words (a list) runs to the next name=.
+            while (next != std::string::npos && line.find('=', next) != std::string::npos &&
+                   line.find(' ', next + 1) < line.find('=', next))
+                next = line.find(' ', next + 1);
+            if (next == std::string::npos) next = line.size();
+            out[kind + "." + line.substr(f, eq - f)] += line.substr(eq + 1, next - eq - 1) + ";";
+            f = next;
+        }
+    }
+    return out;
+}
+
 // One step to play: from the state of `parent`, with `lazy` as it stood there.
 struct Pending {
     int parent;
@@ -239,6 +319,10 @@ struct Pending {
     bool after_node = false;
     bool mid_slide = false;  // a key pressed while some cube slides
     int unchosen = 0;        // steps played since the last choice
+    int origin = 0;          // what kind of choice began it (Growth)
+    // A wall whose free hits are tried from the most down (its edit is the
+    // last of `edits`), 0 for none: see settle.
+    int descending = 0;
 };
 
 // Snapshots of states mid-slide kept at once, the oldest dropped first.
@@ -359,6 +443,29 @@ double* wall_hp(eng::Instance& w) {
     return hp.in(w);
 }
 
+// The hit points of a wall made unbreakable: a bump wears only walls under 4,
+// and the search takes no hits from one this strong.
+constexpr double kUnbreakableHp = 1e9;
+
+// Makes the walls at the places `o` names unbreakable; false, with `error`
+// set, when no wall stands at one of them.
+bool make_unbreakable(const CheckOptions& o, std::string& error) {
+    for (const auto& [x, y] : o.unbreakable_walls) {
+        bool found = false;
+        eng::for_each(wall_kind, [&](eng::Instance& w) {
+            if (w.x != x || w.y != y) return;
+            *wall_hp(w) = kUnbreakableHp;
+            found = true;
+        });
+        if (!found) {
+            error = "no wall stands at " + std::to_string(static_cast<long>(x)) + "," +
+                    std::to_string(static_cast<long>(y)) + " to make unbreakable";
+            return false;
+        }
+    }
+    return true;
+}
+
 class Search {
 public:
     // `opening` holds the presses that read the opening text: every script
@@ -390,7 +497,8 @@ public:
         if (strict_) root.lazy.credit.set_walls(wall_ids(), static_cast<long>(eng::world().steps()));
         for (int id : wall_ids()) {
             wall_index_.emplace(id, wall_index_.size());
-            free_hits_.push_back(shots_ && !strict_ && !void_.count(id));
+            eng::Instance* w = eng::world().find(id);
+            free_hits_.push_back(shots_ && !strict_ && !void_.count(id) && w && *wall_hp(*w) < kUnbreakableHp);
         }
         root.lazy.waits.set();
         root_ = root.rest;
@@ -448,6 +556,10 @@ public:
         report_.rest_states = rest_.size();
         report_.shots_searched = shots_;
         if (report_.complete && !shots_) report_.dead_ends = count_dead_ends();
+        if (opt_.growth) {
+            std::fprintf(stderr, "growth: %s\n", report_.room.c_str());
+            growth_.print(stderr);
+        }
     }
 
 private:
@@ -568,8 +680,9 @@ private:
         if (o.state.resting) {
             // Waiting one step tells a rest node: where it changes nothing,
             // the player may wait there as long as they like.
-            Pending wait{o.trail, lazy, -1, {}, false, false, false, 0};
+            Pending wait{o.trail, lazy, -1, {}, false, false, false, 0, kByWaiting};
             Ran ran = run_one(wait);
+            ran.state = read_play_state(attempt_);
             if (ran.state.key == o.state.key && ran.reads_credited == 0 && ran.groups.size() <= 1 &&
                 !ran.state.finished && !ran.state.lost) {
                 node = true;
@@ -601,7 +714,9 @@ private:
                 continue;
             }
             if (act.starts_cubes && act.view && !press_counts_nothing(act.direction)) continue;
-            Pending p{o.trail, lazy, static_cast<int>(a), {}, false, node, !o.state.resting, 0};
+            const int origin = act.view ? (o.state.resting ? kByViewAtRest : kByViewMidSlide)
+                                        : (o.state.resting ? kByPressAtRest : kByPressMidSlide);
+            Pending p{o.trail, lazy, static_cast<int>(a), {}, false, node, !o.state.resting, 0, origin};
             work.push_back(std::move(p));
         }
         if (node && strict_) add_breaks(o, lazy, work);
@@ -626,13 +741,13 @@ private:
             eng::Instance* w = eng::world().find(line.wall);
             if (!w) continue;
             const double hp = *wall_hp(*w);
-            if (hp <= 0) continue;
+            if (hp <= 0 || hp >= kUnbreakableHp) continue;
             const int need = static_cast<int>(std::ceil(hp));
             if (lazy.credit.hits_possible(w->id, need) < need) continue;
             if (opens_a_line(*from, *w, lazy, kGapDepth)) breaks.push_back({w->id, need});
         }
         for (const auto& [id, need] : breaks) {
-            Pending p{o.trail, lazy, -1, {{id, need, 0}}, false, true, false, 0};
+            Pending p{o.trail, lazy, -1, {{id, need, 0}}, false, true, false, 0, kByFreeHits};
             work.push_back(std::move(p));
         }
     }
@@ -662,7 +777,7 @@ private:
     // looked at: in the lines of fire (strict), or any (the free hits, which
     // every shot a player can fire is among).
     int hits_possible(const Lazy& l, int wall, double hp) const {
-        if (!shots_ || void_.count(wall) || hp <= 0) return 0;
+        if (!shots_ || void_.count(wall) || hp <= 0 || hp >= kUnbreakableHp) return 0;
         const int all = static_cast<int>(std::ceil(hp));
         return strict_ ? l.credit.hits_possible(wall, all) : all;
     }
@@ -707,11 +822,12 @@ private:
         watch_.clear();
         if (a) apply_before_step(*a, step);
         search_step();
+        ++growth_.steps[static_cast<size_t>(p.origin)];
         if (a) apply_after_step(*a, step);
         trails_.push_back(std::move(t));
         r.trail = static_cast<int>(trails_.size()) - 1;
         live_trail_ = r.trail;
-        r.state = read_play_state(attempt_);
+        r.state = read_play_state(attempt_, false);
         if (a && a->starts_cubes && !p.mid_slide && r.state.moves == moves_before)
             trails_.back().free_press = true;
         for (int id : watch_.walls()) {
@@ -733,6 +849,29 @@ private:
     // at the goal open (each played again later, from `work`), and the state
     // it came to, carried on to the next choice.
     void settle(const Pending& p, Ran ran, std::vector<Pending>& work) {
+        // The free hits at a wall looked at are tried from the most down, and
+        // the first number that leaves the wall standing after the step ends
+        // the descent, that run with it. A wall's hit points are read only by
+        // a bump's wear (one off, under 4), by the test for a wall that stands
+        // (more than 0), by its breaking (0 or less) and by its art; they only
+        // ever go down. So with fewer hits taken the wall has at least as many
+        // at every moment of the step: if it stood to the end with these, it
+        // stood throughout with any fewer, every contact went as with none,
+        // and the state differs from the one with no hits (the step as played
+        // first, carried on below) only in having fewer hit points there,
+        // which that one beats (Reached).
+        if (p.descending) {
+            eng::Instance* w = eng::world().find(p.descending);
+            if (w && !w->destroyed() && *wall_hp(*w) > 0) {
+                ++growth_.hits_spared;
+                return;
+            }
+            if (p.edits.back().hits > 1) {
+                Pending q = p;
+                --q.edits.back().hits;
+                work.push_back(std::move(q));
+            }
+        }
         Lazy l = std::move(ran.lazy);
         std::vector<Edit> decided = p.edits;
         // The goal's turn: the waits that would have given it another box
@@ -747,6 +886,7 @@ private:
                 while (!g[static_cast<size_t>(rep)]) ++rep;
                 Pending q = p;
                 q.phase_decided = true;
+                q.origin = kByGoalTurn;
                 q.edits.push_back({0, 0, rep});
                 q.lazy.waits = waits_after_turning(g, rep);
                 work.push_back(std::move(q));
@@ -761,11 +901,15 @@ private:
             const double hp = ran.hp[id];
             if (done || hp <= 0) continue;
             const int most = hits_possible(l, id, hp);
-            for (int j = 1; j <= most; ++j) {
+            // Strict hits carry their lines of fire in the key, where fewer
+            // hit points are not beaten: each number is tried.
+            for (int j = strict_ ? 1 : most; j <= most && j >= 1; ++j) {
                 Pending q = p;
                 q.edits = decided;
                 q.edits.push_back({id, j, 0});
                 q.phase_decided = true;
+                q.origin = kByFreeHits;
+                q.descending = strict_ ? 0 : id;
                 q.lazy.waits = l.waits;
                 work.push_back(std::move(q));
             }
@@ -780,12 +924,17 @@ private:
 
     // The state a step came to: a finish, a loss, a choice to expand later,
     // or a step with no choice, played at once.
-    void on_to_next(const Pending& p, int trail, const PlayState& s, Lazy l, bool walls_broke,
+    void on_to_next(const Pending& p, int trail, PlayState s, Lazy l, bool walls_broke,
                     std::vector<Pending>& work) {
         if (s.lost) return;
+        // The world stands at `trail` still: the key is read where it is needed.
+        auto keyed = [&] {
+            if (!s.keyed) s = read_play_state(attempt_);
+        };
         // A cube out of the room with nothing out there never comes back.
         if (outside_is_lost_ && a_cube_is_outside()) return;
         if (s.finished) {
+            keyed();
             finishing_keys_.insert(expanding_key_);
             finish(trail, s);
             return;
@@ -803,12 +952,20 @@ private:
         if (!choice) {
             // A slide that never ends leads nowhere a player could go on from.
             if (p.unchosen >= kLongestSlide) return;
-            work.push_back({trail, std::move(l), -1, {}, false, false, false, p.unchosen + 1});
+            work.push_back({trail, std::move(l), -1, {}, false, false, false, p.unchosen + 1, p.origin});
             return;
         }
+        keyed();
         note_state(s);
         edges_.push_back({expanding_key_, s.key});
-        if (!remember(s, l)) return;
+        const size_t origin = static_cast<size_t>(p.origin);
+        const bool shared = opt_.growth && seen_.count(full_key(s, l));
+        if (!remember(s, l)) {
+            ++growth_.again[origin];
+            return;
+        }
+        ++growth_.added[origin];
+        if (opt_.growth) note_growth(s, shared);
         Open next{base_ptr_, base_trail_, trail, s, std::move(l)};
         if (s.resting) {
             next.rest = std::make_shared<const eng::Snapshot>(eng::Snapshot::take_without_pixels());
@@ -816,6 +973,20 @@ private:
         }
         if (s.moves > expanding_moves_) open_.push_back(std::move(next));
         else open_.push_front(std::move(next));
+    }
+
+    // Which fields tell this state from an earlier one whose pieces stood
+    // in the same places.
+    void note_growth(const PlayState& s, bool shared) {
+        if (shared) ++growth_.same_key_other_hits;
+        const uint64_t places = places_key(s.moves);
+        std::string listing = describe_play_state();
+        auto [it, fresh] = growth_.first_at.try_emplace(places, listing);
+        if (fresh) return;
+        ++growth_.same_places;
+        const auto a = listed_fields(it->second), b = listed_fields(listing);
+        for (const auto& [f, v] : b)
+            if (auto i = a.find(f); i == a.end() || i->second != v) ++growth_.differing[f];
     }
 
     void note_state(const PlayState& s) {
@@ -850,7 +1021,8 @@ private:
         keep_if_better(f.key ? report_.with_key : report_.without_key, f, trail);
         if (out.blocks_star) keep_if_better(report_.blocks_kept, f, trail);
         if (f.key && out.blocks_star) keep_if_better(report_.all_stars, f, trail);
-        if (opt_.max_moves < 0 || s.moves <= report_.target_moves) {
+        // Within the moves target (any finish of a room with no targets).
+        if (report_.level == 0 || s.moves <= report_.target_moves) {
             if (!report_.fewest_blocks.found || out.blocks < report_.fewest_blocks.blocks ||
                 (out.blocks == report_.fewest_blocks.blocks && s.moves < report_.fewest_blocks.moves)) {
                 Finish b = f;
@@ -1102,6 +1274,7 @@ private:
     std::unordered_map<uint64_t, Outcome> outcomes_;
     std::unordered_set<uint64_t> rest_, finishing_keys_;
     std::vector<std::pair<uint64_t, uint64_t>> edges_;
+    Growth growth_;
 };
 
 }  // namespace
@@ -1131,7 +1304,11 @@ bool enter(const std::string& room, int level, const CheckOptions& o, const Scra
     }
     eng::World& w = eng::world();
     set_up_save(o, level > 0 ? level : 1);
-    const bool entered = level > 0 ? enter_level_from_command_line(std::to_string(level), "1")
+    const std::string mode = std::to_string(o.mode);
+    // A room by name is played in the game the options choose, as the title
+    // sets it up (its view, its save's numbers), then entered.
+    if (level <= 0) enter_level_from_command_line("", mode);
+    const bool entered = level > 0 ? enter_level_from_command_line(std::to_string(level), mode)
                                    : w.goto_room(room);
     if (!entered || w.room_name() != room) {
         error = "the room " + room + " could not be entered";
@@ -1156,21 +1333,23 @@ LevelReport check(const std::string& room, int level, const CheckOptions& o) {
     LevelReport r;
     r.room = room;
     r.level = level;
+    r.mode = o.mode;
     if (level > 0) {
-        const level_par par = level_par_table(1, level);
+        const level_par par = level_par_table(o.mode, level);
         r.target_moves = par.moves;
         r.target_blocks = par.blocks;
     }
     ScratchDir dir;
     std::vector<std::string> opening;
-    if (enter(room, level, o, dir, opening, r.error)) Search(o, r, std::move(opening)).run();
+    if (enter(room, level, o, dir, opening, r.error) && make_unbreakable(o, r.error))
+        Search(o, r, std::move(opening)).run();
     return r;
 }
 
 }  // namespace
 
 LevelReport check_level(int level, const CheckOptions& options) {
-    return check(level_room_name(1, level), level, options);
+    return check(level_room_name(options.mode, level), level, options);
 }
 
 LevelReport check_room(const std::string& room, const CheckOptions& options) {
@@ -1181,7 +1360,7 @@ bool play_state_after(int level, const std::string& room, const CheckOptions& op
                       std::string& out) {
     ScratchDir dir;
     std::string error;
-    const std::string name = level > 0 ? level_room_name(1, level) : room;
+    const std::string name = level > 0 ? level_room_name(options.mode, level) : room;
     std::vector<std::string> opening;
     if (!enter(name, level, options, dir, opening, error)) {
         std::fprintf(stderr, "cubo_check: %s\n", error.c_str());
@@ -1217,7 +1396,7 @@ Replay replay_script(int level, const std::string& room, const std::vector<std::
     run.asset_dir = options.asset_dir;
     run.input_file = input;
     run.steps = steps;
-    run.game_flags = {{"--platform", "0"}};
+    run.game_flags = {{"--platform", "0"}, {"--mode", std::to_string(options.mode)}};
     if (level > 0) run.game_flags["--level"] = std::to_string(level);
     else run.room = room;
     if (eng::run(run) != 0) return out;
@@ -1289,10 +1468,10 @@ std::vector<int> shipped_levels(const CheckOptions& options) {
     ScratchDir dir;
     if (dir.path().empty() || !boot(options, dir.path())) return out;
     const CoreData* c = eng::first<CoreData>();
-    const int last = c ? static_cast<int>(c->max_number_levels) : 0;
+    const int last = c ? static_cast<int>(options.mode == 2 ? c->max_number_levels_mb : c->max_number_levels) : 0;
     // The final world's rooms hold cutscenes and boards, not puzzles.
     for (int n = 1; n <= last && !rules::is_final_level(n); ++n)
-        if (eng::world().room_exists(level_room_name(1, n))) out.push_back(n);
+        if (eng::world().room_exists(level_room_name(options.mode, n))) out.push_back(n);
     return out;
 }
 

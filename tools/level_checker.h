@@ -12,6 +12,7 @@
 // finish of each kind is its shortest.
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace level_check {
@@ -45,10 +46,20 @@ struct CheckOptions {
     bool lines_of_fire = false;
     // The view keys (Q and E), wherever the game takes them.
     bool views = true;
+    // Walls, by their place in the room (x, y), that neither bumps nor shots
+    // wear: a level as it would play with them unbreakable.
+    std::vector<std::pair<double, double>> unbreakable_walls;
+    // The game: 1 the main game, 2 the second (its rooms Level_N_Prototype,
+    // its targets, its save's levels, its view that never switches).
+    int mode = 1;
     // Levels open in the save the check plays with: 0 as many as the level's
     // number, as for a player who gets there the first time; kEveryLevelOpen
     // for one who comes back with every level open.
     int open_levels = 0;
+    // At the end, lines on stderr of where the states came from: for each kind
+    // of choice the steps played and the states added, and the fields that
+    // told apart states whose pieces stood in the same places (slow).
+    bool growth = false;
     // Every this many states, a line on stderr of how far the search is (0: none).
     size_t progress_every = 0;
 };
@@ -80,6 +91,7 @@ struct Finish {
 struct LevelReport {
     std::string room;
     int level = 0;  // 0: a room entered by name, with no targets
+    int mode = 1;   // the game the level is of
     double target_moves = 0, target_blocks = 0;
     Finish fewest;       // any finish the game accepts
     Finish with_key;     // with the key
@@ -137,8 +149,9 @@ std::vector<std::string> moved(const std::vector<std::string>& script, size_t i,
 std::vector<PressWindow> press_windows(const LevelReport& r, const Finish& f,
                                        const CheckOptions& options);
 
-// Checks level `level` of the main game (room Level_N, its targets from the
-// game's table), or the room `room` by name when `level` is 0.
+// Checks level `level` of the game the options choose (room Level_N in the
+// main game, Level_N_Prototype in the second, its targets from the game's
+// table), or the room `room` by name when `level` is 0.
 LevelReport check_level(int level, const CheckOptions& options);
 LevelReport check_room(const std::string& room, const CheckOptions& options);
 
@@ -148,7 +161,8 @@ LevelReport check_room(const std::string& room, const CheckOptions& options);
 bool play_state_after(int level, const std::string& room, const CheckOptions& options, long steps,
                       std::string& out);
 
-// The level rooms of the main game that exist, in order: Level_1, Level_2...
+// The level rooms of the game the options choose that exist, in order:
+// Level_1, Level_2... (Level_1_Prototype... in the second).
 std::vector<int> shipped_levels(const CheckOptions& options);
 
 }  // namespace level_check

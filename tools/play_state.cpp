@@ -359,9 +359,10 @@ Progress read_progress(int attempt) {
     return p;
 }
 
-PlayState read_play_state(int attempt) {
+PlayState read_play_state(int attempt, bool with_key) {
     const Rules& r = rules();
     PlayState s;
+    s.keyed = with_key;
     if (attempt == 0 || !eng::world().find_any(attempt)) {
         s.lost = true;
         return s;
@@ -373,12 +374,14 @@ PlayState read_play_state(int attempt) {
         if (p->destroyed()) continue;
         KindInfo& info = info_of(p->kind_of());
         if (info.scenery) continue;
-        h.word(reinterpret_cast<uintptr_t>(&p->kind_of()));
-        if (!info.wall) coarse.word(reinterpret_cast<uintptr_t>(&p->kind_of()));
-        KeyFields f(*p, info, &h, nullptr, info.wall ? nullptr : &coarse);
-        f.builtins();
-        p->describe(f);
-        if (info.wall) s.walls.push_back({p->id, field_of(*p, "hp")});
+        if (with_key) {
+            h.word(reinterpret_cast<uintptr_t>(&p->kind_of()));
+            if (!info.wall) coarse.word(reinterpret_cast<uintptr_t>(&p->kind_of()));
+            KeyFields f(*p, info, &h, nullptr, info.wall ? nullptr : &coarse);
+            f.builtins();
+            p->describe(f);
+            if (info.wall) s.walls.push_back({p->id, field_of(*p, "hp")});
+        }
         if (info.measure >= 0)
             s.measures[static_cast<size_t>(info.measure)] += field_of(*p, r.measures[static_cast<size_t>(info.measure)].second);
         if (info.cost) s.moves = field_of(*p, r.cost.second);

@@ -32,12 +32,15 @@ struct PlayState {
     bool ending = false;           // a lost attempt's fade runs (a copycat may still rescue it)
     bool finished_in_fade = false; // finished while a lost attempt's fade ran: a rescue
     bool lost = false;             // the room started again: the attempt is over
+    bool keyed = true;             // `key`, `key_without_walls` and `walls` were read
 };
 
 // Reads the state of the world as it stands (between steps). `attempt` is the
 // id of the attempt's level_records instance: when it is gone the room has
-// started again, and `lost` is set.
-PlayState read_play_state(int attempt);
+// started again, and `lost` is set. Without `with_key` all but the key and the
+// walls: enough to tell whether the state is a choice, for the many steps of
+// a slide that are none.
+PlayState read_play_state(int attempt, bool with_key = true);
 
 // Whether a choice can be made in the state the world stands in, read
 // cheaply for the steps where every cube slides: none can, so those steps are
