@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/rules.h"
 #include "engine/world/names.h"
@@ -53,14 +54,20 @@ bool inside(const eng::RoomInstanceDef& cube, const eng::RoomInstanceDef& obstac
 }
 
 eng::RoomRuleBreak cubes_in_free_cells(const eng::RoomDef& room) {
+    // A room holds a few cubes among hundreds of walls: the cubes are found
+    // once, and each obstacle is held against them alone.
     const Defs& defs = room.instances;
+    std::vector<const eng::RoomInstanceDef*> cubes;
+    for (const auto& d : defs)
+        if (is_cube(eng::find_kind(d.kind))) cubes.push_back(&d);
+    if (cubes.empty()) return {};
     for (const auto& obstacle : defs) {
         const double cells = obstacle_cells(eng::find_kind(obstacle.kind));
         if (cells <= 0) continue;
-        for (const auto& cube : defs) {
-            if (!is_cube(eng::find_kind(cube.kind)) || !inside(cube, obstacle, cells)) continue;
-            return {cube.line, cube.column,
-                    cube.kind + " stands on the " + obstacle.kind + " of line " + std::to_string(obstacle.line) +
+        for (const eng::RoomInstanceDef* cube : cubes) {
+            if (!inside(*cube, obstacle, cells)) continue;
+            return {cube->line, cube->column,
+                    cube->kind + " stands on the " + obstacle.kind + " of line " + std::to_string(obstacle.line) +
                         (obstacle.column > 0 ? ":" + std::to_string(obstacle.column) : "") +
                         ": a cube starts in a free cell, never on a wall or a block"};
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 namespace eng {
 
@@ -10,6 +12,14 @@ namespace {
 std::vector<const Kind*>& registry() {
     static std::vector<const Kind*> r;
     return r;
+}
+
+// Looked up by name whenever a room is read (every instance of every room at
+// start-up), so a walk of the whole registry each time would cost more than
+// the reading itself. The names are the kinds' own, which never go.
+std::unordered_map<std::string_view, const Kind*>& by_name() {
+    static std::unordered_map<std::string_view, const Kind*> m;
+    return m;
 }
 }  // namespace
 
@@ -76,9 +86,8 @@ std::vector<std::string> Kind::unknown_contacts() const {
 }
 
 const Kind* find_kind(std::string_view name) {
-    for (const Kind* k : registry())
-        if (k->name == name) return k;
-    return nullptr;
+    const auto at = by_name().find(name);
+    return at == by_name().end() ? nullptr : at->second;
 }
 
 const std::vector<const Kind*>& all_kinds() { return registry(); }
@@ -93,6 +102,7 @@ KindRegistrar::KindRegistrar(const Kind* k) {
     // Registered kinds never go, so the place stays theirs.
     k->index_ = static_cast<int>(registry().size());
     registry().push_back(k);
+    by_name().emplace(k->name, k);
 }
 
 }  // namespace eng
