@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(World2, LevelSolution, ::testing::Range(11, 20),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(World3, LevelSolution, ::testing::Values(21, 23, 24, 25),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
-INSTANTIATE_TEST_SUITE_P(World6, LevelSolution, ::testing::Values(51, 52, 53, 54, 58, 59),
+INSTANTIATE_TEST_SUITE_P(World6, LevelSolution, ::testing::Values(51, 52, 53, 54, 55, 58, 59),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 // The way home after the final cutscene: its board shows nothing and goes on
 // by itself, 62 to 63 and 63 to the level select.

@@ -203,6 +203,6 @@ TEST(ShippedRooms, EveryMechanismKindStandsInSomeLevel) {
     for (const std::string& kind : mechanism_kinds())
         if (!placed.count(kind)) missing.push_back(kind);
     const std::vector<std::string> not_yet = {
-        "switch_T", "switch_R", "switch_L", "CUBO_PlataformTD3"};
+        "switch_T", "switch_L", "CUBO_PlataformTD3"};
     EXPECT_EQ(missing, not_yet);
 }
