@@ -1,5 +1,5 @@
-// World 1's copycat levels hold their moves targets against presses made at
-// any moment, because the player's own way already takes the target: no key
+// Levels 6 to 8 hold their moves targets against presses made at any moment,
+// because the player's own way already takes the target: no key
 // reaches a sliding player, so copycats sent apart from it while it slides, a
 // copycat coming in during the closing fade or a crash can change how the
 // copycats come along but never shorten the player's road. Each level is
@@ -8,7 +8,10 @@
 // (the copycats may break them at any moment). The goal's box swells and turns
 // for a few steps after each arrival and takes a cube beside it as well, so
 // its four corner cells are walls that nothing breaks: a cube is then next to
-// the goal only on its way in.
+// the goal only on its way in. Level 9's copycats are part of its road (they
+// break the walls of their own nooks and of the goal's shaft, the yellow one
+// takes the key, the player parks in the red one's nook), so it is held by
+// the searches with its copycats in place, and only its goal's corners here.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -90,7 +93,9 @@ protected:
     }
 };
 
-TEST_P(CopycatLevel, ThePlayerAloneNeedsTheTarget) {
+class PlayerAloneLevel : public CopycatLevel {};
+
+TEST_P(PlayerAloneLevel, ThePlayerAloneNeedsTheTarget) {
     const double target = level_par_table(1, GetParam()).moves;
     EXPECT_EQ(player_alone({}), target);
     const std::string room = shipped(name());
@@ -121,6 +126,8 @@ TEST_P(CopycatLevel, TheGoalsCornersAreWallsThatNothingBreaks) {
     EXPECT_EQ(found, 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(World1, PlayerAloneLevel, ::testing::Range(6, 9),
+                         [](const auto& info) { return "Level_" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(World1, CopycatLevel, ::testing::Range(6, 10),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 
