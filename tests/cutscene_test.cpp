@@ -348,7 +348,8 @@ TEST_F(Cutscenes, AWorldCutscenePlaysFromALevelsEndToTheMenu) {
         const char* line;
     };
     for (const Case& c : {Case{9, 1, "LEVEL 10 IS NOW UNLOCKED"}, Case{19, 2, "LEVEL 20 IS NOW UNLOCKED"},
-                        Case{39, 4, "LEVEL 40 IS NOW UNLOCKED"}, Case{49, 5, "LEVEL 50 IS NOW UNLOCKED"},
+                        Case{29, 3, "LEVEL 30 IS NOW UNLOCKED"}, Case{39, 4, "LEVEL 40 IS NOW UNLOCKED"},
+                        Case{49, 5, "LEVEL 50 IS NOW UNLOCKED"},
                         Case{59, 6, "LEVEL 60 IS NOW UNLOCKED"}}) {
         SCOPED_TRACE(c.ninth);
         const std::string w = std::to_string(c.world);

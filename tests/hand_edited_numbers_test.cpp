@@ -54,6 +54,15 @@ TEST(WholeNumbers, FitTheirTypeOrGiveNone) {
     EXPECT_EQ(core::whole_text(nan), "nan");
 }
 
+// Takes a room out of the game's rooms, as a game that lacks it.
+void drop_room(const std::string& name) {
+    std::vector<eng::RoomDef> kept;
+    for (const eng::RoomDef& r : eng::world().rooms())
+        if (r.name != name) kept.push_back(r);
+    eng::world().clear_rooms();
+    for (eng::RoomDef& r : kept) eng::world().add_room(std::move(r));
+}
+
 // The world cutscene's dialog and the level select's cursor, with the save's
 // numbers pushed past every integer; the frames are drawn too, as in play,
 // and confirming the level (a world's tenth, past the arrays) refuses it
@@ -62,18 +71,20 @@ TEST_F(CoreGame, HugeSavedNumbersAreShownAsTheyStand) {
     struct Case {
         const char* save;
         double cursor;     // the level select's highlighted level: the page's first, or the one played
+        const char* dropped = nullptr;  // a room the game is run without
     };
     const Case cases[] = {
         {"current_world=1e18\n", 1e19},
         {"current_world=-1e300\nlast_level_played=5\nnumber_levels_unlocked=9\n", -1e301},
         {"current_world=1e299\nlast_level_played=1e300\nnumber_levels_unlocked=1e300\n", 1e300},
         {"current_world=1e16\nlast_level_played=1e17\nnumber_levels_unlocked=1e17\n", 1e17},
-        {"current_world=3\nlast_level_played=29\nnumber_levels_unlocked=29\n", 29},
+        {"current_world=3\nlast_level_played=29\nnumber_levels_unlocked=29\n", 29, "Level_29"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.save);
         write_save(std::string("[CoreData_Values]\n") + c.save);
         boot({{"--platform", "0"}});
+        if (c.dropped) drop_room(c.dropped);
         auto* dialog = eng::create<cutscene_unlocked_level_dialog>(0, 0);
         // Its line names the level in play, which no save holds.
         EXPECT_EQ(dialog->line(), "LEVEL   IS NOW UNLOCKED");

@@ -177,6 +177,7 @@ TEST_F(MenuGame, EntersALevelThatExistsAndStaysForOneThatDoesNot) {
     add_room("Level_3");
     add_room("Level_5_Prototype");
     drop_room("Level_6_Prototype");
+    drop_room("Level_29");
     const entry_case cases[] = {
         {1, 3, true, "Level_3"},
         {1, 29, false, "Menu"},
