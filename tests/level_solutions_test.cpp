@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(World1, LevelSolution, ::testing::Range(1, 10),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(World2, LevelSolution, ::testing::Range(11, 20),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
-INSTANTIATE_TEST_SUITE_P(World3, LevelSolution, ::testing::Values(21, 22, 23, 24, 25, 26, 27, 29),
+INSTANTIATE_TEST_SUITE_P(World3, LevelSolution, ::testing::Range(21, 30),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(World6, LevelSolution, ::testing::Values(51, 52, 53, 54, 55, 58, 59),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
