@@ -150,7 +150,7 @@ std::vector<TextArray> build() {
          pt_pages(2)},
         {FIELD(A_lvl_43_dialog_input), A::Dots, -1,
          {"One wall in this room obeyed Cubo.",
-          "It moved whenever Cubo moved.",
+          "A shot took hold of it, and the arrows steered it.",
           "Cubo led it aside without breaking a thing."},
          pt_pages(3)},
         {FIELD(A_lvl_46_dialog_input), A::Dots, -1,

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(WayHome, LevelSolution, ::testing::Values(62, 63),
 INSTANTIATE_TEST_SUITE_P(World4, LevelSolution, ::testing::Range(31, 40),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 // World 5 so far.
-INSTANTIATE_TEST_SUITE_P(World5, LevelSolution, ::testing::Range(44, 50),
+INSTANTIATE_TEST_SUITE_P(World5, LevelSolution, ::testing::Range(43, 50),
                          [](const auto& info) { return "Level_" + std::to_string(info.param); });
 // The special levels, each a world's tenth: their "next" leads to the level
 // select while the following worlds are not built, and level 60's to the
