@@ -33,11 +33,21 @@ std::string cell(const Finish& f) {
 std::string json_string(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
     return out + "\"";
 }
+
+}  // namespace
+
+std::string json_quoted(const std::string& s) { return json_string(s); }
+
+namespace {
 
 void json_finish(std::ostringstream& o, const char* name, const Finish& f) {
     o << "      " << json_string(name) << ": ";
@@ -130,42 +140,45 @@ std::string report_table(const std::vector<LevelReport>& reports, bool scripts) 
     return o.str();
 }
 
+std::string report_json_object(const LevelReport& r) {
+    std::ostringstream o;
+    o << "  {\n    \"room\": " << json_string(r.room) << ",\n    \"level\": " << r.level;
+    if (!r.error.empty()) {
+        o << ",\n    \"error\": " << json_string(r.error) << "\n  }";
+        return o.str();
+    }
+    o << ",\n    \"target_moves\": " << number(r.target_moves)
+      << ",\n    \"target_blocks\": " << number(r.target_blocks) << ",\n    \"finishes\": {\n";
+    json_finish(o, "fewest", r.fewest);
+    o << ",\n";
+    json_finish(o, "with_key", r.with_key);
+    o << ",\n";
+    json_finish(o, "without_key", r.without_key);
+    o << ",\n";
+    json_finish(o, "blocks_kept", r.blocks_kept);
+    o << ",\n";
+    json_finish(o, "all_stars", r.all_stars);
+    o << ",\n";
+    json_finish(o, "fewest_blocks", r.fewest_blocks);
+    o << "\n    },\n    \"states\": " << r.states << ",\n    \"rest_states\": " << r.rest_states
+      << ",\n    \"dead_ends\": ";
+    if (r.dead_ends >= 0) o << r.dead_ends;
+    else o << "null";
+    o << ",\n    \"complete\": " << (r.complete ? "true" : "false")
+      << ",\n    \"limits\": " << json_string(r.limits)
+      << ",\n    \"shots_searched\": " << (r.shots_searched ? "true" : "false")
+      << ",\n    \"walls_only_to_leave\": " << r.void_walls << ",\n    \"not_exact\": [";
+    for (size_t n = 0; n < r.not_exact.size(); ++n) o << (n ? ", " : "") << json_string(r.not_exact[n]);
+    o << "]"
+      << ",\n    \"holds_targets\": " << (holds_targets(r) ? "true" : "false") << "\n  }";
+    return o.str();
+}
+
 std::string report_json(const std::vector<LevelReport>& reports) {
     std::ostringstream o;
     o << "[\n";
-    for (size_t i = 0; i < reports.size(); ++i) {
-        const LevelReport& r = reports[i];
-        o << "  {\n    \"room\": " << json_string(r.room) << ",\n    \"level\": " << r.level;
-        if (!r.error.empty()) {
-            o << ",\n    \"error\": " << json_string(r.error) << "\n  }";
-        } else {
-            o << ",\n    \"target_moves\": " << number(r.target_moves)
-              << ",\n    \"target_blocks\": " << number(r.target_blocks) << ",\n    \"finishes\": {\n";
-            json_finish(o, "fewest", r.fewest);
-            o << ",\n";
-            json_finish(o, "with_key", r.with_key);
-            o << ",\n";
-            json_finish(o, "without_key", r.without_key);
-            o << ",\n";
-            json_finish(o, "blocks_kept", r.blocks_kept);
-            o << ",\n";
-            json_finish(o, "all_stars", r.all_stars);
-            o << ",\n";
-            json_finish(o, "fewest_blocks", r.fewest_blocks);
-            o << "\n    },\n    \"states\": " << r.states << ",\n    \"rest_states\": " << r.rest_states
-              << ",\n    \"dead_ends\": ";
-            if (r.dead_ends >= 0) o << r.dead_ends;
-            else o << "null";
-            o << ",\n    \"complete\": " << (r.complete ? "true" : "false")
-              << ",\n    \"limits\": " << json_string(r.limits)
-              << ",\n    \"shots_searched\": " << (r.shots_searched ? "true" : "false")
-              << ",\n    \"walls_only_to_leave\": " << r.void_walls << ",\n    \"not_exact\": [";
-            for (size_t n = 0; n < r.not_exact.size(); ++n) o << (n ? ", " : "") << json_string(r.not_exact[n]);
-            o << "]"
-              << ",\n    \"holds_targets\": " << (holds_targets(r) ? "true" : "false") << "\n  }";
-        }
-        o << (i + 1 < reports.size() ? ",\n" : "\n");
-    }
+    for (size_t i = 0; i < reports.size(); ++i)
+        o << report_json_object(reports[i]) << (i + 1 < reports.size() ? ",\n" : "\n");
     o << "]\n";
     return o.str();
 }

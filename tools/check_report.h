@@ -12,6 +12,10 @@ namespace level_check {
 std::string report_table(const std::vector<LevelReport>& reports, bool scripts);
 
 std::string report_json(const std::vector<LevelReport>& reports);
+// One level's report as report_json writes it, an object indented by two.
+std::string report_json_object(const LevelReport& r);
+// A string as JSON writes it.
+std::string json_quoted(const std::string& s);
 
 // A stored solution: the all-stars finish as a whole run's input script,
 // with the press that confirms the score board once it takes one. Empty when

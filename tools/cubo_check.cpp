@@ -1,6 +1,7 @@
 // cubo_check: searches level rooms in the real game and reports, for each,
 // the fewest counted moves of any finish, with the key, within the blocks
 // target and with every star, the states visited and the dead ends.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,9 @@
 #include "engine/world/world.h"
 #include "levelselect/command_line_level.h"
 #include "tools/check_report.h"
+#include "tools/level_proof.h"
+#include "tools/proof_key.h"
+#include "tools/proof_store.h"
 #include "tools/level_checker.h"
 #include "tools/play_state.h"
 
@@ -61,6 +65,22 @@ void usage(FILE* to) {
                  "                   alone, and say whether it ends as the search said\n"
                  "  --explain STEPS  print what tells states apart, after STEPS steps with no\n"
                  "                   input, for the first level or room named, and stop\n"
+                 "  --proof DIR      make the kept proof of each level or room named (every\n"
+                 "                   search its rules need, bounded by --max-seconds and\n"
+                 "                   --max-mb) and write it to DIR/ROOM.json\n"
+                 "  --no-pieces      leave the searches without each piece out of the proofs\n"
+                 "  --proof-stopped S  write, instead, the proof of a level whose searches were\n"
+                 "                   stopped after S seconds of processor time from outside\n"
+                 "  --proof-rooms    list the rooms that keep a proof, one a line, and stop\n"
+                 "  --stale-proofs   list the rooms whose kept proof is missing or stale, with\n"
+                 "                   why, one a line (ROOM: why), and stop\n"
+                 "  --write-proof-table  write rooms/LEVELS.md's table of the kept proofs\n"
+                 "                   again, and stop\n"
+                 "  --lock-proof-sources  the same, and record the play sources as they stand\n"
+                 "                   in tests/proofs/sources.lock (once no proof is stale)\n"
+                 "  --play-key       print the key of the play sources as they stand (of each\n"
+                 "                   room named: its proof's), and stop\n"
+                 "  --source-root DIR  the source tree the proofs are keyed by (default: .)\n"
                  "  --help           this text\n"
                  "The exit status is 0 when every level checked holds its targets (a finish\n"
                  "with every star within them, and none in fewer moves than the target),\n"
@@ -83,6 +103,38 @@ int level_of_room(const std::string& room, int mode) {
     return 0;
 }
 
+// Makes and writes each room's proof, DIR/ROOM.json, whole or not at all.
+int make_proofs(const std::vector<std::string>& rooms, const level_check::ProofOptions& o,
+                const std::string& dir, long stopped_after) {
+    int status = 0;
+    for (const std::string& room : rooms) {
+        const level_check::ProofRoom r = level_check::proof_room(room);
+        if (r.game == 0) {
+            std::fprintf(stderr, "cubo_check: %s is no level (Level_N or Level_N_Prototype)\n", room.c_str());
+            status = 2;
+            continue;
+        }
+        std::string json, error;
+        const bool made = stopped_after >= 0 ? level_check::stopped_proof(r, o, stopped_after, json, error)
+                                             : level_check::make_proof(r, o, json, error);
+        if (!made) {
+            std::fprintf(stderr, "cubo_check: %s: %s\n", room.c_str(), error.c_str());
+            status = 2;
+            continue;
+        }
+        const std::string path = dir + "/" + room + ".json", part = path + ".part";
+        std::ofstream f(part, std::ios::binary);
+        f << json;
+        f.close();
+        if (!f || std::rename(part.c_str(), path.c_str()) != 0) {
+            std::fprintf(stderr, "cubo_check: cannot write %s\n", path.c_str());
+            std::remove(part.c_str());
+            status = 2;
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +142,11 @@ int main(int argc, char** argv) {
     std::vector<int> levels;
     std::vector<std::string> rooms;
     bool all = false, scripts = false, windows = false, verify = false;
+    bool list_proof_rooms = false, list_stale = false, write_table = false, lock_sources = false;
+    level_check::ProofOptions proof;
+    std::string proof_dir;
+    long proof_stopped = -1;
+    bool print_play_key = false;
     long explain = -1;
     std::string json, solutions;
     for (int i = 1; i < argc; ++i) {
@@ -180,12 +237,75 @@ int main(int argc, char** argv) {
             windows = true;
         } else if (a == "--verify") {
             verify = true;
+        } else if (a == "--proof") {
+            proof_dir = value();
+        } else if (a == "--proof-stopped") {
+            proof_stopped = count();
+        } else if (a == "--no-pieces") {
+            proof.pieces = false;
+        } else if (a == "--proof-rooms") {
+            list_proof_rooms = true;
+        } else if (a == "--play-key") {
+            print_play_key = true;
+        } else if (a == "--stale-proofs") {
+            list_stale = true;
+        } else if (a == "--write-proof-table") {
+            write_table = true;
+        } else if (a == "--lock-proof-sources") {
+            lock_sources = write_table = true;
+        } else if (a == "--source-root") {
+            proof.root = value();
         } else if (a == "--explain") {
             explain = count();
         } else {
             std::fprintf(stderr, "cubo_check: unknown option '%s' (see --help)\n", a.c_str());
             return 2;
         }
+    }
+    if (list_proof_rooms) {
+        for (const std::string& r : level_check::proof_rooms(proof.root)) std::cout << r << "\n";
+        return 0;
+    }
+    if (print_play_key) {
+        std::vector<level_check::SourceHash> sources;
+        std::string error;
+        if (!level_check::play_sources(proof.root, sources, error)) {
+            std::fprintf(stderr, "cubo_check: %s\n", error.c_str());
+            return 2;
+        }
+        // With a room named, the key of its proof (its kinds' sources).
+        for (const std::string& r : rooms.empty() ? std::vector<std::string>{""} : rooms)
+            std::cout << (r.empty() ? "" : r + " ")
+                      << level_check::play_key(sources, r.empty() ? std::vector<std::string>{"*"}
+                                                                  : level_check::room_kinds_of(proof.root, r))
+                      << "\n";
+        return 0;
+    }
+    if (list_stale) {
+        for (const level_check::StaleProof& s : level_check::stale_proofs(proof.root))
+            std::cout << s.room << ": " << s.why << "\n";
+        return 0;
+    }
+    if (write_table || lock_sources) {
+        std::string error;
+        if (!level_check::write_levels_md_table(proof.root, error) ||
+            (lock_sources && !level_check::write_sources_lock(proof.root, error))) {
+            std::fprintf(stderr, "cubo_check: %s\n", error.c_str());
+            return 2;
+        }
+        return 0;
+    }
+    if (!proof_dir.empty()) {
+        // A room named Level_N is also level N: prove it once.
+        for (int n : levels)
+            if (std::find(rooms.begin(), rooms.end(), "Level_" + std::to_string(n)) == rooms.end())
+                rooms.push_back("Level_" + std::to_string(n));
+        if (rooms.empty()) {
+            std::fprintf(stderr, "cubo_check: --proof wants the levels or rooms to prove\n");
+            return 2;
+        }
+        proof.search = opt;
+        return make_proofs(rooms, proof, proof_dir, proof_stopped);
     }
     if (all) {
         levels = level_check::shipped_levels(opt);
