@@ -105,6 +105,7 @@ public:
 private:
     friend class Instance;
     friend class World;
+    friend class InstanceStore;
     explicit constexpr Watched(T v) : v_(v) {}
     Watched(const Watched&) = default;
     void wake();
@@ -140,6 +141,7 @@ public:
 
 private:
     friend class World;
+    friend class InstanceStore;
     void mark();  // maybe counting from now on, and its instance awake
     bool maybe_counting_ = false;  // first: it shares a line with the animation's fields
     std::array<int, kAlarms> v_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -151,6 +153,7 @@ private:
 // third the rest of the animation and the mark of the alarms.
 class alignas(64) Instance {
     friend class World;
+    friend class InstanceStore;
     friend class DrawOrder;
     friend class Alarms;
     template <class, Watch>

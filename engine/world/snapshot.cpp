@@ -35,8 +35,8 @@ struct World::Saved {
 
 std::shared_ptr<const World::Saved> World::save_state(bool pixels) const {
     auto s = std::make_shared<Saved>();
-    s->instances.reserve(list_.size());
-    for (const Instance* p : list_) {
+    s->instances.reserve(store_.list().size());
+    for (const Instance* p : store_.list()) {
         Instance* copy = p->clone_instance();
         if (!copy) {
             std::fprintf(stderr, "cubo: the kind '%s' cannot be copied; no snapshot taken\n",
@@ -45,8 +45,8 @@ std::shared_ptr<const World::Saved> World::save_state(bool pixels) const {
         }
         s->instances.emplace_back(copy);
     }
-    s->next_id = next_id_;
-    s->next_order = next_order_;
+    s->next_id = store_.next_id();
+    s->next_order = store_.next_order();
     s->room = room_;
     s->room_name = room_name_;
     s->room_w = room_w_;
@@ -74,31 +74,7 @@ std::shared_ptr<const World::Saved> World::save_state(bool pixels) const {
 void World::restore_state(const Saved& s) {
     // The instances of now are dropped without events: in the restored run
     // they were never made.
-    for (Instance* p : list_) delete p;
-    list_.clear();
-    firsts_.clear();
-    by_id_.clear();
-    held_.clear();
-    for (std::vector<Instance*>& l : handling_) l.clear();
-    draw_order_.forget();
-    meetable_listed_ = false;
-    meetable_.clear();
-    list_.reserve(s.instances.size());
-    for (const auto& saved : s.instances) {
-        Instance* p = saved->clone_instance();
-        list_.push_back(p);
-        by_id_[p->id] = p;
-        count_held(*p, 1);
-        list_handlers(p);
-    }
-    wake_all();  // the copies carry the marks of the run they were taken from
-    // Any of them destroyed and not yet swept away goes at the next sweep,
-    // as in the run it was taken from; it is found by looking.
-    doomed_.clear();
-    swept_away_ = std::any_of(list_.begin(), list_.end(), [](const Instance* p) { return p->destroyed_; });
-    doomed_listed_ = !swept_away_;
-    next_id_ = s.next_id;
-    next_order_ = s.next_order;
+    store_.restore(s.instances, s.next_id, s.next_order);
     room_ = s.room;
     room_name_ = s.room_name;
     room_w_ = s.room_w;

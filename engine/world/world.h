@@ -15,8 +15,8 @@
 
 #include "engine/world/broad_phase.h"
 #include "engine/drawing/canvas.h"
-#include "engine/world/draw_order.h"
 #include "engine/world/instance.h"
+#include "engine/world/instance_store.h"
 
 namespace eng {
 
@@ -178,18 +178,13 @@ public:
     Instance* create(const Kind& k, double x, double y, const std::function<void(Instance&)>& init);
     void destroy(Instance* i);
     Instance* find(int id) const;  // nullptr when gone or deactivated
-    Instance* find_any(int id) const;  // deactivated ones too
-    const std::vector<Instance*>& list() const { return list_; }
+    Instance* find_any(int id) const { return store_.find_any(id); }  // deactivated ones too
+    const std::vector<Instance*>& list() const { return store_.list(); }
     size_t live_count() const;
     // The first live instance of k or of a kind descending from it, in
     // creation order; nullptr when none. The answers are kept and put right
     // whenever an instance is made, destroyed, activated or deactivated.
-    Instance* first_of(const Kind* k) const {
-        // Asked every step, so where the kind's answer stood last is tried first.
-        const size_t h = k->first_hint;
-        if (h < firsts_.size() && firsts_[h].first == k) [[likely]] return firsts_[h].second;
-        return look_up_first(k);
-    }
+    Instance* first_of(const Kind* k) const { return store_.first_of(k); }
 
     void deactivate(Instance* i);
     void activate(Instance* i);
@@ -214,16 +209,16 @@ public:
     // Runs the handlers of one phase over every live instance present at the
     // phase's start (instances created during a phase join later phases).
     template <class F>
-    void each_live(F&& f) { walk(list_, f); }
+    void each_live(F&& f) { walk(store_.list(), f); }
     // The same over the instances whose kind has the handler `h` (one bit),
     // without looking at any other.
     template <class F>
-    void each_live(Handler h, F&& f) { walk(handling_[static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(h)))], f); }
+    void each_live(Handler h, F&& f) { walk(store_.handling(h), f); }
 
     void sweep();  // removes destroyed instances when no loop walks the list
     // False when the list holds no instance of k or of a kind descending from
     // it, in any state: a query for such a kind answers without walking it.
-    bool may_hold(const Kind* k) const;
+    bool may_hold(const Kind* k) const { return store_.may_hold(k); }
 
     // The instance whose event handler runs now (nullptr between events).
     Instance* acting() const { return acting_; }
@@ -243,7 +238,7 @@ public:
     // to be swept) made again from the list and compared with it: what
     // differs, one line each; nothing when all agree. The sanitizer build
     // asks it after every step.
-    std::vector<std::string> check() const;
+    std::vector<std::string> check() const { return store_.check(); }
     // Every instance wakes at the start of every step, as if none stood
     // still: a run must be the same with it as without (the sleep's test).
     void set_wake_every_step(bool on) { wake_every_step_ = on; }
@@ -287,50 +282,16 @@ private:
     void mouse_phase();
     void draw_phase(bool pixels);
     void draw_backgrounds(Canvas& c, bool foreground);
-    // The instances a write may have changed since the step last found them
-    // still (see Watch), in creation order: the walks of the motion, the
-    // animation, the alarms and the drawing order look only at these. One
-    // made joins at once; one woken waits in `woken_` until the next walk
-    // (or the next handler of a walk) puts it in its place. The motion walk
-    // lets those it finds still go.
-    std::vector<Instance*> awake_;
-    std::vector<Instance*> woken_;  // in no order
-    std::vector<Instance*> awake_scratch_;  // kept for its capacity
-    // Puts the woken ones in their places; returns how many of them now stand
-    // before `before` (nullptr: none asked).
-    size_t gather_woken(const Instance* before = nullptr);
-    bool still(const Instance& i) const;  // the walks would leave it as it is
-    void let_still_ones_sleep();
-    void wake_all();  // after the instances were replaced
     bool wake_every_step_ = false;
-    // One walk over the awake instances present at its start, in creation
-    // order; one a handler of the walk wakes is looked at in its turn.
-    template <class F>
-    void walk_awake(F&& f);
     void move(Instance& i);  // its friction, gravity and speed
-    // Those destroyed since the last sweep, when every one of them is there
-    // (not after a restore that brought back one destroyed); otherwise the
-    // sweep looks at every instance.
-    std::vector<Instance*> doomed_;
-    bool doomed_listed_ = true;
-    std::vector<Instance*> gone_;  // the sweep's, kept for its capacity
-    template <class Holds>
-    static void take_out_listed(std::vector<Instance*>& v, const std::vector<Instance*>& gone, Holds holds);
     void apply_settings(Instance& inst, const RoomInstanceDef& d, const RoomDef& room);
 
     std::vector<RoomDef> rooms_;  // the game's rooms: data, not state
     MapLegend default_legend_;
     // Every field from here on is part of the whole-state save
     // (World::save_state in engine/world/snapshot.cpp); a new one goes there too.
-    std::vector<Instance*> list_;  // creation order; owned
-    std::unordered_map<int, Instance*> by_id_;
-    int next_id_ = 100001;
-    uint64_t next_order_ = 1;
+    InstanceStore store_;  // the instances and every index beside them
     int iterating_ = 0;
-    bool swept_away_ = false;  // an instance waits to be removed by `sweep`
-    mutable std::vector<std::pair<const Kind*, Instance*>> firsts_;  // see first_of
-    Instance* look_up_first(const Kind* k) const;
-    void forget_first(const Instance* i);  // i is no longer the first of anything
 
     int room_ = -1;
     std::string room_name_;
@@ -355,33 +316,11 @@ private:
     uint64_t rng_ = 0;
 
     BroadPhase broad_;
-    // How many instances of each kind the list holds, each also counted for
-    // every parent of its kind (see may_hold).
-    std::unordered_map<const Kind*, int> held_;
-    void count_held(const Instance& i, int by);
-    // For each handler, the instances whose kind has it, in creation order:
-    // a phase walks only these (most instances handle few events).
-    static constexpr size_t kHandlerLists = 15;
-    static_assert(SystemEventHandler == 1u << (kHandlerLists - 1));
-    std::array<std::vector<Instance*>, kHandlerLists> handling_;
-    void list_handlers(Instance* p);
-    // The instances some mover's kind may meet, in creation order, kept
-    // from step to step: an instance made joins at once, one swept away
-    // leaves; a mover of a kind not yet among `mover_kinds_` has them listed
-    // again. It may hold some that no mover meets any more: the pairs are
-    // tested one by one all the same.
-    std::vector<Instance*> meetable_;
-    std::vector<const Kind*> mover_kinds_;  // every kind with collision handlers present
-    bool meetable_listed_ = false;
-    void list_meetable();
-    void note_meetable(Instance* p);
-    bool meets_a_mover(const Kind* k) const;
     // Kept for their capacity (see collision_phase): the meetable ones of
     // this phase, the places of those with collision handlers among them,
     // and the pairs of one of them.
     std::vector<Instance*> met_;
     std::vector<uint32_t> movers_, near_;
-    DrawOrder draw_order_;
     bool drawing_ = false;  // a draw phase runs (see draw_phase)
     double render_scale_ = 2;
     Canvas frame_;

@@ -1,11 +1,11 @@
-// World::check: the indexes the world keeps beside its list of instances,
-// each made again from the list and compared with the one kept.
+// InstanceStore::check: the indexes kept beside the list of instances, each
+// made again from the list and compared with the one kept.
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/world/world.h"
+#include "engine/world/instance_store.h"
 
 namespace eng {
 
@@ -15,12 +15,11 @@ std::string who(const Instance& i) { return i.kind_of().name + " " + std::to_str
 
 }  // namespace
 
-std::vector<std::string> World::check() const {
+std::vector<std::string> InstanceStore::check() const {
     std::vector<std::string> wrong;
     auto listed = [](const std::vector<Instance*>& v, const Instance* p) {
         return std::find(v.begin(), v.end(), p) != v.end();
     };
-    auto older = [](const Instance* a, const Instance* b) { return a->order_ < b->order_; };
 
     // The list itself stands in creation order.
     if (!std::is_sorted(list_.begin(), list_.end(), older)) wrong.push_back("the list is out of creation order");
