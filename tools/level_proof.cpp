@@ -19,15 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool read_file(const fs::path& p, std::string& out) {
-    std::ifstream f(p, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    out = s.str();
-    return true;
-}
-
 // The process's largest resident size so far, in MB.
 double peak_mb() {
     std::ifstream status("/proc/self/status");

@@ -13,8 +13,6 @@ namespace level_check {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool read_file(const fs::path& p, std::string& out) {
     std::ifstream f(p, std::ios::binary);
     if (!f) return false;
@@ -23,6 +21,8 @@ bool read_file(const fs::path& p, std::string& out) {
     out = s.str();
     return true;
 }
+
+namespace {
 
 bool is_cpp(const std::string& path) {
     const std::string ext = fs::path(path).extension().string();

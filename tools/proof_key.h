@@ -7,6 +7,7 @@
 // the lines that include headers aside, and by their texts alone, not where
 // they stand: a comment, a reflowed line or a file moved to another folder
 // makes no proof stale. Room files and other data are hashed byte for byte.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ inline constexpr const char* kProofDir = "tests/proofs";
 inline constexpr const char* kProofSources = "tests/proofs/sources.txt";
 // The command that makes stale proofs again, as messages give it.
 inline constexpr const char* kRemakeCommand = "scripts/prove_levels.sh";
+
+// The whole of a file, read as it stands; false when it cannot be opened.
+bool read_file(const std::filesystem::path& p, std::string& out);
 
 // One source file and the hash of its contents.
 struct SourceHash {

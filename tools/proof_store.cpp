@@ -16,15 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool read_file(const fs::path& p, std::string& out) {
-    std::ifstream f(p, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    out = s.str();
-    return true;
-}
-
 bool is_level_room(const std::string& root, const std::string& room) {
     std::string text;
     return read_file(fs::path(root) / "rooms" / (room + ".room"), text) &&
