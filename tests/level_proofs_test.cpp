@@ -40,7 +40,13 @@ constexpr bool kSanitized = false;
 
 // The rules each level breaks today, as its kept proof shows them: a level
 // leaves this table when its redesign keeps them (the test says when).
-const std::map<std::string, std::string> kKnownBreaks = {};
+// Each entry's value holds the broken rules' letters and nothing else.
+const std::map<std::string, std::string> kKnownBreaks = {
+    // A keyless 4 below the target of 5 (presses mid-slide, the view keys): to redraw.
+    {"Level_23", "acd"},
+    // A copycat's press into a wall finishes with no counted move and without the key.
+    {"Level_3_Prototype", "d"},
+};
 
 std::string remake_hint(const std::string& room) {
     return std::string("make it again: ") + kRemakeCommand + " " + room;
