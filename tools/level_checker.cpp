@@ -450,7 +450,10 @@ constexpr double kUnbreakableHp = 1e9;
 // Makes the walls at the places `o` names unbreakable; false, with `error`
 // set, when no wall stands at one of them.
 bool make_unbreakable(const CheckOptions& o, std::string& error) {
-    for (const auto& [x, y] : o.unbreakable_walls) {
+    for (const auto& place : o.unbreakable_walls) {
+        // Named, not bound: the lambda below reads them, and some compilers
+        // still refuse a captured structured binding.
+        const auto x = place.first, y = place.second;
         bool found = false;
         eng::for_each(wall_kind, [&](eng::Instance& w) {
             if (w.x != x || w.y != y) return;
